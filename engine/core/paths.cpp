@@ -1,0 +1,48 @@
+#include "engine/core/paths.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+
+namespace zv {
+
+namespace {
+std::mutex pathsMutex;
+std::string assetsDir = "assets";
+std::string dataDir;
+}  // namespace
+
+const std::string& Paths::AssetsDir() { return assetsDir; }
+
+void Paths::SetAssetsDir(std::string dir) {
+    std::lock_guard lock(pathsMutex);
+    assetsDir = std::move(dir);
+}
+
+std::string Paths::DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+        return std::string(xdg) + "/zolvey";
+    }
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return std::string(home) + "/.local/share/zolvey";
+    }
+    return ".zolvey";
+}
+
+const std::string& Paths::DataDir() {
+    std::lock_guard lock(pathsMutex);
+    if (dataDir.empty()) dataDir = DefaultDataDir();
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    return dataDir;
+}
+
+void Paths::SetDataDir(std::string dir) {
+    std::lock_guard lock(pathsMutex);
+    dataDir = std::move(dir);
+}
+
+std::string Paths::Asset(const std::string& relative) { return AssetsDir() + "/" + relative; }
+std::string Paths::Data(const std::string& relative) { return DataDir() + "/" + relative; }
+
+}  // namespace zv

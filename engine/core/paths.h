@@ -1,0 +1,25 @@
+#pragma once
+// Where content is read from and where the player's data is kept.
+
+#include <string>
+
+namespace zv {
+
+class Paths {
+public:
+    // The content folder (scenes, prefabs, settings, sounds).
+    static const std::string& AssetsDir();
+    static void SetAssetsDir(std::string dir);
+
+    // The user data folder; created on first use. Defaults to
+    // $XDG_DATA_HOME/zolvey, else ~/.local/share/zolvey.
+    static const std::string& DataDir();
+    static void SetDataDir(std::string dir);
+    static std::string DefaultDataDir();
+
+    // A path inside the assets or data folder.
+    static std::string Asset(const std::string& relative);
+    static std::string Data(const std::string& relative);
+};
+
+}  // namespace zv
