@@ -1,0 +1,231 @@
+#include "sdk/net/http_client.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <ctime>
+#include <mutex>
+
+namespace zv {
+
+namespace {
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
+
+std::string Trim(const std::string& text) {
+    size_t begin = text.find_first_not_of(" \t\r\n");
+    if (begin == std::string::npos) return "";
+    size_t end = text.find_last_not_of(" \t\r\n");
+    return text.substr(begin, end - begin + 1);
+}
+
+// libcurl's global set-up is not thread-safe; do it exactly once.
+void EnsureCurlReady() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+enum class Scheme { Unsupported, Http, File };
+
+Scheme SchemeOf(const std::string& url) {
+    std::string lower = Lower(url.substr(0, 8));
+    if (lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0) return Scheme::Http;
+    if (lower.rfind("file://", 0) == 0) return Scheme::File;
+    return Scheme::Unsupported;
+}
+
+struct Transfer {
+    const HttpRequest* request = nullptr;
+    HttpResponse* response = nullptr;
+    bool tooLarge = false;
+};
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    size_t bytes = size * count;
+    if (t->response->body.size() + bytes > t->request->maxResponseBytes) {
+        t->tooLarge = true;
+        return 0;  // makes libcurl stop with a write error
+    }
+    t->response->body.append(data, bytes);
+    return bytes;
+}
+
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    size_t bytes = size * count;
+    std::string line(data, bytes);
+    // A new status line starts the headers of a new response (after a redirect).
+    if (line.rfind("HTTP/", 0) == 0) {
+        t->response->headers.clear();
+        return bytes;
+    }
+    size_t colon = line.find(':');
+    if (colon != std::string::npos) {
+        t->response->headers.emplace_back(Lower(Trim(line.substr(0, colon))),
+                                          Trim(line.substr(colon + 1)));
+    }
+    return bytes;
+}
+
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto* t = static_cast<Transfer*>(user);
+    const auto* cancel = t->request->cancel;
+    return cancel && cancel->load() ? 1 : 0;
+}
+
+HttpError Classify(CURLcode code, bool tooLarge) {
+    if (tooLarge) return HttpError::TooLarge;
+    switch (code) {
+        case CURLE_OK: return HttpError::None;
+        case CURLE_URL_MALFORMAT:
+        case CURLE_UNSUPPORTED_PROTOCOL: return HttpError::InvalidUrl;
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_FILE_COULDNT_READ_FILE:
+        case CURLE_REMOTE_FILE_NOT_FOUND: return HttpError::CouldNotConnect;
+        case CURLE_OPERATION_TIMEDOUT: return HttpError::Timeout;
+        case CURLE_FILESIZE_EXCEEDED: return HttpError::TooLarge;
+        case CURLE_ABORTED_BY_CALLBACK: return HttpError::Cancelled;
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_ISSUER_ERROR:
+        case CURLE_SSL_PINNEDPUBKEYNOTMATCH: return HttpError::Tls;
+        default: return HttpError::Transport;
+    }
+}
+
+void Configure(CURL* curl, const HttpRequest& request, Scheme scheme, Transfer& transfer,
+               char* errorBuffer) {
+    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // signals and worker threads do not mix
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, scheme == Scheme::File ? "file" : "http,https");
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, request.timeoutMs);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!request.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, request.caFile.c_str());
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(request.maxResponseBytes));
+    if (scheme == Scheme::Http && request.maxRedirects > 0) {
+        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(curl, CURLOPT_MAXREDIRS, long(request.maxRedirects));
+        // A server must not be able to redirect us into the local file system.
+        curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    }
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    if (request.method == "POST") {
+        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
+    }
+}
+
+}  // namespace
+
+const char* HttpErrorName(HttpError error) {
+    switch (error) {
+        case HttpError::None: return "None";
+        case HttpError::InvalidUrl: return "InvalidUrl";
+        case HttpError::CouldNotConnect: return "CouldNotConnect";
+        case HttpError::Timeout: return "Timeout";
+        case HttpError::TooLarge: return "TooLarge";
+        case HttpError::Tls: return "Tls";
+        case HttpError::Cancelled: return "Cancelled";
+        case HttpError::Transport: return "Transport";
+    }
+    return "Transport";
+}
+
+std::optional<std::string> HttpResponse::Header(const std::string& name) const {
+    std::string wanted = Lower(name);
+    for (const auto& [key, value] : headers) {
+        if (key == wanted) return value;
+    }
+    return std::nullopt;
+}
+
+std::string HttpResponse::Describe() const {
+    if (error != HttpError::None) return std::string(HttpErrorName(error)) + ": " + errorText;
+    return "HTTP " + std::to_string(status);
+}
+
+HttpResponse HttpSend(const HttpRequest& request) {
+    HttpResponse response;
+    Scheme scheme = SchemeOf(request.url);
+    if (scheme == Scheme::Unsupported) {
+        response.error = HttpError::InvalidUrl;
+        response.errorText = "unsupported URL '" + request.url + "' (http, https or file only)";
+        return response;
+    }
+    if (request.method != "GET" && request.method != "POST") {
+        response.error = HttpError::InvalidUrl;
+        response.errorText = "unsupported method '" + request.method + "'";
+        return response;
+    }
+    EnsureCurlReady();
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        response.error = HttpError::Transport;
+        response.errorText = "could not create a transfer";
+        return response;
+    }
+    Transfer transfer{&request, &response};
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    Configure(curl, request, scheme, transfer, errorBuffer);
+
+    curl_slist* headerList = nullptr;
+    for (const auto& [name, value] : request.headers) {
+        headerList = curl_slist_append(headerList, (name + ": " + value).c_str());
+    }
+    if (headerList) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headerList);
+
+    CURLcode code = curl_easy_perform(curl);
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    response.status = int(status);
+    response.error = Classify(code, transfer.tooLarge);
+    if (response.error == HttpError::TooLarge) {
+        response.errorText =
+            "response larger than " + std::to_string(request.maxResponseBytes) + " bytes";
+        response.body.clear();
+    } else if (response.error != HttpError::None) {
+        response.errorText = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
+        response.body.clear();
+    } else if (scheme == Scheme::File) {
+        response.status = 200;  // a file that was read counts as found
+    }
+    curl_slist_free_all(headerList);
+    curl_easy_cleanup(curl);
+    return response;
+}
+
+std::optional<long> ParseRetryAfter(const std::string& value) {
+    std::string text = Trim(value);
+    if (text.empty()) return std::nullopt;
+    if (std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); })) {
+        if (text.size() > 9) return std::nullopt;
+        return std::stol(text);
+    }
+    time_t when = curl_getdate(text.c_str(), nullptr);
+    if (when < 0) return std::nullopt;
+    long seconds = long(when - std::time(nullptr));
+    return std::max(0L, seconds);
+}
+
+}  // namespace zv

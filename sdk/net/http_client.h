@@ -1,0 +1,65 @@
+#pragma once
+// The small HTTP client every service client shares: one blocking request at
+// a time per call, safe to call from any thread. Speaks http://, https:// and
+// file:// (the embedded defaults that ship with the game). TLS peers are
+// always verified; there is no switch to turn that off.
+
+#include <atomic>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zv {
+
+enum class HttpError {
+    None,
+    InvalidUrl,      // empty, malformed or a scheme other than http, https, file
+    CouldNotConnect, // refused, unreachable, name not resolved, file missing
+    Timeout,         // connect or total time limit reached
+    TooLarge,        // the response body went over the size cap
+    Tls,             // certificate or handshake failure
+    Cancelled,       // the caller's cancel flag was raised
+    Transport,       // anything else libcurl reports
+};
+
+const char* HttpErrorName(HttpError error);
+
+struct HttpRequest {
+    std::string method = "GET";  // "GET" or "POST"
+    std::string url;
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;  // sent with POST
+    long connectTimeoutMs = 5000;
+    long timeoutMs = 15000;
+    std::size_t maxResponseBytes = 1024 * 1024;
+    int maxRedirects = 3;  // redirects may only lead to http or https
+    std::string caFile;    // extra CA bundle; empty means the system's
+    // Raised by another thread to abort the transfer promptly.
+    const std::atomic<bool>* cancel = nullptr;
+};
+
+struct HttpResponse {
+    HttpError error = HttpError::None;
+    std::string errorText;  // empty on success; a readable reason otherwise
+    int status = 0;         // HTTP status; 200 for a file that was read
+    std::string body;
+    std::vector<std::pair<std::string, std::string>> headers;  // names in lower case
+
+    // The transfer finished and the status is 2xx.
+    bool Ok() const { return error == HttpError::None && status >= 200 && status < 300; }
+    // The first header of that name (any case), if present.
+    std::optional<std::string> Header(const std::string& name) const;
+    // "HTTP 503", "Timeout: ..." and the like, for log lines.
+    std::string Describe() const;
+};
+
+// Performs the request; never throws.
+HttpResponse HttpSend(const HttpRequest& request);
+
+// Seconds from a Retry-After header value: either whole seconds or an HTTP
+// date (counted from now). Empty when it is neither.
+std::optional<long> ParseRetryAfter(const std::string& value);
+
+}  // namespace zv
