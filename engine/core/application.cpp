@@ -1,0 +1,15 @@
+#include "engine/core/application.h"
+
+#include "engine/core/build_settings.h"
+
+namespace zv {
+
+std::string Application::productName() { return BuildSettings::String("productName", "Zolvey"); }
+
+void Application::Reset() {
+    targetFps = -1;
+    paused = false;
+    quitRequested = false;
+}
+
+}  // namespace zv

@@ -1,0 +1,541 @@
+#include "engine/core/engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+#include "engine/core/main_thread_queue.h"
+#include "engine/core/registry.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_loader.h"
+#include "engine/core/time.h"
+
+namespace zv {
+
+struct Engine::RoutineEntry {
+    RoutineHandle id = 0;
+    Routine::Handle handle;
+    Ref<Component> owner;
+    bool hasOwner = false;
+    bool running = false;
+    bool dead = false;
+};
+
+struct Engine::InvokeEntry {
+    Ref<Component> owner;
+    std::string method;
+    double due = 0;
+    bool dead = false;
+};
+
+struct Engine::DelayedDestroy {
+    Ref<GameObject> object;
+    Ref<Component> component;
+    double due = 0;
+};
+
+Engine::Engine() : scenes(std::make_unique<SceneManagerState>()) {
+    if (current) throw std::logic_error("only one Engine may exist at a time");
+    current = this;
+    Time::Reset();
+    Application::Reset();
+}
+
+Engine::~Engine() {
+    // Tear down while the engine is still reachable: components may look it up.
+    std::vector<GameObject*> roots;
+    for (auto& go : objects) {
+        if (!go->transform().parent()) roots.push_back(go.get());
+    }
+    for (GameObject* go : roots) DestroyNow(go);
+    CompactLists();
+    for (auto& e : routines) {
+        if (e->handle) e->handle.destroy();
+    }
+    routines.clear();
+    objects.clear();
+    systems.clear();
+    MainThreadQueue::Clear();
+    current = nullptr;
+}
+
+Engine& Engine::Get() {
+    if (!current) throw std::logic_error("no Engine is running");
+    return *current;
+}
+
+// ---- the frame ----------------------------------------------------------
+
+void Engine::Frame(float frameTime) {
+    Time::frames++;
+    Time::unscaledDelta = frameTime;
+    Time::unscaledNow += frameTime;
+    Time::delta = std::min(frameTime, Time::maxDelta) * Time::scale;
+    Time::now += Time::delta;
+
+    for (auto& s : systems) s->FrameStart();
+    MainThreadQueue::Drain();
+
+    scenes->ApplyPending(*this);
+    RunPendingStarts();
+    RunFixedSteps();
+
+    RunMomentList(updateList, &Component::Update);
+    ResumeRoutines();
+    RunInvokes();
+    RunMomentList(lateUpdateList, &Component::LateUpdate);
+
+    ProcessDestroys();
+
+    for (auto& s : systems) s->Draw();
+    for (auto& s : systems) s->FrameEnd();
+}
+
+void Engine::RunFrames(int count, float frameTime) {
+    for (int i = 0; i < count && !Application::quitRequestedFlag(); ++i) Frame(frameTime);
+}
+
+void Engine::RunFixedSteps() {
+    const double frameNow = Time::now;
+    while (Time::fixedNow + Time::fixedDelta <= frameNow + 1e-9) {
+        Time::fixedNow += Time::fixedDelta;
+        Time::now = Time::fixedNow;
+        Time::inFixedStep = true;
+        RunPendingStarts();
+        RunMomentList(fixedUpdateList, &Component::FixedUpdate);
+        for (auto& s : systems) s->FixedStep(Time::fixedDelta);
+        Time::inFixedStep = false;
+    }
+    Time::now = frameNow;
+}
+
+void Engine::RunMomentList(std::vector<Component*>& list, void (Component::*moment)()) {
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
+        if (c && c->isEnabled && c->owner->hierarchyActive && !c->owner->destroyPending) (c->*moment)();
+    }
+}
+
+void Engine::RunOnGUI() { RunMomentList(guiList, &Component::OnGUI); }
+
+void Engine::SetApplicationPaused(bool paused) {
+    Application::paused = paused;
+    for (size_t i = 0; i < pauseList.size(); ++i) {
+        Component* c = pauseList[i];
+        if (c && c->isEnabled && c->owner->hierarchyActive) c->OnApplicationPause(paused);
+    }
+}
+
+// ---- component life -------------------------------------------------------
+
+void Engine::AddToMomentLists(Component* c) {
+    uint32_t m = c->moments;
+    if (m & kMomentUpdate) updateList.push_back(c);
+    if (m & kMomentLateUpdate) lateUpdateList.push_back(c);
+    if (m & kMomentFixedUpdate) fixedUpdateList.push_back(c);
+    if (m & kMomentGUI) guiList.push_back(c);
+    if (m & kMomentPause) pauseList.push_back(c);
+}
+
+void Engine::WakeComponent(Component* c) {
+    if (!c->IsAlive() || !c->owner->hierarchyActive) return;
+    if (!c->awoken) {
+        c->awoken = true;
+        c->Awake();
+    }
+    if (!c->IsAlive() || !c->owner->hierarchyActive || !c->isEnabled) return;
+    if (!c->enabledCalled) {
+        c->enabledCalled = true;
+        c->OnEnable();
+    }
+    if (!c->started) pendingStart.push_back(c);
+}
+
+void Engine::OnComponentAttached(Component* c) {
+    if (c->owner->hierarchyActive) WakeComponent(c);
+}
+
+void Engine::OnObjectActivated(GameObject* go) {
+    for (size_t i = 0; i < go->components.size(); ++i) WakeComponent(go->components[i].get());
+}
+
+void Engine::OnObjectDeactivated(GameObject* go) {
+    for (size_t i = 0; i < go->components.size(); ++i) {
+        Component* c = go->components[i].get();
+        c->StopAllCoroutines();
+        if (c->enabledCalled) {
+            c->enabledCalled = false;
+            c->OnDisable();
+        }
+    }
+}
+
+void Engine::RunPendingStarts() {
+    for (size_t i = 0; i < pendingStart.size(); ++i) {
+        Component* c = pendingStart[i].Get();
+        if (!c || c->started || !c->isEnabled || !c->owner->hierarchyActive || c->owner->destroyPending) {
+            continue;  // dropped; activation queues it again
+        }
+        c->started = true;
+        AddToMomentLists(c);
+        c->Start();
+    }
+    pendingStart.clear();
+}
+
+// ---- objects --------------------------------------------------------------
+
+GameObject* Engine::CreateObject(const std::string& name) {
+    std::vector<std::unique_ptr<GameObject>> staged;
+    staged.push_back(std::make_unique<GameObject>(name));
+    GameObject* go = staged.back().get();
+    Adopt(std::move(staged), activeSceneId);
+    return go;
+}
+
+void Engine::Adopt(std::vector<std::unique_ptr<GameObject>> staged, int sceneId) {
+    std::vector<GameObject*> order;
+    order.reserve(staged.size());
+    for (auto& go : staged) {
+        Transform* parent = go->xform.parentT;
+        go->scene = parent ? parent->owner->scene : sceneId;
+        go->hierarchyActive = go->selfActive && (!parent || parent->owner->hierarchyActive);
+        go->live = true;
+        order.push_back(go.get());
+        objects.push_back(std::move(go));
+    }
+    for (GameObject* go : order) {
+        if (!go->IsAlive() || go->destroyPending || !go->hierarchyActive) continue;
+        OnObjectActivated(go);
+    }
+}
+
+GameObject* Engine::Instantiate(const Prefab& prefab) { return Instantiate(prefab, nullptr); }
+
+GameObject* Engine::Instantiate(const Prefab& prefab, Transform* parent) {
+    if (!prefab) {
+        Debug::LogError("Instantiate: the prefab is none");
+        return nullptr;
+    }
+    std::vector<std::unique_ptr<GameObject>> staged;
+    std::string error;
+    if (!SceneLoader::BuildPrefab(*prefab.get(), staged, error)) {
+        Debug::LogError("Instantiate " + prefab.name() + ": " + error);
+        return nullptr;
+    }
+    GameObject* root = staged.front().get();
+    if (parent) root->transform().SetParent(parent, false);
+    Adopt(std::move(staged), parent ? parent->gameObject().scene : activeSceneId);
+    return root;
+}
+
+GameObject* Engine::Instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation) {
+    if (!prefab) {
+        Debug::LogError("Instantiate: the prefab is none");
+        return nullptr;
+    }
+    std::vector<std::unique_ptr<GameObject>> staged;
+    std::string error;
+    if (!SceneLoader::BuildPrefab(*prefab.get(), staged, error)) {
+        Debug::LogError("Instantiate " + prefab.name() + ": " + error);
+        return nullptr;
+    }
+    GameObject* root = staged.front().get();
+    root->transform().SetPositionAndRotation(position, rotation);
+    Adopt(std::move(staged), activeSceneId);
+    return root;
+}
+
+void Engine::Destroy(GameObject* go, float delay) {
+    if (!go || !go->IsAlive()) return;
+    if (delay > 0) {
+        delayedDestroys.push_back({go, nullptr, Time::now + delay});
+        return;
+    }
+    if (go->destroyPending) return;
+    std::vector<Transform*> stack{&go->transform()};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        t->gameObject().destroyPending = true;
+        for (Transform* c : t->Children()) stack.push_back(c);
+    }
+    destroyQueue.push_back(go);
+}
+
+void Engine::Destroy(Component* c, float delay) {
+    if (!c || !c->IsAlive()) return;
+    if (delay > 0) {
+        delayedDestroys.push_back({nullptr, c, Time::now + delay});
+        return;
+    }
+    componentDestroyQueue.push_back(c);
+}
+
+void Engine::DestroyImmediate(GameObject* go) {
+    if (!go || !go->IsAlive()) return;
+    DestroyNow(go);
+    CompactLists();
+    std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return !o->IsAlive(); });
+}
+
+void Engine::DestroyComponentNow(Component* c) {
+    if (!c->IsAlive()) return;
+    c->StopAllCoroutines();
+    CancelInvoke(c, nullptr);
+    if (c->enabledCalled) {
+        c->enabledCalled = false;
+        c->OnDisable();
+    }
+    if (c->awoken) c->OnDestroy();
+    c->MarkDead();
+    listsDirty = true;
+}
+
+void Engine::DestroyNow(GameObject* go) {
+    if (!go->IsAlive()) return;
+    std::vector<GameObject*> subtree;
+    std::vector<Transform*> stack{&go->transform()};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        subtree.push_back(&t->gameObject());
+        for (Transform* c : t->Children()) stack.push_back(c);
+    }
+    for (GameObject* o : subtree) {
+        o->destroyPending = true;
+        for (size_t i = 0; i < o->components.size(); ++i) DestroyComponentNow(o->components[i].get());
+    }
+    go->transform().DetachFromParent();
+    for (GameObject* o : subtree) o->MarkDead();
+    listsDirty = true;
+}
+
+void Engine::ProcessDestroys() {
+    for (size_t i = 0; i < delayedDestroys.size();) {
+        auto& d = delayedDestroys[i];
+        if (d.due <= Time::now) {
+            if (GameObject* go = d.object.Get()) Destroy(go);
+            if (Component* c = d.component.Get()) Destroy(c);
+            delayedDestroys.erase(delayedDestroys.begin() + long(i));
+        } else {
+            ++i;
+        }
+    }
+    bool freedObjects = false;
+    while (!destroyQueue.empty() || !componentDestroyQueue.empty()) {
+        auto objectBatch = std::move(destroyQueue);
+        destroyQueue.clear();
+        auto componentBatch = std::move(componentDestroyQueue);
+        componentDestroyQueue.clear();
+        for (Component* c : componentBatch) DestroyComponentNow(c);
+        for (GameObject* go : objectBatch) {
+            DestroyNow(go);
+            freedObjects = true;
+        }
+    }
+    if (!listsDirty) return;
+    CompactLists();
+    // Free dead components of live objects, then dead objects.
+    for (auto& go : objects) {
+        if (go->IsAlive()) {
+            std::erase_if(go->components, [](const std::unique_ptr<Component>& c) { return !c->IsAlive(); });
+        }
+    }
+    if (freedObjects) {
+        std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return !o->IsAlive(); });
+    }
+}
+
+void Engine::CompactLists() {
+    auto dead = [](Component* c) { return !c->IsAlive(); };
+    std::erase_if(updateList, dead);
+    std::erase_if(lateUpdateList, dead);
+    std::erase_if(fixedUpdateList, dead);
+    std::erase_if(guiList, dead);
+    std::erase_if(pauseList, dead);
+    listsDirty = false;
+}
+
+GameObject* Engine::Find(const std::string& path) const {
+    std::string_view p = path;
+    if (!p.empty() && p[0] == '/') p.remove_prefix(1);
+    size_t slash = p.find('/');
+    std::string_view rootName = p.substr(0, slash);
+    for (auto& go : objects) {
+        if (go->transform().parent() || go->destroyPending || go->name != rootName) continue;
+        if (slash == std::string_view::npos) return go.get();
+        if (Transform* t = go->transform().Find(p.substr(slash + 1))) return &t->gameObject();
+    }
+    return nullptr;
+}
+
+GameObject* Engine::FindWithTag(const std::string& tag) const {
+    for (auto& go : objects) {
+        if (!go->destroyPending && go->activeInHierarchy() && go->tag == tag) return go.get();
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::FindGameObjectsWithTag(const std::string& tag) const {
+    std::vector<GameObject*> out;
+    for (auto& go : objects) {
+        if (!go->destroyPending && go->activeInHierarchy() && go->tag == tag) out.push_back(go.get());
+    }
+    return out;
+}
+
+void Engine::UnloadActiveScene() {
+    std::vector<GameObject*> roots;
+    for (auto& go : objects) {
+        if (go->IsAlive() && go->scene == activeSceneId && !go->transform().parent()) {
+            roots.push_back(go.get());
+        }
+    }
+    for (GameObject* go : roots) DestroyNow(go);
+    CompactLists();
+    for (auto& go : objects) {
+        if (go->IsAlive()) {
+            std::erase_if(go->components, [](const std::unique_ptr<Component>& c) { return !c->IsAlive(); });
+        }
+    }
+    std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return !o->IsAlive(); });
+    std::erase_if(invokes, [](const InvokeEntry& e) { return !e.owner; });
+    for (auto& s : systems) s->SceneUnloaded();
+}
+
+// ---- systems --------------------------------------------------------------
+
+EngineSystem& Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
+    EngineSystem* raw = system.get();
+    auto at = std::upper_bound(systems.begin(), systems.end(), raw->Priority(),
+                               [](int p, const std::unique_ptr<EngineSystem>& s) { return p < s->Priority(); });
+    systems.insert(at, std::move(system));
+    return *raw;
+}
+
+// ---- routines -------------------------------------------------------------
+
+RoutineHandle Engine::StartRoutine(Component* owner, Routine routine) {
+    if (owner && (!owner->IsAlive() || !owner->owner->hierarchyActive)) {
+        Debug::LogWarning("Coroutine couldn't be started because the game object '" + owner->name() +
+                          "' is inactive!");
+        return 0;
+    }
+    Routine::Handle h = routine.Release();
+    if (!h) return 0;
+    auto entry = std::make_unique<RoutineEntry>();
+    entry->id = nextRoutineId++;
+    entry->handle = h;
+    entry->owner = owner;
+    entry->hasOwner = owner != nullptr;
+    RoutineEntry* e = entry.get();
+    routines.push_back(std::move(entry));
+    if (owner) owner->routineCount++;
+    // The first pass runs at once, up to the first wait.
+    e->running = true;
+    h.resume();
+    e->running = false;
+    if (h.done() || e->dead) {
+        RoutineHandle id = e->id;
+        StopRoutine(id);
+        return id;
+    }
+    return e->id;
+}
+
+void Engine::StopRoutine(RoutineHandle id) {
+    for (auto& e : routines) {
+        if (e->id != id || !e->handle) continue;
+        if (!e->dead) {
+            e->dead = true;
+            if (Component* c = e->owner.Get()) c->routineCount--;
+        }
+        if (!e->running) {
+            e->handle.destroy();
+            e->handle = {};
+        }
+        return;
+    }
+}
+
+void Engine::StopRoutines(Component* owner) {
+    for (auto& e : routines) {
+        if (e->hasOwner && !e->dead && e->owner.Get() == owner) StopRoutine(e->id);
+    }
+}
+
+int Engine::RoutineCount() const {
+    return int(std::count_if(routines.begin(), routines.end(),
+                             [](const std::unique_ptr<RoutineEntry>& e) { return !e->dead && e->handle; }));
+}
+
+static bool Ready(const RoutineWait& w) {
+    if (Time::frameCount() < w.frame) return false;
+    switch (w.kind) {
+        case RoutineWait::Kind::None:
+        case RoutineWait::Kind::Frame: return true;
+        case RoutineWait::Kind::Time: return Time::timeAsDouble() >= w.time - 1e-9;
+        case RoutineWait::Kind::Until: return !w.until || w.until();
+    }
+    return true;
+}
+
+void Engine::ResumeRoutines() {
+    const size_t count = routines.size();
+    for (size_t i = 0; i < count; ++i) {
+        RoutineEntry* e = routines[i].get();
+        if (e->dead || !e->handle) continue;
+        if (e->hasOwner && !e->owner) {
+            StopRoutine(e->id);
+            continue;
+        }
+        if (!Ready(e->handle.promise().wait)) continue;
+        e->handle.promise().wait = {};
+        e->running = true;
+        e->handle.resume();
+        e->running = false;
+        if (e->dead || e->handle.done()) StopRoutine(e->id);
+    }
+    std::erase_if(routines, [](const std::unique_ptr<RoutineEntry>& e) { return !e->handle; });
+}
+
+// ---- delayed calls --------------------------------------------------------
+
+void Engine::ScheduleInvoke(Component* owner, const std::string& method, float delay) {
+    const TypeInfo* type = Registry::Find(std::type_index(typeid(*owner)));
+    const MethodInfo* m = type ? type->FindMethod(method) : nullptr;
+    if (!m) {
+        Debug::LogWarning("Trying to Invoke method: " + owner->TypeName() + "." + method +
+                          " couldn't be called.");
+        return;
+    }
+    invokes.push_back({owner, method, Time::now + std::max(0.0f, delay)});
+}
+
+void Engine::CancelInvoke(Component* owner, const std::string* method) {
+    for (auto& e : invokes) {
+        if (e.owner.Get() == owner && (!method || e.method == *method)) e.dead = true;
+    }
+}
+
+bool Engine::IsInvoking(const Component* owner, const std::string& method) const {
+    return std::any_of(invokes.begin(), invokes.end(), [&](const InvokeEntry& e) {
+        return !e.dead && e.owner.Get() == owner && e.method == method;
+    });
+}
+
+void Engine::RunInvokes() {
+    const size_t count = invokes.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (invokes[i].dead || invokes[i].due > Time::now + 1e-9) continue;
+        invokes[i].dead = true;
+        Ref<Component> owner = invokes[i].owner;
+        std::string method = invokes[i].method;
+        if (Component* c = owner.Get(); c && c->owner->hierarchyActive) Registry::CallMethod(*c, method);
+    }
+    std::erase_if(invokes, [](const InvokeEntry& e) { return e.dead; });
+}
+
+}  // namespace zv

@@ -1,0 +1,200 @@
+#pragma once
+// The engine: owns the scene objects, runs the frame in a fixed order and
+// hosts the systems (input, physics, drawing, sound) that plug into it.
+//
+// One frame:
+//  1. systems' FrameStart (input), main-thread queue
+//  2. pending scene activation; Start of new components
+//  3. fixed steps: FixedUpdate, then systems' FixedStep (physics, callbacks)
+//  4. Update, waiting routines, delayed calls
+//  5. LateUpdate
+//  6. destruction
+//  7. systems' Draw (OnGUI inside)
+//  8. systems' FrameEnd (screenshots)
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/prefab.h"
+#include "engine/core/routine.h"
+
+namespace zv {
+
+class Engine;
+class SceneManagerState;
+
+// A service plugged into the frame. Systems run in the order of their
+// priority (lower first), then of their addition.
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual int Priority() const { return 0; }
+    virtual void FrameStart() {}
+    virtual void FixedStep(float dt) {}
+    virtual void Draw() {}
+    virtual void FrameEnd() {}
+    // The scene file's "settings" block, before the scene's objects wake.
+    // Returns "" or what is wrong with it.
+    virtual std::string ApplySceneSettings(const nlohmann::json& settings) { return {}; }
+    virtual void SceneUnloaded() {}
+};
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Get();
+    static Engine* TryGet() { return current; }
+
+    // Runs one frame; frameTime is the unscaled time since the last one.
+    void Frame(float frameTime);
+    // Runs frames of 1/60 s (or the given time) until done or count reached.
+    void RunFrames(int count, float frameTime = 1.0f / 60.0f);
+
+    // Objects.
+    GameObject* CreateObject(const std::string& name = "GameObject");
+    GameObject* Instantiate(const Prefab& prefab);
+    GameObject* Instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation);
+    GameObject* Instantiate(const Prefab& prefab, Transform* parent);
+    // Takes effect at the end of the frame (or after delay seconds of game
+    // time); the object reads as none from then on.
+    void Destroy(GameObject* go, float delay = 0);
+    void Destroy(Component* c, float delay = 0);
+    // Destroys at once; for tests and tools.
+    void DestroyImmediate(GameObject* go);
+
+    const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects; }
+    GameObject* Find(const std::string& pathOrName) const;
+    GameObject* FindWithTag(const std::string& tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
+    template <class T>
+    T* FindObjectOfType() const {
+        for (auto& go : objects) {
+            if (go->destroyPending || !go->activeInHierarchy()) continue;
+            if (T* c = go->GetComponent<T>()) return c;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> out;
+        for (auto& go : objects) {
+            if (go->destroyPending || !go->activeInHierarchy()) continue;
+            for (T* c : go->GetComponents<T>()) out.push_back(c);
+        }
+        return out;
+    }
+
+    // Takes staged objects (from the scene loader) into the engine and
+    // wakes them; roots is in creation order, parents before children.
+    void Adopt(std::vector<std::unique_ptr<GameObject>> staged, int sceneId);
+
+    // Systems.
+    template <class T>
+    T* GetSystem() const {
+        for (auto& s : systems) {
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        }
+        return nullptr;
+    }
+    // The system of type T, made with its default constructor if missing.
+    template <class T>
+    T& GetOrAddSystem() {
+        if (T* t = GetSystem<T>()) return *t;
+        return static_cast<T&>(AddSystem(std::make_unique<T>()));
+    }
+    EngineSystem& AddSystem(std::unique_ptr<EngineSystem> system);
+    const std::vector<std::unique_ptr<EngineSystem>>& Systems() const { return systems; }
+
+    // Routines without an owning component (they stop only when the engine
+    // goes or the scene changes, if sceneBound).
+    RoutineHandle StartRoutine(Component* owner, Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopRoutines(Component* owner);
+    int RoutineCount() const;
+
+    void ScheduleInvoke(Component* owner, const std::string& method, float delay);
+    void CancelInvoke(Component* owner, const std::string* method);
+    bool IsInvoking(const Component* owner, const std::string& method) const;
+
+    // Pause and resume notices to every component that listens.
+    void SetApplicationPaused(bool paused);
+
+    // Runs OnGUI on every component that has it; drawing systems call this
+    // inside their GUI frame.
+    void RunOnGUI();
+
+    // Scenes.
+    SceneManagerState& Scenes() { return *scenes; }
+    int NewSceneId() { return ++sceneCounter; }
+    int ActiveSceneId() const { return activeSceneId; }
+    void SetActiveSceneId(int id) { activeSceneId = id; }
+    // Destroys every object of the active scene at once (scene change).
+    void UnloadActiveScene();
+
+    // Component bookkeeping used by GameObject.
+    void OnComponentAttached(Component* c);
+    void OnObjectActivated(GameObject* go);
+    void OnObjectDeactivated(GameObject* go);
+    void WakeComponent(Component* c);
+
+private:
+    struct RoutineEntry;
+    struct InvokeEntry;
+    struct DelayedDestroy;
+
+    void RunPendingStarts();
+    void RunFixedSteps();
+    void RunMomentList(std::vector<Component*>& list, void (Component::*moment)());
+    void ResumeRoutines();
+    void RunInvokes();
+    void ProcessDestroys();
+    void DestroyNow(GameObject* go);
+    void DestroyComponentNow(Component* c);
+    void CompactLists();
+    void AddToMomentLists(Component* c);
+
+    static inline Engine* current = nullptr;
+
+    std::vector<std::unique_ptr<GameObject>> objects;
+    std::vector<std::unique_ptr<EngineSystem>> systems;
+    std::vector<Ref<Component>> pendingStart;
+    std::vector<Component*> updateList, lateUpdateList, fixedUpdateList, guiList, pauseList;
+    bool listsDirty = false;
+    std::vector<std::unique_ptr<RoutineEntry>> routines;
+    RoutineHandle nextRoutineId = 1;
+    std::vector<InvokeEntry> invokes;
+    std::vector<DelayedDestroy> delayedDestroys;
+    std::vector<GameObject*> destroyQueue;
+    std::vector<Component*> componentDestroyQueue;
+    std::unique_ptr<SceneManagerState> scenes;
+    int sceneCounter = 1;
+    int activeSceneId = 1;
+};
+
+// Shorthands for game code.
+inline GameObject* Instantiate(const Prefab& p) { return Engine::Get().Instantiate(p); }
+inline GameObject* Instantiate(const Prefab& p, const Vec3& pos, const Quat& rot) {
+    return Engine::Get().Instantiate(p, pos, rot);
+}
+inline GameObject* Instantiate(const Prefab& p, Transform* parent) {
+    return Engine::Get().Instantiate(p, parent);
+}
+inline void Destroy(GameObject* go, float delay = 0) { Engine::Get().Destroy(go, delay); }
+inline void Destroy(Component* c, float delay = 0) { Engine::Get().Destroy(c, delay); }
+template <class T>
+T* FindObjectOfType() {
+    return Engine::Get().FindObjectOfType<T>();
+}
+
+}  // namespace zv

@@ -1,0 +1,190 @@
+#pragma once
+// How scene-file values become field values. Each codec returns "" on
+// success or a short text saying what is wrong ("expected a number").
+// Other engine folders add codecs for their own asset types.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/core/prefab.h"
+
+namespace zv {
+
+class GameObject;
+class Component;
+
+// What a codec may ask of the file being loaded.
+class LoadContext {
+public:
+    virtual ~LoadContext() = default;
+    // An object of this file by its "/"-separated path of names from the
+    // file's root ("." is the prefab's own root).
+    virtual GameObject* ResolveObject(std::string_view path, std::string& error) = 0;
+    virtual Prefab ResolvePrefab(const std::string& name, std::string& error) = 0;
+    virtual const std::string& file() const = 0;
+};
+
+template <class T, class Enable = void>
+struct FieldCodec;
+
+template <>
+struct FieldCodec<bool> {
+    static std::string Read(const nlohmann::json& j, bool& out, LoadContext&) {
+        if (!j.is_boolean()) return "expected true or false";
+        out = j.get<bool>();
+        return {};
+    }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+    static std::string Read(const nlohmann::json& j, T& out, LoadContext&) {
+        if (!j.is_number_integer()) return "expected a whole number";
+        if constexpr (std::is_unsigned_v<T>) {
+            if (j.is_number_unsigned() || j.get<int64_t>() >= 0) {
+                out = T(j.get<uint64_t>());
+                return {};
+            }
+            return "expected a whole number of 0 or more";
+        } else {
+            out = T(j.get<int64_t>());
+            return {};
+        }
+    }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
+    static std::string Read(const nlohmann::json& j, T& out, LoadContext&) {
+        if (!j.is_number_integer()) return "expected a whole number (enumeration value)";
+        out = T(j.get<int64_t>());
+        return {};
+    }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+    static std::string Read(const nlohmann::json& j, T& out, LoadContext&) {
+        if (!j.is_number()) return "expected a number";
+        out = j.get<T>();
+        return {};
+    }
+};
+
+template <>
+struct FieldCodec<std::string> {
+    static std::string Read(const nlohmann::json& j, std::string& out, LoadContext&) {
+        if (!j.is_string()) return "expected a text";
+        out = j.get<std::string>();
+        return {};
+    }
+};
+
+std::string ReadFloats(const nlohmann::json& j, float* out, size_t n, size_t minimum);
+
+template <>
+struct FieldCodec<Vec2> {
+    static std::string Read(const nlohmann::json& j, Vec2& out, LoadContext&) {
+        return ReadFloats(j, &out.x, 2, 2);
+    }
+};
+template <>
+struct FieldCodec<Vec3> {
+    static std::string Read(const nlohmann::json& j, Vec3& out, LoadContext&) {
+        return ReadFloats(j, &out.x, 3, 3);
+    }
+};
+template <>
+struct FieldCodec<Vec4> {
+    static std::string Read(const nlohmann::json& j, Vec4& out, LoadContext&) {
+        return ReadFloats(j, &out.x, 4, 4);
+    }
+};
+// Euler angles in degrees.
+template <>
+struct FieldCodec<Quat> {
+    static std::string Read(const nlohmann::json& j, Quat& out, LoadContext&) {
+        Vec3 e;
+        if (auto err = ReadFloats(j, &e.x, 3, 3); !err.empty()) return err;
+        out = EulerDegrees(e);
+        return {};
+    }
+};
+// [r, g, b] or [r, g, b, a] in 0..1, or "#rrggbb" / "#rrggbbaa".
+template <>
+struct FieldCodec<Color> {
+    static std::string Read(const nlohmann::json& j, Color& out, LoadContext&);
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+    static std::string Read(const nlohmann::json& j, std::vector<T>& out, LoadContext& ctx) {
+        if (!j.is_array()) return "expected a list";
+        std::vector<T> values(j.size());
+        for (size_t i = 0; i < j.size(); ++i) {
+            if (auto err = FieldCodec<T>::Read(j[i], values[i], ctx); !err.empty()) {
+                return "entry " + std::to_string(i) + ": " + err;
+            }
+        }
+        out = std::move(values);
+        return {};
+    }
+};
+
+template <>
+struct FieldCodec<Prefab> {
+    static std::string Read(const nlohmann::json& j, Prefab& out, LoadContext& ctx) {
+        if (j.is_null()) {
+            out = {};
+            return {};
+        }
+        if (!j.is_string()) return "expected a prefab name";
+        std::string error;
+        Prefab p = ctx.ResolvePrefab(j.get<std::string>(), error);
+        if (!p) return error;
+        out = p;
+        return {};
+    }
+};
+
+// A reference to an object of the same file, by path; for a component type
+// the object's first component of that type.
+std::string ResolveObjectRef(const nlohmann::json& j, GameObject*& out, LoadContext& ctx);
+
+template <class T>
+struct FieldCodec<Ref<T>> {
+    static std::string Read(const nlohmann::json& j, Ref<T>& out, LoadContext& ctx);
+};
+
+}  // namespace zv
+
+#include "engine/core/game_object.h"
+
+namespace zv {
+template <class T>
+std::string FieldCodec<Ref<T>>::Read(const nlohmann::json& j, Ref<T>& out, LoadContext& ctx) {
+    GameObject* go = nullptr;
+    if (auto err = ResolveObjectRef(j, go, ctx); !err.empty()) return err;
+    if (!go) {
+        out = nullptr;
+        return {};
+    }
+    if constexpr (std::is_same_v<T, GameObject>) {
+        out = go;
+    } else if constexpr (std::is_same_v<T, Transform>) {
+        static_assert(!std::is_same_v<T, Transform>, "reference the GameObject instead");
+    } else {
+        T* c = go->GetComponent<T>();
+        if (!c) return "object '" + j.get<std::string>() + "' has no component of the expected type";
+        out = c;
+    }
+    return {};
+}
+}  // namespace zv

@@ -1,0 +1,73 @@
+#include "engine/core/game_object.h"
+
+#include "engine/core/component.h"
+#include "engine/core/engine.h"
+#include "engine/core/registry.h"
+
+namespace zv {
+
+GameObject::GameObject(std::string n) : name(std::move(n)) {}
+
+GameObject::~GameObject() {
+    MarkDead();
+    for (auto& c : components) c->owner = this;  // components die with us below
+    components.clear();
+    xform.DetachFromParent();
+    for (Transform* child : xform.children) child->parentT = nullptr;
+}
+
+void GameObject::SetActive(bool active) {
+    if (selfActive == active) return;
+    selfActive = active;
+    bool parentActive = !xform.parentT || xform.parentT->owner->hierarchyActive;
+    RefreshHierarchyActive(parentActive);
+}
+
+void GameObject::RefreshHierarchyActive(bool parentActive) {
+    bool now = parentActive && selfActive;
+    if (now != hierarchyActive) {
+        hierarchyActive = now;
+        if (live) {
+            Engine& e = Engine::Get();
+            now ? e.OnObjectActivated(this) : e.OnObjectDeactivated(this);
+        }
+    }
+    for (Transform* child : xform.children) child->owner->RefreshHierarchyActive(hierarchyActive);
+}
+
+void GameObject::OnParentChanged() {
+    bool parentActive = !xform.parentT || xform.parentT->owner->hierarchyActive;
+    // A child shares its root's scene.
+    if (xform.parentT) scene = xform.parentT->owner->scene;
+    RefreshHierarchyActive(parentActive);
+}
+
+void GameObject::DontDestroyOnLoad() {
+    Transform* r = xform.root();
+    std::vector<Transform*> stack{r};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        t->owner->scene = 0;
+        for (Transform* c : t->children) stack.push_back(c);
+    }
+}
+
+bool GameObject::survivesSceneChange() const { return scene == 0; }
+
+Component* GameObject::AddComponent(const TypeInfo& type) {
+    if (!type.create) return nullptr;
+    return Attach(type.create(), type, type.moments);
+}
+
+Component* GameObject::Attach(std::unique_ptr<Component> c, const TypeInfo& type, uint32_t moments) {
+    c->owner = this;
+    c->type = &type;
+    c->moments = moments;
+    Component* raw = c.get();
+    components.push_back(std::move(c));
+    if (live) Engine::Get().OnComponentAttached(raw);
+    return raw;
+}
+
+}  // namespace zv

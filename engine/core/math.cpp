@@ -1,0 +1,25 @@
+#include "engine/core/math.h"
+
+#include <cmath>
+
+namespace zv {
+
+Vec3 ToEulerDegrees(const Quat& q) {
+    // Inverse of EulerDegrees (q = qy * qx * qz).
+    glm::mat3 m = glm::mat3_cast(q);
+    float sx = -m[2][1];
+    sx = sx > 1 ? 1 : (sx < -1 ? -1 : sx);
+    float x = std::asin(sx);
+    float y, z;
+    if (std::fabs(sx) < 0.9999f) {
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {
+        y = std::atan2(-m[0][2], m[0][0]);
+        z = 0;
+    }
+    auto wrap = [](float deg) { return deg < 0 ? deg + 360.0f : deg; };
+    return {wrap(x * kRad2Deg), wrap(y * kRad2Deg), wrap(z * kRad2Deg)};
+}
+
+}  // namespace zv

@@ -1,0 +1,55 @@
+#include "engine/core/routine.h"
+
+#include <exception>
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+
+namespace zv {
+
+void Routine::promise_type::unhandled_exception() {
+    // A failing routine ends; the game goes on.
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string("Routine stopped by an exception: ") + e.what());
+    } catch (...) {
+        Debug::LogError("Routine stopped by an exception");
+    }
+}
+
+Routine& Routine::operator=(Routine&& o) noexcept {
+    if (this != &o) {
+        if (handle) handle.destroy();
+        handle = o.handle;
+        o.handle = {};
+    }
+    return *this;
+}
+
+Routine::~Routine() {
+    if (handle) handle.destroy();
+}
+
+void NextFrame::await_suspend(Routine::Handle h) const {
+    auto& w = h.promise().wait;
+    w.kind = RoutineWait::Kind::Frame;
+    w.frame = Time::frameCount() + 1;
+}
+
+void WaitForSeconds::await_suspend(Routine::Handle h) const {
+    auto& w = h.promise().wait;
+    w.kind = RoutineWait::Kind::Time;
+    w.time = double(Time::time()) + double(seconds);
+    // Never in the same frame, even for a zero wait.
+    w.frame = Time::frameCount() + 1;
+}
+
+void WaitUntil::await_suspend(Routine::Handle h) const {
+    auto& w = h.promise().wait;
+    w.kind = RoutineWait::Kind::Until;
+    w.until = condition;
+    w.frame = Time::frameCount() + 1;
+}
+
+}  // namespace zv

@@ -1,0 +1,306 @@
+#include "engine/core/scene_loader.h"
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "engine/core/component.h"
+#include "engine/core/field_codec.h"
+#include "engine/core/registry.h"
+
+namespace zv {
+
+namespace {
+
+const std::set<std::string> kObjectKeys = {"name", "tag", "active", "position", "rotation", "scale",
+                                           "components", "children", "prefab"};
+
+struct PendingFields {
+    Component* component;
+    const nlohmann::json* def;
+    std::string objectPath;
+};
+
+class FileContext : public LoadContext {
+public:
+    FileContext(std::string file, SceneLoader::Staged& staged, size_t firstRoot, bool prefabRoot)
+        : fileName(std::move(file)), staged(staged), firstRoot(firstRoot), prefabRoot(prefabRoot) {}
+
+    const std::string& file() const override { return fileName; }
+
+    GameObject* ResolveObject(std::string_view path, std::string& error) override {
+        if (prefabRoot) {
+            GameObject* root = staged[firstRoot].get();
+            if (path == "." || path.empty()) return root;
+            if (Transform* t = root->transform().Find(path)) return &t->gameObject();
+        } else {
+            std::string_view p = path;
+            if (!p.empty() && p[0] == '/') p.remove_prefix(1);
+            size_t slash = p.find('/');
+            std::string_view rootName = p.substr(0, slash);
+            for (size_t i = firstRoot; i < staged.size(); ++i) {
+                GameObject* go = staged[i].get();
+                if (go->transform().parent() || go->name != rootName) continue;
+                if (slash == std::string_view::npos) return go;
+                if (Transform* t = go->transform().Find(p.substr(slash + 1))) return &t->gameObject();
+            }
+        }
+        error = "no object at path '" + std::string(path) + "'";
+        return nullptr;
+    }
+
+    Prefab ResolvePrefab(const std::string& name, std::string& error) override {
+        Prefab p = PrefabLibrary::Get(name, &error);
+        return p;
+    }
+
+    bool Build(const nlohmann::json& def, Transform* parent, const std::string& parentPath, std::string& error);
+    bool SetFields(std::string& error);
+
+private:
+    bool BuildInstance(const nlohmann::json& def, Transform* parent, const std::string& path, std::string& error);
+    bool ApplyCommon(const nlohmann::json& def, GameObject& go, const std::string& path, std::string& error);
+    bool AddComponents(const nlohmann::json& list, GameObject& go, const std::string& path, bool instance,
+                       std::string& error);
+
+    std::string fileName;
+    SceneLoader::Staged& staged;
+    size_t firstRoot;
+    bool prefabRoot;
+    std::vector<PendingFields> pending;
+};
+
+std::string Where(const std::string& file, const std::string& path) {
+    return file + ": object '" + path + "'";
+}
+
+bool FileContext::ApplyCommon(const nlohmann::json& def, GameObject& go, const std::string& path,
+                              std::string& error) {
+    for (auto& [key, value] : def.items()) {
+        if (!kObjectKeys.count(key)) {
+            error = Where(fileName, path) + ": unknown key '" + key + "'";
+            return false;
+        }
+    }
+    auto fail = [&](const std::string& key, const std::string& what) {
+        error = Where(fileName, path) + ": '" + key + "': " + what;
+        return false;
+    };
+    if (def.contains("tag")) {
+        if (!def["tag"].is_string()) return fail("tag", "expected a text");
+        go.tag = def["tag"].get<std::string>();
+    }
+    if (def.contains("active")) {
+        if (!def["active"].is_boolean()) return fail("active", "expected true or false");
+        go.SetActive(def["active"].get<bool>());
+    }
+    Vec3 v;
+    if (def.contains("position")) {
+        if (auto e = ReadFloats(def["position"], &v.x, 3, 3); !e.empty()) return fail("position", e);
+        go.transform().SetLocalPosition(v);
+    }
+    if (def.contains("rotation")) {
+        if (auto e = ReadFloats(def["rotation"], &v.x, 3, 3); !e.empty()) return fail("rotation", e);
+        go.transform().SetLocalEulerAngles(v);
+    }
+    if (def.contains("scale")) {
+        if (auto e = ReadFloats(def["scale"], &v.x, 3, 3); !e.empty()) return fail("scale", e);
+        go.transform().SetLocalScale(v);
+    }
+    return true;
+}
+
+bool FileContext::AddComponents(const nlohmann::json& list, GameObject& go, const std::string& path,
+                                bool instance, std::string& error) {
+    if (!list.is_array()) {
+        error = Where(fileName, path) + ": 'components': expected a list";
+        return false;
+    }
+    for (auto& cdef : list) {
+        if (!cdef.is_object() || !cdef.contains("type") || !cdef["type"].is_string()) {
+            error = Where(fileName, path) + ": a component without a \"type\"";
+            return false;
+        }
+        std::string typeName = cdef["type"].get<std::string>();
+        const TypeInfo* type = Registry::Find(typeName);
+        if (!type || !type->create) {
+            error = Where(fileName, path) + ": unknown component '" + typeName + "'";
+            return false;
+        }
+        Component* c = nullptr;
+        if (instance) {
+            for (auto& existing : go.Components()) {
+                if (existing->TypeName() == typeName) {
+                    c = existing.get();
+                    break;
+                }
+            }
+        }
+        if (!c) c = go.AddComponent(*type);
+        pending.push_back({c, &cdef, path});
+    }
+    return true;
+}
+
+bool FileContext::Build(const nlohmann::json& def, Transform* parent, const std::string& parentPath,
+                        std::string& error) {
+    if (!def.is_object()) {
+        error = fileName + ": an object entry under '" + parentPath + "' is not a JSON object";
+        return false;
+    }
+    std::string name = def.value("name", std::string("GameObject"));
+    if (def.contains("name") && !def["name"].is_string()) {
+        error = fileName + ": an object under '" + parentPath + "' has a name that is not a text";
+        return false;
+    }
+    std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    if (def.contains("prefab")) return BuildInstance(def, parent, path, error);
+
+    staged.push_back(std::make_unique<GameObject>(name));
+    GameObject& go = *staged.back();
+    if (parent) go.transform().SetParent(parent, false);
+    if (!ApplyCommon(def, go, path, error)) return false;
+    if (def.contains("components") && !AddComponents(def["components"], go, path, false, error)) return false;
+    if (def.contains("children")) {
+        if (!def["children"].is_array()) {
+            error = Where(fileName, path) + ": 'children': expected a list";
+            return false;
+        }
+        for (auto& child : def["children"]) {
+            if (!Build(child, &go.transform(), path, error)) return false;
+        }
+    }
+    return true;
+}
+
+bool FileContext::BuildInstance(const nlohmann::json& def, Transform* parent, const std::string& path,
+                                std::string& error) {
+    if (!def["prefab"].is_string()) {
+        error = Where(fileName, path) + ": 'prefab': expected a prefab name";
+        return false;
+    }
+    if (def.contains("children")) {
+        error = Where(fileName, path) + ": a prefab instance cannot list children";
+        return false;
+    }
+    std::string why;
+    Prefab prefab = PrefabLibrary::Get(def["prefab"].get<std::string>(), &why);
+    if (!prefab) {
+        error = Where(fileName, path) + ": " + why;
+        return false;
+    }
+    size_t first = staged.size();
+    if (!SceneLoader::BuildPrefab(*prefab.get(), staged, error)) return false;
+    GameObject& root = *staged[first];
+    if (def.contains("name")) root.name = def["name"].get<std::string>();
+    if (parent) root.transform().SetParent(parent, false);
+    if (!ApplyCommon(def, root, path, error)) return false;
+    if (def.contains("components") && !AddComponents(def["components"], root, path, true, error)) return false;
+    return true;
+}
+
+bool FileContext::SetFields(std::string& error) {
+    for (auto& p : pending) {
+        const TypeInfo* type = Registry::Find(std::type_index(typeid(*p.component)));
+        const std::string where = Where(fileName, p.objectPath) + ": component '" + p.component->TypeName() + "'";
+        for (auto& [key, value] : p.def->items()) {
+            if (key == "type") continue;
+            if (key == "enabled") {
+                if (!value.is_boolean()) {
+                    error = where + ": field 'enabled': expected true or false";
+                    return false;
+                }
+                p.component->SetEnabled(value.get<bool>());
+                continue;
+            }
+            const FieldInfo* field = type ? type->FindField(key) : nullptr;
+            if (!field) {
+                error = where + ": unknown field '" + key + "'";
+                return false;
+            }
+            if (std::string e = field->read(*p.component, value, *this); !e.empty()) {
+                error = where + ": field '" + key + "': " + e;
+                return false;
+            }
+        }
+    }
+    pending.clear();
+    return true;
+}
+
+std::string LineAndColumn(const std::string& text, size_t offset) {
+    size_t line = 1, col = 1;
+    for (size_t i = 0; i < offset && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            col = 1;
+        } else {
+            ++col;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(col);
+}
+
+}  // namespace
+
+bool SceneLoader::ParseJsonText(const std::string& text, const std::string& file, nlohmann::json& out,
+                                std::string& error) {
+    try {
+        out = nlohmann::json::parse(text, nullptr, true, true);
+        return true;
+    } catch (const nlohmann::json::parse_error& e) {
+        std::string what = e.what();
+        if (auto at = what.find("syntax error"); at != std::string::npos) what = what.substr(at);
+        error = file + ": " + LineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": invalid JSON (" + what + ")";
+        return false;
+    }
+}
+
+bool SceneLoader::ReadJsonFile(const std::string& path, nlohmann::json& out, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot open the file";
+        return false;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return ParseJsonText(buffer.str(), path, out, error);
+}
+
+bool SceneLoader::BuildScene(const nlohmann::json& doc, const std::string& file, Staged& out,
+                             std::string& error) {
+    if (!doc.is_object()) {
+        error = file + ": a scene file must hold a JSON object";
+        return false;
+    }
+    for (auto& [key, value] : doc.items()) {
+        if (key != "name" && key != "settings" && key != "objects") {
+            error = file + ": unknown key '" + key + "'";
+            return false;
+        }
+    }
+    Staged staged;
+    if (doc.contains("objects")) {
+        if (!doc["objects"].is_array()) {
+            error = file + ": 'objects': expected a list";
+            return false;
+        }
+        FileContext ctx(file, staged, 0, false);
+        for (auto& def : doc["objects"]) {
+            if (!ctx.Build(def, nullptr, "", error)) return false;
+        }
+        if (!ctx.SetFields(error)) return false;
+    }
+    out = std::move(staged);
+    return true;
+}
+
+bool SceneLoader::BuildPrefab(const PrefabAsset& prefab, Staged& out, std::string& error) {
+    size_t first = out.size();
+    FileContext ctx(prefab.path, out, first, true);
+    bool ok = ctx.Build(prefab.definition, nullptr, "", error) && ctx.SetFields(error);
+    if (!ok) out.resize(first);
+    return ok;
+}
+
+}  // namespace zv

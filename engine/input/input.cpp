@@ -1,0 +1,94 @@
+#include "engine/input/input.h"
+
+#include <array>
+
+namespace zv {
+
+namespace {
+
+struct State {
+    bool held = false, down = false, up = false;
+    Vec2 position{0}, lastPosition{0};
+    std::array<bool, size_t(KeyCode::Count)> keys{}, keysDown{};
+};
+State state;
+
+const char* const kKeyNames[] = {"None", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
+                                 "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z",
+                                 "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+                                 "Space", "Escape", "Return"};
+
+}  // namespace
+
+KeyCode KeyFromName(std::string_view name) {
+    for (int i = 1; i < int(KeyCode::Count); ++i) {
+        if (name == kKeyNames[i]) return KeyCode(i);
+    }
+    if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') return KeyCode(int(KeyCode::A) + (name[0] - 'a'));
+    return KeyCode::None;
+}
+
+const char* KeyName(KeyCode key) {
+    int i = int(key);
+    return i >= 0 && i < int(KeyCode::Count) ? kKeyNames[i] : "None";
+}
+
+bool Input::GetMouseButtonDown(int button) { return button == 0 && state.down; }
+bool Input::GetMouseButton(int button) { return button == 0 && state.held; }
+bool Input::GetMouseButtonUp(int button) { return button == 0 && state.up; }
+Vec3 Input::mousePosition() { return {state.position.x, state.position.y, 0}; }
+
+int Input::touchCount() { return state.held || state.up ? 1 : 0; }  // the one-finger game's primary touch
+
+Touch Input::GetTouch(int index) {
+    Touch t;
+    t.fingerId = 0;
+    t.position = state.position;
+    t.deltaPosition = state.position - state.lastPosition;
+    if (state.down) {
+        t.phase = TouchPhase::Began;
+    } else if (state.up) {
+        t.phase = TouchPhase::Ended;
+    } else {
+        t.phase = glm::length(t.deltaPosition) > 0 ? TouchPhase::Moved : TouchPhase::Stationary;
+    }
+    return t;
+}
+
+bool Input::GetKeyDown(KeyCode key) { return key != KeyCode::None && state.keysDown[size_t(key)]; }
+bool Input::GetKey(KeyCode key) { return key != KeyCode::None && state.keys[size_t(key)]; }
+
+void Input::BeginFrame(const std::vector<InputEvent>& events) {
+    state.down = state.up = false;
+    state.lastPosition = state.position;
+    state.keysDown.fill(false);
+    for (const InputEvent& e : events) {
+        switch (e.type) {
+            case InputEvent::Type::PointerDown:
+                if (!state.held) {
+                    state.down = true;
+                    state.held = true;
+                    state.lastPosition = e.position;  // no movement on the first frame
+                }
+                state.position = e.position;
+                break;
+            case InputEvent::Type::PointerMove: state.position = e.position; break;
+            case InputEvent::Type::PointerUp:
+                // Not held in the frame it goes up, as on the platforms.
+                if (state.held) state.up = true;
+                state.held = false;
+                state.position = e.position;
+                break;
+            case InputEvent::Type::KeyDown:
+                if (!state.keys[size_t(e.key)]) state.keysDown[size_t(e.key)] = true;
+                state.keys[size_t(e.key)] = true;
+                break;
+            case InputEvent::Type::KeyUp: state.keys[size_t(e.key)] = false; break;
+            default: break;
+        }
+    }
+}
+
+void Input::Reset() { state = State{}; }
+
+}  // namespace zv

@@ -1,0 +1,57 @@
+#pragma once
+// What the player does this frame: the primary pointer (first touch or left
+// mouse button), touches and keys. Positions are screen pixels with the
+// origin at the bottom-left and y going up.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace zv {
+
+enum class KeyCode {
+    None, A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+    Space, Escape, Return, Count
+};
+// "G", "7", "Space", "Escape", "Return"; None when unknown.
+KeyCode KeyFromName(std::string_view name);
+const char* KeyName(KeyCode key);
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position{0};
+    Vec2 deltaPosition{0};
+    TouchPhase phase = TouchPhase::Began;
+};
+
+// One raw event from a source, applied at the start of a frame.
+struct InputEvent {
+    enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Pause, Resume, Quit };
+    Type type = Type::PointerMove;
+    Vec2 position{0};
+    KeyCode key = KeyCode::None;
+};
+
+class Input {
+public:
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonUp(int button);
+    static Vec3 mousePosition();
+    static int touchCount();
+    static Touch GetTouch(int index);
+    static bool GetKeyDown(KeyCode key);
+    static bool GetKey(KeyCode key);
+
+    // Starts a new frame: clears the edges of the last one, then applies
+    // the events in order.
+    static void BeginFrame(const std::vector<InputEvent>& events);
+    static void Reset();
+};
+
+}  // namespace zv

@@ -1,0 +1,124 @@
+#include "engine/input/scripted_input.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/time.h"
+
+namespace zv {
+
+namespace {
+
+bool ParseLine(const nlohmann::json& j, ScriptedEvent& ev, std::string& what) {
+    if (!j.is_object()) return what = "expected a JSON object", false;
+    bool hasFrame = j.contains("frame"), hasTime = j.contains("time");
+    if (hasFrame == hasTime) return what = "give exactly one of \"frame\" or \"time\"", false;
+    if (hasFrame) {
+        if (!j["frame"].is_number_integer() || j["frame"].get<long>() < 1) {
+            return what = "\"frame\" must be a whole number of 1 or more", false;
+        }
+        ev.frame = j["frame"].get<long>();
+    } else {
+        if (!j["time"].is_number() || j["time"].get<double>() < 0) {
+            return what = "\"time\" must be a number of 0 or more", false;
+        }
+        ev.time = j["time"].get<double>();
+    }
+    if (!j.contains("event") || !j["event"].is_string()) return what = "missing \"event\"", false;
+    std::string type = j["event"].get<std::string>();
+    using T = InputEvent::Type;
+    if (type == "down" || type == "move" || type == "up") {
+        ev.event.type = type == "down" ? T::PointerDown : type == "move" ? T::PointerMove : T::PointerUp;
+        if (!j.contains("x") || !j.contains("y") || !j["x"].is_number() || !j["y"].is_number()) {
+            return what = "a pointer event needs numbers \"x\" and \"y\"", false;
+        }
+        ev.event.position = {j["x"].get<float>(), j["y"].get<float>()};
+    } else if (type == "key") {
+        if (!j.contains("key") || !j["key"].is_string()) return what = "a key event needs \"key\"", false;
+        ev.event.type = T::KeyDown;
+        ev.event.key = KeyFromName(j["key"].get<std::string>());
+        if (ev.event.key == KeyCode::None) return what = "unknown key \"" + j["key"].get<std::string>() + "\"", false;
+        ev.keyTap = true;
+    } else if (type == "pause") {
+        ev.event.type = T::Pause;
+    } else if (type == "resume") {
+        ev.event.type = T::Resume;
+    } else if (type == "quit") {
+        ev.event.type = T::Quit;
+    } else {
+        return what = "unknown event \"" + type + "\"", false;
+    }
+    for (auto& [key, value] : j.items()) {
+        if (key != "frame" && key != "time" && key != "event" && key != "x" && key != "y" && key != "key") {
+            return what = "unknown key \"" + key + "\"", false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ScriptedInput::Parse(const std::string& text, const std::string& file, std::vector<ScriptedEvent>& out,
+                          std::string& error) {
+    std::istringstream in(text);
+    std::string line;
+    int lineNo = 0;
+    std::vector<ScriptedEvent> events;
+    double lastTime = 0;
+    long lastFrame = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        size_t start = line.find_first_not_of(" \t\r");
+        if (start == std::string::npos || line.compare(start, 2, "//") == 0 || line[start] == '#') continue;
+        auto fail = [&](const std::string& what) {
+            error = file + ":" + std::to_string(lineNo) + ": " + what;
+            return false;
+        };
+        nlohmann::json j;
+        try {
+            j = nlohmann::json::parse(line);
+        } catch (const nlohmann::json::parse_error&) {
+            return fail("not a JSON object");
+        }
+        ScriptedEvent ev;
+        std::string what;
+        if (!ParseLine(j, ev, what)) return fail(what);
+        if ((ev.frame >= 0 && ev.frame < lastFrame) || (ev.time >= 0 && ev.time < lastTime)) {
+            return fail("events must be in time order");
+        }
+        if (ev.frame >= 0) lastFrame = ev.frame;
+        if (ev.time >= 0) lastTime = ev.time;
+        events.push_back(ev);
+    }
+    out = std::move(events);
+    return true;
+}
+
+bool ScriptedInput::Load(const std::string& path, std::vector<ScriptedEvent>& out, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = path + ": cannot open the file";
+        return false;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return Parse(buffer.str(), path, out, error);
+}
+
+void ScriptedInput::Poll(std::vector<InputEvent>& out) {
+    for (KeyCode k : pendingKeyUps) out.push_back({InputEvent::Type::KeyUp, {}, k});
+    pendingKeyUps.clear();
+    while (next < events.size()) {
+        const ScriptedEvent& ev = events[next];
+        bool due = ev.frame >= 0 ? Time::frameCount() >= ev.frame
+                                 : double(Time::unscaledTime()) + 1e-9 >= ev.time;
+        if (!due) break;
+        out.push_back(ev.event);
+        if (ev.keyTap) pendingKeyUps.push_back(ev.event.key);
+        ++next;
+    }
+}
+
+}  // namespace zv

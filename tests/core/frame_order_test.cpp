@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/registry.h"
+#include "engine/core/time.h"
+
+namespace zv {
+namespace {
+
+std::vector<std::string> trace;
+
+class Recorder : public Component {
+public:
+    std::string label = "r";
+    void Awake() override { trace.push_back(label + ".Awake"); }
+    void OnEnable() override { trace.push_back(label + ".OnEnable"); }
+    void Start() override { trace.push_back(label + ".Start"); }
+    void FixedUpdate() override { trace.push_back(label + ".FixedUpdate"); }
+    void Update() override { trace.push_back(label + ".Update"); }
+    void LateUpdate() override { trace.push_back(label + ".LateUpdate"); }
+    void OnDisable() override { trace.push_back(label + ".OnDisable"); }
+    void OnDestroy() override { trace.push_back(label + ".OnDestroy"); }
+};
+
+class Idle : public Component {};
+
+const Registration<Recorder> regRecorder("Recorder", [](TypeBuilder<Recorder>& t) {
+    t.Field("label", &Recorder::label);
+});
+const Registration<Idle> regIdle("Idle");
+
+class FrameOrderTest : public ::testing::Test {
+protected:
+    void SetUp() override { trace.clear(); }
+    Engine engine;
+};
+
+TEST_F(FrameOrderTest, MomentsRunInFrameOrderWithStartBeforeFirstStep) {
+    GameObject* go = engine.CreateObject("A");
+    go->AddComponent<Recorder>()->label = "a";
+    // Awake and OnEnable run at once, with the default label.
+    EXPECT_EQ(trace, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+    trace.clear();
+
+    engine.Frame(0.02f);  // exactly one fixed step
+    EXPECT_EQ(trace, (std::vector<std::string>{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+    trace.clear();
+
+    engine.Frame(0.01f);  // no fixed step this frame
+    EXPECT_EQ(trace, (std::vector<std::string>{"a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(FrameOrderTest, OnlyOverriddenMomentsAreListed) {
+    EXPECT_EQ(Registry::TypeFor<Idle>().moments, 0u);
+    uint32_t m = Registry::TypeFor<Recorder>().moments;
+    EXPECT_TRUE(m & kMomentUpdate);
+    EXPECT_TRUE(m & kMomentLateUpdate);
+    EXPECT_TRUE(m & kMomentFixedUpdate);
+    EXPECT_FALSE(m & kMomentGUI);
+}
+
+TEST_F(FrameOrderTest, DestroyedObjectReadsAsNoneAfterTheFrame) {
+    GameObject* go = engine.CreateObject("A");
+    Recorder* r = go->AddComponent<Recorder>();
+    Ref<GameObject> ref = go;
+    Ref<Recorder> cref = r;
+    engine.Frame(1 / 60.f);
+    trace.clear();
+    Destroy(go);
+    EXPECT_TRUE(ref);  // still there until the end of the frame
+    engine.Frame(1 / 60.f);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(cref);
+    EXPECT_EQ(cref.Get(), nullptr);
+    // The frame of the destroy still ran its moments, then teardown.
+    EXPECT_EQ(trace.back(), "r.OnDestroy");
+    trace.clear();
+    engine.Frame(1 / 60.f);
+    EXPECT_TRUE(trace.empty());
+}
+
+TEST_F(FrameOrderTest, InactiveObjectsGetNoMomentsAndWakeOnActivation) {
+    GameObject* parent = engine.CreateObject("P");
+    parent->SetActive(false);
+    GameObject* child = engine.CreateObject("C");
+    child->transform().SetParent(&parent->transform());
+    child->AddComponent<Recorder>()->label = "c";
+    engine.Frame(0.02f);
+    EXPECT_TRUE(trace.empty());
+    parent->SetActive(true);
+    EXPECT_EQ(trace, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+    trace.clear();
+    engine.Frame(0.02f);
+    EXPECT_EQ(trace.front(), "c.Start");
+}
+
+TEST_F(FrameOrderTest, TextFormNamesObjectAndType) {
+    GameObject* go = engine.CreateObject("GameManager");
+    EXPECT_EQ(go->AddComponent<Recorder>()->ToString(), "GameManager (Recorder)");
+}
+
+}  // namespace
+}  // namespace zv
