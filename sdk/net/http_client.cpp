@@ -215,6 +215,35 @@ HttpResponse HttpSend(const HttpRequest& request) {
     return response;
 }
 
+std::string FileUrlFromPath(const std::string& path) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string url = "file://";
+    if (path.empty() || path[0] != '/') url += '/';
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            url += char(c);
+        } else {
+            url += '%';
+            url += hex[c >> 4];
+            url += hex[c & 15];
+        }
+    }
+    return url;
+}
+
+std::string UrlForLog(const std::string& url) {
+    std::string shown = url.substr(0, url.find_first_of("?#"));
+    // Drop "user:password@" from the authority.
+    size_t authority = shown.find("://");
+    if (authority != std::string::npos) {
+        authority += 3;
+        size_t end = shown.find('/', authority);
+        size_t at = shown.rfind('@', end == std::string::npos ? shown.size() : end);
+        if (at != std::string::npos && at >= authority) shown.erase(authority, at + 1 - authority);
+    }
+    return shown;
+}
+
 std::optional<long> ParseRetryAfter(const std::string& value) {
     std::string text = Trim(value);
     if (text.empty()) return std::nullopt;

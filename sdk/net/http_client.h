@@ -28,14 +28,14 @@ const char* HttpErrorName(HttpError error);
 
 struct HttpRequest {
     std::string method = "GET";  // "GET" or "POST"
-    std::string url;
-    std::vector<std::pair<std::string, std::string>> headers;
-    std::string body;  // sent with POST
+    std::string url{};
+    std::vector<std::pair<std::string, std::string>> headers{};
+    std::string body{};  // sent with POST
     long connectTimeoutMs = 5000;
     long timeoutMs = 15000;
     std::size_t maxResponseBytes = 1024 * 1024;
     int maxRedirects = 3;  // redirects may only lead to http or https
-    std::string caFile;    // extra CA bundle; empty means the system's
+    std::string caFile{};  // extra CA bundle; empty means the system's
     // Raised by another thread to abort the transfer promptly.
     const std::atomic<bool>* cancel = nullptr;
 };
@@ -57,6 +57,13 @@ struct HttpResponse {
 
 // Performs the request; never throws.
 HttpResponse HttpSend(const HttpRequest& request);
+
+// "file:///..." for a local path, with unsafe characters percent-encoded.
+std::string FileUrlFromPath(const std::string& path);
+
+// The URL without credentials, query and fragment, for log lines: those
+// may carry keys.
+std::string UrlForLog(const std::string& url);
 
 // Seconds from a Retry-After header value: either whole seconds or an HTTP
 // date (counted from now). Empty when it is neither.

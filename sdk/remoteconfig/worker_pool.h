@@ -1,0 +1,17 @@
+#pragma once
+// The threads that run task continuations. A few long-lived workers take
+// posted work in order; at process exit the queue is drained and the workers
+// joined.
+
+#include <functional>
+
+namespace zv {
+
+class WorkerPool {
+public:
+    static void Post(std::function<void()> work);
+    // Blocks until everything posted so far has run (tests).
+    static void WaitIdle();
+};
+
+}  // namespace zv
