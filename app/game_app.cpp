@@ -1,0 +1,123 @@
+#include "app/game_app.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "app/frame_driver.h"
+#include "engine/core/application.h"
+#include "engine/core/build_settings.h"
+#include "engine/core/log.h"
+#include "engine/core/paths.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/core/settings.h"
+#include "engine/core/time.h"
+#include "engine/input/input_system.h"
+#include "engine/input/scripted_input.h"
+
+namespace zv {
+
+RunHooks& RunHooks::Get() {
+    static RunHooks hooks;
+    return hooks;
+}
+
+std::string FindAssetsDir(const char* argv0) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec && argv0) exe = fs::absolute(argv0, ec);
+    for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
+        for (const char* candidate : {"assets", "share/zolvey/assets"}) {
+            if (fs::exists(dir / candidate / "build.json", ec)) return (dir / candidate).string();
+        }
+        if (dir == dir.root_path()) break;
+    }
+    return "assets";
+}
+
+namespace {
+
+bool ReachedEnd(const Options& o) {
+    if (Application::quitRequestedFlag()) return true;
+    if (o.frames > 0 && Time::frameCount() >= o.frames) return true;
+    if (o.seconds > 0 && Time::timeAsDouble() + 1e-9 >= o.seconds) return true;
+    return false;
+}
+
+std::string FirstScene(Engine& engine, const Options& o, std::string& error) {
+    std::string buildFile = Paths::Asset("build.json");
+    bool listOk = engine.Scenes().LoadBuildList(buildFile, o.list, error);
+    if (!o.scene.empty()) {
+        error.clear();
+        return o.scene;
+    }
+    if (!listOk) return {};
+    if (engine.Scenes().BuildList().empty()) {
+        error = buildFile + ": scene list '" + o.list + "' is empty";
+        return {};
+    }
+    return engine.Scenes().BuildList().front();
+}
+
+}  // namespace
+
+int RunGame(const Options& o, const char* argv0) {
+    Paths::SetAssetsDir(o.assetsDir.empty() ? FindAssetsDir(argv0) : o.assetsDir);
+    if (!o.dataDir.empty()) Paths::SetDataDir(o.dataDir);
+    std::shared_ptr<FileSink> fileSink;
+    if (!o.logFile.empty()) {
+        fileSink = std::make_shared<FileSink>(o.logFile);
+        if (!fileSink->IsOpen()) {
+            std::fprintf(stderr, "zolvey: cannot write the log file '%s'\n", o.logFile.c_str());
+            return 2;
+        }
+        Debug::AddSink(fileSink);
+    }
+    Random::InitState(o.seed);
+    BuildSettings::Load();
+    Screen::SetSize(o.width, o.height);
+
+    std::vector<ScriptedEvent> script;
+    std::string error;
+    if (!o.input.empty() && !ScriptedInput::Load(o.input, script, error)) {
+        std::fprintf(stderr, "zolvey: input script refused: %s\n", error.c_str());
+        return 2;
+    }
+
+    std::unique_ptr<FrameDriver> driver = o.headless ? MakeHeadlessDriver() : MakeWindowDriver(o, error);
+    if (!driver) {
+        std::fprintf(stderr, "zolvey: %s\n", error.c_str());
+        return 1;
+    }
+
+    int status = 0;
+    {
+        Engine engine;
+        auto& input = engine.GetOrAddSystem<InputSystem>();
+        if (!script.empty()) input.AddSource(std::make_unique<ScriptedInput>(std::move(script)));
+        if (!driver->Open(engine, o, error)) {
+            std::fprintf(stderr, "zolvey: %s\n", error.c_str());
+            return 1;
+        }
+        for (auto& hook : RunHooks::Get().started) hook(engine, o);
+
+        std::string first = FirstScene(engine, o, error);
+        if (first.empty() || !engine.Scenes().LoadNow(engine, first, error)) {
+            std::fprintf(stderr, "zolvey: %s\n", error.c_str());
+            return 1;
+        }
+        while (!ReachedEnd(o) && driver->RunFrame(engine)) {
+        }
+        if (!driver->Close(engine, o, error)) {
+            std::fprintf(stderr, "zolvey: %s\n", error.c_str());
+            status = 1;
+        }
+        for (auto& hook : RunHooks::Get().finished) hook(engine, o);
+    }
+    PlayerPrefs::Close();
+    if (fileSink) Debug::RemoveSink(fileSink);
+    return status;
+}
+
+}  // namespace zv

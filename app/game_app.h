@@ -1,0 +1,28 @@
+#pragma once
+// Sets up paths, log, settings and the engine from the options, loads the
+// first scene and runs frames until told to stop.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/command_line.h"
+#include "engine/core/engine.h"
+
+namespace zv {
+
+// Extensions of a run (an autoplay bot, a summary at the end): called with
+// the engine once its systems are up, and at the end of the run.
+struct RunHooks {
+    std::vector<std::function<void(Engine&, const Options&)>> started;
+    std::vector<std::function<void(Engine&, const Options&)>> finished;
+    static RunHooks& Get();
+};
+
+// The exit status: 0 on success, 1 when the game could not run, 2 for bad
+// input given on the command line (flags, input script).
+int RunGame(const Options& options, const char* argv0);
+
+std::string FindAssetsDir(const char* argv0);
+
+}  // namespace zv
