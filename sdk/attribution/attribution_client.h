@@ -1,0 +1,61 @@
+#pragma once
+// The install-attribution SDK: one object per API key. Connect() reports a
+// session (app, version, install id, time) to the endpoint of the build
+// settings ("attribution.endpoint") on the object's worker thread; with no
+// endpoint set, the ping is written to the log instead. The API key goes
+// only into the request's Authorization header and is never logged.
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "sdk/attribution/session_ping.h"
+
+namespace zv::attribution {
+
+class AttributionClient {
+public:
+    // The object for this key; the same key always gives the same object.
+    static AttributionClient& GetInstance(const std::string& apiKey);
+    // Stops every object's worker and forgets them (tests).
+    static void ResetInstances();
+    // Seconds since 1970 for the pings; tests replace it.
+    static void SetClock(std::function<int64_t()> clock);
+
+    static bool IsValidKey(const std::string& apiKey);  // 32 upper-case letters and digits
+
+    explicit AttributionClient(std::string apiKey);
+    ~AttributionClient();
+    AttributionClient(const AttributionClient&) = delete;
+    AttributionClient& operator=(const AttributionClient&) = delete;
+
+    // Returns at once; the ping is made and sent on the worker thread.
+    void Connect();
+
+    // Waits until every connect so far has been sent, recorded or given
+    // up; false if the time ran out first.
+    bool WaitIdle(std::chrono::milliseconds timeout);
+
+private:
+    void Run();
+    void Deliver(int64_t time);
+
+    std::string apiKey;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable idle;
+    std::deque<int64_t> pending;  // the time of each connect not yet handled
+    bool busy = false;
+    bool stopping = false;
+    std::atomic<bool> cancel{false};
+    std::thread worker;
+};
+
+}  // namespace zv::attribution
