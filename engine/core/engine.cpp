@@ -476,7 +476,7 @@ static bool Ready(const RoutineWait& w) {
     switch (w.kind) {
         case RoutineWait::Kind::None:
         case RoutineWait::Kind::Frame: return true;
-        case RoutineWait::Kind::Time: return Time::timeAsDouble() >= w.time - 1e-9;
+        case RoutineWait::Kind::Time: return Time::timeAsDouble() + 1e-5 >= w.time;  // float noise
         case RoutineWait::Kind::Until: return !w.until || w.until();
     }
     return true;

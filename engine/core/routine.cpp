@@ -40,7 +40,7 @@ void NextFrame::await_suspend(Routine::Handle h) const {
 void WaitForSeconds::await_suspend(Routine::Handle h) const {
     auto& w = h.promise().wait;
     w.kind = RoutineWait::Kind::Time;
-    w.time = double(Time::time()) + double(seconds);
+    w.time = Time::timeAsDouble() + double(seconds);
     // Never in the same frame, even for a zero wait.
     w.frame = Time::frameCount() + 1;
 }
