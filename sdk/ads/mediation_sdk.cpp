@@ -10,8 +10,8 @@ namespace zv::ads {
 
 namespace {
 
-std::unique_ptr<MediationSdk>& SharedSlot() {
-    static std::unique_ptr<MediationSdk> sdk;
+std::shared_ptr<MediationSdk>& SharedSlot() {
+    static std::shared_ptr<MediationSdk> sdk;
     return sdk;
 }
 
@@ -41,13 +41,15 @@ MediationSdk::MediationSdk(Options options)
 
 MediationSdk::~MediationSdk() = default;
 
-MediationSdk& MediationSdk::Shared() {
+std::shared_ptr<MediationSdk> MediationSdk::Shared() {
     auto& slot = SharedSlot();
-    if (!slot) slot = std::make_unique<MediationSdk>();
-    return *slot;
+    if (!slot) slot = std::make_shared<MediationSdk>();
+    return slot;
 }
 
-void MediationSdk::ResetShared(Options options) { SharedSlot() = std::make_unique<MediationSdk>(std::move(options)); }
+void MediationSdk::ResetShared(Options options) { SharedSlot() = std::make_shared<MediationSdk>(std::move(options)); }
+
+void MediationSdk::SetClock(Clock clock) { core->clock = clock ? std::move(clock) : SteadyClock(); }
 
 MediationEvents& MediationSdk::Events() { return core->events; }
 

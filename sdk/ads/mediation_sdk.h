@@ -39,10 +39,16 @@ public:
     MediationSdk(const MediationSdk&) = delete;
     MediationSdk& operator=(const MediationSdk&) = delete;
 
-    // The process-wide SDK, created on first use. ResetShared replaces it,
-    // dropping its subscribers and any events not yet delivered.
-    static MediationSdk& Shared();
+    // The process-wide SDK, created on first use. ResetShared replaces it;
+    // holders of the old one keep it, but its queued events are dropped
+    // once the last holder lets go.
+    static std::shared_ptr<MediationSdk> Shared();
     static void ResetShared(Options options = {});
+
+    // Replaces the clock, e.g. with the engine's unscaled time so that
+    // headless runs see the same advert timings every time. Set it before the
+    // first request: due times already taken are read on the new clock.
+    void SetClock(Clock clock);
 
     MediationEvents& Events();
 

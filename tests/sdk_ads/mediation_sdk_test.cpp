@@ -458,6 +458,35 @@ TEST_F(MediationSdkTest, NoneLevelSilencesTheSdk) {
     EXPECT_TRUE(sdk->IsInterstitialReady("inter-unit"));
 }
 
+TEST(MediationSdkShared, ResetGivesAFreshSdkWhileHoldersKeepTheOld) {
+    MainThreadQueue::Clear();
+    double t = 0;
+    MediationSdk::ResetShared({[&] { return t; }, FastAds()});
+    auto first = MediationSdk::Shared();
+    EXPECT_EQ(first, MediationSdk::Shared());
+    first->InitializeSdk(Config(SdkLogLevel::None));
+    t = 1;
+    MainThreadQueue::Drain();
+    EXPECT_TRUE(first->IsSdkInitialized());
+
+    MediationSdk::ResetShared({[&] { return t; }, FastAds()});
+    EXPECT_NE(first, MediationSdk::Shared());
+    EXPECT_FALSE(MediationSdk::Shared()->IsSdkInitialized());
+    EXPECT_TRUE(first->IsSdkInitialized());
+
+    double other = 100;
+    MediationSdk::Shared()->SetClock([&] { return other; });
+    MediationSdk::Shared()->InitializeSdk(Config(SdkLogLevel::None));
+    t = 50;  // the old clock no longer counts
+    MainThreadQueue::Drain();
+    EXPECT_FALSE(MediationSdk::Shared()->IsSdkInitialized());
+    other = 100.5;
+    MainThreadQueue::Drain();
+    EXPECT_TRUE(MediationSdk::Shared()->IsSdkInitialized());
+    MediationSdk::ResetShared({[] { return 0.0; }, FastAds()});
+    MainThreadQueue::Clear();
+}
+
 // The same seed and the same calls give the same events, fills included.
 std::vector<std::string> SeededRun(uint64_t seed) {
     TestAdSettings s = FastAds();
