@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "engine/core/log.h"
+#include "engine/core/paths.h"
+#include "engine/core/settings.h"
+#include "temp_dir.h"
+
+namespace zv {
+namespace {
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Paths::SetDataDir(dir.str());
+        PlayerPrefs::Close();
+    }
+    void TearDown() override { PlayerPrefs::Close(); }
+    test::TempDir dir;
+};
+
+TEST_F(SettingsTest, GetSetHasDelete) {
+    EXPECT_FALSE(PlayerPrefs::HasKey("soundon"));
+    EXPECT_EQ(PlayerPrefs::GetInt("soundon", 1), 1);
+    PlayerPrefs::SetInt("soundon", 0);
+    EXPECT_TRUE(PlayerPrefs::HasKey("soundon"));
+    EXPECT_EQ(PlayerPrefs::GetInt("soundon", 1), 0);
+    PlayerPrefs::SetInt("recordhighest", -2147483647 - 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("recordhighest"), -2147483647 - 1);
+    PlayerPrefs::DeleteKey("soundon");
+    EXPECT_FALSE(PlayerPrefs::HasKey("soundon"));
+    // Keys are data, never SQL.
+    PlayerPrefs::SetInt("x'); DROP TABLE prefs; --", 5);
+    EXPECT_EQ(PlayerPrefs::GetInt("x'); DROP TABLE prefs; --"), 5);
+    EXPECT_EQ(PlayerPrefs::GetInt("recordhighest"), -2147483647 - 1);
+}
+
+// The child sets values and dies without any clean-up, as a crash or a
+// kill from the system would.
+void KillChildAfter(const std::string& dataDir, bool save) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        Paths::SetDataDir(dataDir);
+        PlayerPrefs::Close();
+        PlayerPrefs::SetInt("recordhighest", 123);
+        if (save) PlayerPrefs::Save();
+        raise(SIGKILL);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+}
+
+TEST_F(SettingsTest, ValuesSurviveAProcessKilledRightAfterSettingOrSaving) {
+    for (bool save : {false, true}) {
+        test::TempDir data;
+        KillChildAfter(data.str(), save);
+        SettingsStore reopened(data.str() + "/settings.db");
+        EXPECT_EQ(reopened.GetInt("recordhighest"), 123) << (save ? "saved" : "set only");
+    }
+}
+
+TEST_F(SettingsTest, ADamagedFileGivesDefaultsAndAWarningAndIsKeptAside) {
+    std::string path = dir.Write("settings.db", std::string(4096, '\x7f'));
+    ScopedLogCapture log;
+    {
+        SettingsStore store(path);
+        EXPECT_EQ(store.GetInt("soundon", 1), 1);
+        store.SetInt("soundon", 0);
+        EXPECT_EQ(store.GetInt("soundon", 1), 0);
+    }
+    EXPECT_TRUE(log->ContainsSubstring("could not be read"));
+    EXPECT_TRUE(std::filesystem::exists(path + ".damaged"));
+    SettingsStore again(path);
+    EXPECT_EQ(again.GetInt("soundon", 1), 0);
+}
+
+TEST_F(SettingsTest, AnUnwritableFolderMeansDefaultsNotACrash) {
+    // A data folder that is a file cannot hold the store.
+    std::string notADir = dir.Write("file", "x");
+    ScopedLogCapture log;
+    SettingsStore store(notADir + "/settings.db");
+    EXPECT_FALSE(store.IsOpen());
+    EXPECT_EQ(store.GetInt("level", 1), 1);
+    store.SetInt("level", 3);
+    store.Save();
+    EXPECT_FALSE(store.HasKey("level"));
+    EXPECT_TRUE(log->ContainsSubstring("could not be opened"));
+}
+
+}  // namespace
+}  // namespace zv
