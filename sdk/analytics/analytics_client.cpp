@@ -1,0 +1,115 @@
+#include "sdk/analytics/analytics_client.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <random>
+
+#include "engine/core/log.h"
+#include "sdk/analytics/event_validation.h"
+#include "sdk/net/http_client.h"
+
+namespace zv {
+
+namespace {
+
+std::mutex sharedMutex;
+std::shared_ptr<AnalyticsClient> sharedClient;
+
+bool IsHttpUrl(const std::string& url) {
+    std::string lower = url.substr(0, 8);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
+}
+
+int64_t NowMicros() {
+    using namespace std::chrono;
+    return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+std::string RandomHexId() {
+    std::random_device device;
+    static const char* hex = "0123456789abcdef";
+    std::string id;
+    for (int i = 0; i < 4; ++i) {
+        uint32_t word = device();
+        for (int k = 0; k < 8; ++k) id += hex[(word >> (4 * k)) & 15];
+    }
+    return id;
+}
+
+}  // namespace
+
+AnalyticsClient::AnalyticsClient(AnalyticsSettings settingsIn)
+    : settings(std::move(settingsIn)),
+      queue(settings.queueFile.empty() ? ":memory:" : settings.queueFile, settings.maxQueuedEvents),
+      appInstanceId(LoadOrCreateInstanceId()),
+      collecting(settings.collectionEnabled) {
+    if (settings.endpoint.empty()) return;
+    if (!IsHttpUrl(settings.endpoint)) {
+        Debug::LogWarning("Analytics endpoint '" + UrlForLog(settings.endpoint) +
+                          "' is not an http or https URL; events stay queued");
+        return;
+    }
+    uploader = std::make_unique<EventUploader>(queue, settings, appInstanceId);
+}
+
+AnalyticsClient::~AnalyticsClient() { uploader.reset(); }
+
+std::shared_ptr<AnalyticsClient> AnalyticsClient::Shared() {
+    std::lock_guard lock(sharedMutex);
+    if (!sharedClient) {
+        sharedClient = std::make_shared<AnalyticsClient>(AnalyticsSettings::FromBuildSettings());
+    }
+    return sharedClient;
+}
+
+void AnalyticsClient::SetShared(std::shared_ptr<AnalyticsClient> client) {
+    std::lock_guard lock(sharedMutex);
+    sharedClient = std::move(client);
+}
+
+std::string AnalyticsClient::LoadOrCreateInstanceId() {
+    std::string id = queue.Meta("app_instance_id");
+    if (id.size() == 32) return id;
+    id = RandomHexId();
+    queue.SetMeta("app_instance_id", id);
+    return id;
+}
+
+void AnalyticsClient::SetAnalyticsCollectionEnabled(bool enabled) { collecting = enabled; }
+
+void AnalyticsClient::SetUserProperty(const std::string& name, const std::string& value) {
+    if (auto why = CheckUserProperty(name, value)) {
+        Debug::LogWarning("Analytics user property dropped: " + *why);
+        return;
+    }
+    queue.SetUserProperty(name, value);
+}
+
+void AnalyticsClient::LogEvent(const std::string& name) { LogEvent(name, std::vector<Parameter>{}); }
+
+void AnalyticsClient::LogEvent(const std::string& name, const std::string& parameterName,
+                               int64_t value) {
+    LogEvent(name, std::vector<Parameter>{Parameter(parameterName, value)});
+}
+
+void AnalyticsClient::LogEvent(const std::string& name, const std::vector<Parameter>& parameters) {
+    if (!collecting) return;
+    auto why = CheckEventName(name);
+    if (!why) why = CheckParameters(parameters);
+    if (why) {
+        Debug::LogWarning("Analytics event '" + Printable(name) + "' dropped: " + *why);
+        return;
+    }
+    nlohmann::json params = nlohmann::json::object();
+    for (const auto& p : parameters) {
+        std::visit([&](const auto& v) { params[p.name] = v; }, p.value);
+    }
+    if (queue.Push(name, params.dump(), NowMicros()) != 0 && uploader) uploader->Wake();
+}
+
+}  // namespace zv

@@ -1,0 +1,129 @@
+#include "sdk/analytics/event_uploader.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "sdk/net/http_client.h"
+
+namespace zv {
+
+EventUploader::EventUploader(EventQueue& queue, AnalyticsSettings settingsIn, std::string id)
+    : queue(queue), settings(std::move(settingsIn)), appInstanceId(std::move(id)) {
+    thread = std::thread([this] { Run(); });
+}
+
+EventUploader::~EventUploader() {
+    {
+        std::lock_guard lock(mutex);
+        stopping = true;
+    }
+    wake.notify_all();
+    thread.join();
+}
+
+void EventUploader::Wake() {
+    {
+        std::lock_guard lock(mutex);
+        poked = true;
+    }
+    wake.notify_all();
+}
+
+void EventUploader::Run() {
+    std::unique_lock lock(mutex);
+    for (;;) {
+        auto ready = [&] { return stopping || (poked && Clock::now() >= nextAttempt); };
+        if (poked) {
+            wake.wait_until(lock, nextAttempt, ready);
+        } else {
+            wake.wait(lock, ready);
+        }
+        if (stopping) return;
+        if (!ready()) continue;
+        poked = false;
+        lock.unlock();
+
+        std::vector<QueuedEvent> batch = queue.Oldest(kMaxBatchEvents);
+        Outcome outcome = Outcome::Sent;
+        std::chrono::milliseconds retryAfter{0};
+        if (!batch.empty()) outcome = Send(batch, &retryAfter);
+
+        lock.lock();
+        if (batch.empty()) continue;
+        poked = true;  // more may be waiting
+        if (outcome == Outcome::Retry) {
+            ++failures;
+            nextAttempt = Clock::now() + std::max(Backoff(), retryAfter);
+        } else {
+            failures = 0;
+            nextAttempt = Clock::now();
+        }
+    }
+}
+
+EventUploader::Outcome EventUploader::Send(const std::vector<QueuedEvent>& batch,
+                                           std::chrono::milliseconds* retryAfter) {
+    HttpRequest request;
+    request.method = "POST";
+    request.url = settings.endpoint;
+    request.headers = {{"Content-Type", "application/json"}};
+    request.body = BatchBody(appInstanceId, queue.UserProperties(), batch);
+    request.connectTimeoutMs = settings.connectTimeoutMs;
+    request.timeoutMs = settings.timeoutMs;
+    request.maxResponseBytes = 64 * 1024;
+    request.caFile = settings.caFile;
+    request.cancel = &stopping;
+    HttpResponse response = HttpSend(request);
+    if (response.error == HttpError::Cancelled) return Outcome::Retry;
+
+    std::vector<int64_t> ids;
+    for (const auto& e : batch) ids.push_back(e.id);
+    if (response.Ok()) {
+        queue.Remove(ids);
+        return Outcome::Sent;
+    }
+    int status = response.error == HttpError::None ? response.status : 0;
+    if (status >= 400 && status < 500 && status != 408 && status != 429) {
+        Debug::LogWarning("Analytics collector " + UrlForLog(settings.endpoint) + " refused " +
+                          std::to_string(batch.size()) + " events (" + response.Describe() +
+                          "); dropped them");
+        queue.Remove(ids);
+        return Outcome::Refused;
+    }
+    if (auto seconds = ParseRetryAfter(response.Header("Retry-After").value_or(""))) {
+        *retryAfter = std::chrono::seconds(std::min(*seconds, 3600L));
+    }
+    Debug::LogWarning("Analytics upload to " + UrlForLog(settings.endpoint) + " failed (" +
+                      response.Describe() + "); " + std::to_string(queue.Count()) +
+                      " events stay queued");
+    return Outcome::Retry;
+}
+
+std::chrono::milliseconds EventUploader::Backoff() const {
+    // Called with failures >= 1: base, 2 base, 4 base, ... up to max.
+    auto wait = settings.retryBase;
+    for (int i = 1; i < failures && wait < settings.retryMax; ++i) wait *= 2;
+    return std::min(wait, settings.retryMax);
+}
+
+std::string EventUploader::BatchBody(const std::string& appInstanceId,
+                                     const std::map<std::string, std::string>& userProperties,
+                                     const std::vector<QueuedEvent>& events) {
+    nlohmann::json body;
+    body["app_instance_id"] = appInstanceId;
+    body["user_properties"] = nlohmann::json::object();
+    for (const auto& [name, value] : userProperties) body["user_properties"][name] = value;
+    body["events"] = nlohmann::json::array();
+    for (const auto& e : events) {
+        nlohmann::json params = nlohmann::json::parse(e.paramsJson, nullptr, false);
+        if (!params.is_object()) params = nlohmann::json::object();
+        body["events"].push_back({{"event_id", e.id},
+                                  {"name", e.name},
+                                  {"timestamp_micros", e.timestampMicros},
+                                  {"params", params}});
+    }
+    return body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace zv

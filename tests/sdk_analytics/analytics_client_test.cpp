@@ -1,0 +1,158 @@
+#include "sdk/analytics/analytics_client.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "tests/sdk_remoteconfig/test_server.h"
+
+namespace zv {
+namespace {
+
+using testing::ScratchDir;
+
+class AnalyticsClientTest : public ::testing::Test {
+protected:
+    AnalyticsSettings Settings() {
+        AnalyticsSettings s;
+        s.queueFile = dir.File("analytics.db");
+        return s;
+    }
+    static nlohmann::json Params(const QueuedEvent& e) { return nlohmann::json::parse(e.paramsJson); }
+
+    ScratchDir dir;
+};
+
+TEST_F(AnalyticsClientTest, EventsAreQueuedWithTheirParameters) {
+    AnalyticsClient client(Settings());
+    client.LogEvent("ns_config_success");
+    client.LogEvent("ns_game_start_level", kParameterLevel, 3);
+    client.LogEvent("ns_ad_click", {{kParameterItemId, "banner"}, {"extra", 2.5}});
+
+    auto events = client.Queue().Oldest(10);
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].name, "ns_config_success");
+    EXPECT_EQ(Params(events[0]), nlohmann::json::object());
+    EXPECT_EQ(events[1].name, "ns_game_start_level");
+    EXPECT_EQ(Params(events[1]), (nlohmann::json{{"level", 3}}));
+    EXPECT_EQ(Params(events[2]), (nlohmann::json{{"item_id", "banner"}, {"extra", 2.5}}));
+    EXPECT_LT(events[0].id, events[1].id);
+    EXPECT_LE(events[0].timestampMicros, events[2].timestampMicros);
+    EXPECT_GT(events[0].timestampMicros, 1'600'000'000'000'000);
+}
+
+TEST_F(AnalyticsClientTest, InvalidEventsAreDroppedWholeWithAWarning) {
+    AnalyticsClient client(Settings());
+    ScopedLogCapture log;
+    client.LogEvent("ns_funnel_start_l-2");
+    client.LogEvent("firebase_event");
+    client.LogEvent("ok_name", {{"item_id", std::string(101, 'x')}});
+    client.LogEvent("ok_name", "", 1);
+    EXPECT_EQ(client.Queue().Count(), 0);
+    EXPECT_TRUE(log->ContainsSubstring("Analytics event 'ns_funnel_start_l-2' dropped"));
+    EXPECT_TRUE(log->ContainsSubstring("Analytics event 'firebase_event' dropped"));
+    int warnings = 0;
+    for (const auto& line : log->Lines()) warnings += line.level == LogLevel::Warning;
+    EXPECT_EQ(warnings, 4);
+}
+
+TEST_F(AnalyticsClientTest, NothingIsQueuedWhileCollectionIsOff) {
+    AnalyticsSettings s = Settings();
+    s.collectionEnabled = false;
+    AnalyticsClient client(s);
+    client.LogEvent("ns_config_failed");
+    EXPECT_EQ(client.Queue().Count(), 0);
+    client.SetAnalyticsCollectionEnabled(true);
+    client.LogEvent("ns_config_failed");
+    client.SetAnalyticsCollectionEnabled(false);
+    client.LogEvent("ns_config_failed");
+    EXPECT_EQ(client.Queue().Count(), 1);
+}
+
+TEST_F(AnalyticsClientTest, UserPropertiesAreCheckedAndKept) {
+    {
+        AnalyticsClient client(Settings());
+        ScopedLogCapture log;
+        client.SetUserProperty("ns_userprop_custom", "default");
+        client.SetUserProperty("ns_userprop_release", "");
+        client.SetUserProperty("ns_userprop_custom", "second");
+        client.SetUserProperty("ns_userprop_too_long_name_", "x");
+        client.SetUserProperty("ns_userprop_abtest", std::string(37, 'v'));
+        EXPECT_EQ(log->Lines().size(), 2u);
+    }
+    AnalyticsClient reopened(Settings());
+    EXPECT_EQ(reopened.Queue().UserProperties(),
+              (std::map<std::string, std::string>{{"ns_userprop_custom", "second"},
+                                                  {"ns_userprop_release", ""}}));
+}
+
+TEST_F(AnalyticsClientTest, QueueAndInstanceIdSurviveARestart) {
+    std::string id;
+    {
+        AnalyticsClient client(Settings());
+        id = client.AppInstanceId();
+        client.LogEvent("ns_ad_impression", {{kParameterItemId, "interstitial"}});
+    }
+    EXPECT_EQ(id.size(), 32u);
+    EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos);
+    AnalyticsClient restarted(Settings());
+    EXPECT_EQ(restarted.AppInstanceId(), id);
+    ASSERT_EQ(restarted.Queue().Count(), 1);
+    EXPECT_EQ(restarted.Queue().Oldest(1)[0].name, "ns_ad_impression");
+}
+
+TEST_F(AnalyticsClientTest, FullQueueDropsTheOldest) {
+    AnalyticsSettings s = Settings();
+    s.maxQueuedEvents = 3;
+    AnalyticsClient client(s);
+    ScopedLogCapture log;
+    for (int i = 0; i < 5; ++i) client.LogEvent("e" + std::to_string(i));
+    auto events = client.Queue().Oldest(10);
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].name, "e2");
+    EXPECT_EQ(events[2].name, "e4");
+    EXPECT_EQ(log->Count("Analytics queue " + s.queueFile +
+                         " is full (3 events); dropped the oldest 1"),
+              2);
+}
+
+TEST_F(AnalyticsClientTest, DamagedQueueIsMovedAsideAndReplaced) {
+    std::ofstream(dir.File("analytics.db"), std::ios::binary) << std::string(4096, 'Z');
+    ScopedLogCapture log;
+    AnalyticsClient client(Settings());
+    EXPECT_TRUE(log->ContainsSubstring("is damaged"));
+    EXPECT_TRUE(std::filesystem::exists(dir.File("analytics.db.damaged")));
+    client.LogEvent("ns_config_success");
+    EXPECT_EQ(client.Queue().Count(), 1);
+}
+
+TEST_F(AnalyticsClientTest, UnusableFolderFallsBackToMemory) {
+    std::ofstream(dir.File("not_a_folder")) << "x";
+    AnalyticsSettings s = Settings();
+    s.queueFile = dir.File("not_a_folder/analytics.db");
+    ScopedLogCapture log;
+    AnalyticsClient client(s);
+    EXPECT_TRUE(log->ContainsSubstring("kept in memory"));
+    client.LogEvent("ns_config_success");
+    EXPECT_EQ(client.Queue().Count(), 1);
+}
+
+TEST_F(AnalyticsClientTest, CallsFromManyThreadsAllLand) {
+    AnalyticsClient client(Settings());
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&client, t] {
+            for (int i = 0; i < 50; ++i) {
+                client.LogEvent("thread_event", {{"t", t}, {"i", i}});
+                if (i % 10 == 0) client.SetUserProperty("last_thread", std::to_string(t));
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(client.Queue().Count(), 200);
+}
+
+}  // namespace
+}  // namespace zv

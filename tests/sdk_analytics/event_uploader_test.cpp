@@ -1,0 +1,206 @@
+#include "sdk/analytics/event_uploader.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "engine/core/log.h"
+#include "sdk/analytics/analytics_client.h"
+#include "tests/sdk_remoteconfig/test_server.h"
+
+namespace zv {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ScratchDir;
+using testing::TestServer;
+
+// A collector that records every batch it accepts; while down it answers 503.
+class Collector {
+public:
+    explicit Collector(TestServer& server) {
+        server.server().Post("/collect", [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard lock(mutex);
+            ++attempts;
+            if (down) {
+                res.status = 503;
+                return;
+            }
+            if (refuse) {
+                res.status = 400;
+                return;
+            }
+            batches.push_back(nlohmann::json::parse(req.body));
+            res.status = 204;
+        });
+    }
+    void SetDown(bool value) {
+        std::lock_guard lock(mutex);
+        down = value;
+    }
+    void SetRefuse(bool value) {
+        std::lock_guard lock(mutex);
+        refuse = value;
+    }
+    int Attempts() {
+        std::lock_guard lock(mutex);
+        return attempts;
+    }
+    std::vector<nlohmann::json> Batches() {
+        std::lock_guard lock(mutex);
+        return batches;
+    }
+
+private:
+    std::mutex mutex;
+    bool down = false;
+    bool refuse = false;
+    int attempts = 0;
+    std::vector<nlohmann::json> batches;
+};
+
+// Waits (up to a generous limit) until the condition holds.
+template <class F>
+bool Eventually(F condition) {
+    for (int i = 0; i < 1000; ++i) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(10ms);
+    }
+    return condition();
+}
+
+class EventUploaderTest : public ::testing::Test {
+protected:
+    AnalyticsSettings Settings(const std::string& endpoint) {
+        AnalyticsSettings s;
+        s.queueFile = dir.File("analytics.db");
+        s.endpoint = endpoint;
+        s.retryBase = 20ms;
+        s.retryMax = 100ms;
+        s.connectTimeoutMs = 1000;
+        s.timeoutMs = 2000;
+        return s;
+    }
+    // Every event name the collector accepted, in order.
+    static std::vector<std::string> Names(const std::vector<nlohmann::json>& batches) {
+        std::vector<std::string> names;
+        for (const auto& b : batches) {
+            for (const auto& e : b["events"]) names.push_back(e["name"]);
+        }
+        return names;
+    }
+
+    ScratchDir dir;
+    TestServer server;
+};
+
+TEST_F(EventUploaderTest, BatchesCarryIdUserPropertiesAndEvents) {
+    Collector collector(server);
+    collector.SetDown(true);
+    server.Start();
+    AnalyticsClient client(Settings(server.Url("/collect")));
+    client.SetUserProperty("ns_userprop_custom", "default");
+    for (int i = 0; i < 60; ++i) client.LogEvent("ev_" + std::to_string(i), {{kParameterLevel, i}});
+    collector.SetDown(false);
+    ASSERT_TRUE(Eventually([&] { return client.Queue().Count() == 0; }));
+
+    auto batches = collector.Batches();
+    ASSERT_GE(batches.size(), 3u);
+    for (const auto& b : batches) {
+        EXPECT_EQ(b["app_instance_id"], client.AppInstanceId());
+        EXPECT_EQ(b["user_properties"], (nlohmann::json{{"ns_userprop_custom", "default"}}));
+        EXPECT_LE(b["events"].size(), kMaxBatchEvents);
+        for (const auto& e : b["events"]) {
+            EXPECT_TRUE(e["timestamp_micros"].is_number_integer());
+            EXPECT_TRUE(e["event_id"].is_number_integer());
+        }
+    }
+    EXPECT_EQ(batches[0]["events"][0]["name"], "ev_0");
+    EXPECT_EQ(batches[0]["events"][0]["params"], (nlohmann::json{{"level", 0}}));
+}
+
+TEST_F(EventUploaderTest, EventsWaitOutAnOutageAndArriveOnceInOrder) {
+    Collector collector(server);
+    collector.SetDown(true);
+    server.Start();
+    std::vector<std::string> sent;
+    {
+        ScopedLogCapture log;
+        AnalyticsClient client(Settings(server.Url("/collect")));
+        for (int i = 0; i < 40; ++i) {
+            sent.push_back("ev_" + std::to_string(i));
+            client.LogEvent(sent.back());
+        }
+        ASSERT_TRUE(Eventually([&] { return collector.Attempts() >= 3; }));
+        EXPECT_EQ(client.Queue().Count(), 40);
+        EXPECT_TRUE(log->ContainsSubstring("Analytics upload to"));
+        collector.SetDown(false);
+        for (int i = 40; i < 50; ++i) {
+            sent.push_back("ev_" + std::to_string(i));
+            client.LogEvent(sent.back());
+        }
+        ASSERT_TRUE(Eventually([&] { return client.Queue().Count() == 0; }));
+    }
+    EXPECT_EQ(Names(collector.Batches()), sent);
+    std::set<int64_t> ids;
+    for (const auto& b : collector.Batches()) {
+        for (const auto& e : b["events"]) EXPECT_TRUE(ids.insert(e["event_id"].get<int64_t>()).second);
+    }
+}
+
+TEST_F(EventUploaderTest, EventsQueuedWithNoCollectorAreSentNextRun) {
+    int port = testing::ClosedPort();
+    std::string url = "http://127.0.0.1:" + std::to_string(port) + "/collect";
+    {
+        AnalyticsClient client(Settings(url));
+        client.LogEvent("ns_config_success");
+        client.LogEvent("ns_ad_impression", {{kParameterItemId, "banner"}});
+        std::this_thread::sleep_for(100ms);  // let a few attempts fail
+        EXPECT_EQ(client.Queue().Count(), 2);
+    }
+    Collector collector(server);
+    ASSERT_GT(server.server().bind_to_port("127.0.0.1", port), false);
+    std::thread listening([&] { server.server().listen_after_bind(); });
+    {
+        AnalyticsClient client(Settings(url));
+        ASSERT_TRUE(Eventually([&] { return client.Queue().Count() == 0; }));
+    }
+    server.server().stop();
+    listening.join();
+    EXPECT_EQ(Names(collector.Batches()),
+              (std::vector<std::string>{"ns_config_success", "ns_ad_impression"}));
+}
+
+TEST_F(EventUploaderTest, RefusedBatchIsDroppedWithAWarning) {
+    Collector collector(server);
+    collector.SetRefuse(true);
+    server.Start();
+    ScopedLogCapture log;
+    AnalyticsClient client(Settings(server.Url("/collect")));
+    client.LogEvent("ns_config_success");
+    ASSERT_TRUE(Eventually([&] { return client.Queue().Count() == 0; }));
+    EXPECT_TRUE(log->ContainsSubstring("refused 1 events (HTTP 400); dropped them"));
+    EXPECT_EQ(collector.Attempts(), 1);
+}
+
+TEST_F(EventUploaderTest, NoEndpointKeepsEventsQueued) {
+    AnalyticsClient client(Settings(""));
+    client.LogEvent("ns_config_success");
+    EXPECT_EQ(client.Queue().Count(), 1);
+    ScopedLogCapture log;
+    AnalyticsClient bad(Settings("file:///tmp/collector"));
+    EXPECT_TRUE(log->ContainsSubstring("is not an http or https URL"));
+}
+
+TEST(EventUploaderBody, MalformedStoredParametersBecomeEmpty) {
+    std::string body = EventUploader::BatchBody(
+        "id", {}, {{1, "a", "{\"level\":2}", 10}, {2, "b", "not json", 11}});
+    auto json = nlohmann::json::parse(body);
+    EXPECT_EQ(json["events"][0]["params"]["level"], 2);
+    EXPECT_EQ(json["events"][1]["params"], nlohmann::json::object());
+    EXPECT_EQ(json["user_properties"], nlohmann::json::object());
+}
+
+}  // namespace
+}  // namespace zv
