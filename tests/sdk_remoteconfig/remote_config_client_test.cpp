@@ -16,34 +16,9 @@ namespace zv {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::Gate;
 using testing::ScratchDir;
 using testing::TestServer;
-
-// A gate a handler waits at until the test opens it (or a safety limit ends).
-class Gate {
-public:
-    void Open() {
-        std::lock_guard lock(mutex);
-        open = true;
-        changed.notify_all();
-    }
-    bool WaitOpen(std::chrono::milliseconds limit) {
-        std::unique_lock lock(mutex);
-        reached = true;
-        changed.notify_all();
-        return changed.wait_for(lock, limit, [&] { return open; });
-    }
-    void WaitReached() {
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return reached; });
-    }
-
-private:
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool open = false;
-    bool reached = false;
-};
 
 class RemoteConfigClientTest : public ::testing::Test {
 protected:

@@ -10,6 +10,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -64,6 +66,32 @@ public:
 
 private:
     std::string path;
+};
+
+// A gate a handler waits at until the test opens it (or a safety limit ends).
+class Gate {
+public:
+    void Open() {
+        std::lock_guard lock(mutex);
+        open = true;
+        changed.notify_all();
+    }
+    bool WaitOpen(std::chrono::milliseconds limit) {
+        std::unique_lock lock(mutex);
+        reached = true;
+        changed.notify_all();
+        return changed.wait_for(lock, limit, [&] { return open; });
+    }
+    void WaitReached() {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return reached; });
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool open = false;
+    bool reached = false;
 };
 
 // A port on 127.0.0.1 with nothing listening (bound, then released).
