@@ -1,0 +1,97 @@
+#include "engine/render/display.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include <SDL.h>
+
+#include "engine/render/gl.h"
+
+namespace zv {
+
+namespace {
+
+bool DriverChosenByUser() {
+    const char* v = std::getenv("SDL_VIDEODRIVER");
+    return v && *v;
+}
+
+}  // namespace
+
+std::unique_ptr<Display> Display::Open(const DisplayOptions& o, std::string& error) {
+    if (o.offscreen) {
+        // Wins over SDL_VIDEODRIVER: a headless run never opens a window.
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    } else {
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot start SDL video: ") + SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<Display> d(new Display());
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string driverName = driver ? driver : "";
+    d->isOffscreen = driverName == "offscreen" || driverName == "dummy";
+    if (!o.offscreen && d->isOffscreen && !DriverChosenByUser()) {
+        // SDL quietly falls back to offscreen drawing when no display server
+        // answers; a windowed run must say so instead of showing nothing.
+        error = "no display found (SDL fell back to its '" + driverName +
+                "' video driver): set DISPLAY, run under xvfb-run, or use --headless";
+        return nullptr;
+    }
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // we draw into our own multisampled target
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.resizable && !d->isOffscreen) flags |= SDL_WINDOW_RESIZABLE;
+    d->win = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+                              flags);
+    if (!d->win) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    d->context = SDL_GL_CreateContext(d->win);
+    if (!d->context) {
+        error = std::string("cannot make an OpenGL ES 3.0 context: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(d->win, d->context);
+    SDL_GL_SetSwapInterval(0);  // frames are paced by the driver
+    d->offscreenW = o.width;
+    d->offscreenH = o.height;
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    d->info = std::string(version ? version : "?") + " on " + (renderer ? renderer : "?") + ", SDL video driver " +
+              driverName;
+    if (!version || std::strstr(version, "OpenGL ES 3") == nullptr) {
+        error = "an OpenGL ES 3 context is needed, got " + d->info;
+        return nullptr;
+    }
+    return d;
+}
+
+Display::~Display() {
+    if (context) SDL_GL_DeleteContext(context);
+    if (win) SDL_DestroyWindow(win);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void Display::DrawableSize(int& w, int& h) const {
+    SDL_GL_GetDrawableSize(win, &w, &h);
+    if (w <= 0 || h <= 0) {
+        w = offscreenW;
+        h = offscreenH;
+    }
+}
+
+void Display::Swap() { SDL_GL_SwapWindow(win); }
+
+}  // namespace zv

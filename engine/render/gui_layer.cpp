@@ -1,0 +1,145 @@
+#include "engine/render/gui_layer.h"
+
+#include <filesystem>
+#include <vector>
+
+#include <SDL.h>
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+#include <imgui_impl_sdl.h>
+
+#include "engine/core/log.h"
+#include "engine/core/paths.h"
+#include "engine/render/gui_frame.h"
+
+namespace zv {
+
+namespace {
+
+const std::vector<float> kFontSizes = {14, 18, 24, 32, 44, 60, 80, 108};
+
+struct GuiState {
+    bool frameOpen = false;
+    int width = 0, height = 0;
+    std::vector<ImFont*> regular, bold;
+    std::string regularFile, boldFile;
+};
+GuiState gui;
+
+std::string FindFont(const char* file) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::vector<fs::path> dirs = {fs::path(Paths::Asset("fonts")), "/usr/share/fonts/truetype/dejavu",
+                                  "/usr/local/share/fonts", "/usr/share/fonts/TTF", "/usr/share/fonts/dejavu"};
+    for (const fs::path& d : dirs) {
+        if (fs::exists(d / file, ec)) return (d / file).string();
+    }
+    return {};
+}
+
+}  // namespace
+
+bool GuiFrame::IsOpen() { return gui.frameOpen; }
+int GuiFrame::DrawableWidth() { return gui.width; }
+int GuiFrame::DrawableHeight() { return gui.height; }
+const std::vector<float>& GuiFrame::FontSizes() { return kFontSizes; }
+const char* GuiFrame::FontFile(bool bold) { return (bold ? gui.boldFile : gui.regularFile).c_str(); }
+
+ImFont* GuiFrame::Font(float px, bool bold) {
+    const auto& fonts = bold && !gui.bold.empty() ? gui.bold : gui.regular;
+    if (fonts.empty()) return ImGui::GetCurrentContext() ? ImGui::GetFont() : nullptr;
+    for (size_t i = 0; i < kFontSizes.size() && i < fonts.size(); ++i) {
+        if (kFontSizes[i] >= px) return fonts[i];
+    }
+    return fonts.back();
+}
+
+bool GuiLayer::Open(SDL_Window* window, std::string& error) {
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // no imgui.ini beside the program
+    io.LogFilename = nullptr;
+    ImGui::StyleColorsLight();
+
+    gui.regularFile = FindFont("DejaVuSans.ttf");
+    gui.boldFile = FindFont("DejaVuSans-Bold.ttf");
+    gui.regular.clear();
+    gui.bold.clear();
+    ImFontConfig config;
+    config.OversampleH = 2;
+    config.OversampleV = 1;
+    static const ImWchar ranges[] = {0x0020, 0x00FF, 0x2013, 0x2026, 0};  // Latin-1, dashes, quotes, ellipsis
+    if (gui.regularFile.empty()) {
+        Debug::LogError(
+            "Font DejaVuSans.ttf not found (looked in assets/fonts and the system font folders; install "
+            "fonts-dejavu-core): text is drawn with ImGui's built-in font");
+        io.Fonts->AddFontDefault();
+    } else {
+        for (float size : kFontSizes) {
+            gui.regular.push_back(io.Fonts->AddFontFromFileTTF(gui.regularFile.c_str(), size, &config, ranges));
+        }
+        if (!gui.boldFile.empty()) {
+            for (float size : kFontSizes) {
+                gui.bold.push_back(io.Fonts->AddFontFromFileTTF(gui.boldFile.c_str(), size, &config, ranges));
+            }
+        }
+        io.FontDefault = gui.regular[2];
+    }
+    if (!ImGui_ImplSDL2_InitForOpenGL(window, SDL_GL_GetCurrentContext())) {
+        error = "ImGui: the SDL backend did not start";
+        ImGui::DestroyContext();
+        return false;
+    }
+    if (!ImGui_ImplOpenGL3_Init("#version 300 es")) {
+        error = "ImGui: the OpenGL ES 3 backend did not start";
+        ImGui_ImplSDL2_Shutdown();
+        ImGui::DestroyContext();
+        return false;
+    }
+    opened = true;
+    return true;
+}
+
+void GuiLayer::Close() {
+    if (!opened) return;
+    if (gui.frameOpen) ImGui::EndFrame();
+    gui.frameOpen = false;
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+    gui.regular.clear();
+    gui.bold.clear();
+    opened = false;
+}
+
+void GuiLayer::BeginFrame(int w, int h) {
+    if (!opened || gui.frameOpen) return;
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGuiIO& io = ImGui::GetIO();
+    // The UI works in drawable pixels whatever the window's scale.
+    io.DisplaySize = ImVec2(float(w), float(h));
+    io.DisplayFramebufferScale = ImVec2(1, 1);
+    ImGui::NewFrame();
+    gui.width = w;
+    gui.height = h;
+    gui.frameOpen = true;
+}
+
+ImDrawData* GuiLayer::EndFrame() {
+    if (!gui.frameOpen) return nullptr;
+    gui.frameOpen = false;
+    ImGui::Render();
+    return ImGui::GetDrawData();
+}
+
+void GuiLayer::Render(ImDrawData* data, float factor) {
+    if (!data) return;
+    ImVec2 scale = data->FramebufferScale;
+    data->FramebufferScale = ImVec2(factor, factor);
+    ImGui_ImplOpenGL3_RenderDrawData(data);
+    data->FramebufferScale = scale;
+}
+
+}  // namespace zv

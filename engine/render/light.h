@@ -1,0 +1,28 @@
+#pragma once
+// The scene's sun: a directional light shining along its object's +z.
+//   {"type": "Light", "color": "#fff4e0", "intensity": 1.0, "shadows": true}
+// The first enabled light lights the scene; more are ignored. Ambient light
+// comes from the scene settings (render_settings.h).
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace zv {
+
+class Light : public Component {
+public:
+    Light();
+    ~Light() override;
+
+    Color color{1, 0.96f, 0.9f, 1};
+    float intensity = 1;
+    bool shadows = true;
+    float shadowStrength = 0.5f;  // 0 none .. 1 black
+
+    // The light that draws: the first enabled one on an active object.
+    static Light* sun();
+
+    void Awake() override;
+};
+
+}  // namespace zv

@@ -1,0 +1,239 @@
+#include "engine/render/material.h"
+
+#include <mutex>
+
+#include "engine/core/paths.h"
+#include "engine/core/scene_loader.h"
+
+namespace zv {
+
+namespace {
+
+// Material definitions hold no object or prefab references.
+class NoReferences : public LoadContext {
+public:
+    GameObject* ResolveObject(std::string_view path, std::string& error) override {
+        error = "a material cannot refer to objects";
+        return nullptr;
+    }
+    Prefab ResolvePrefab(const std::string&, std::string& error) override {
+        error = "a material cannot refer to prefabs";
+        return {};
+    }
+    const std::string& file() const override { return name; }
+    std::string name = "material";
+};
+
+const char* const kShaders[] = {"Standard", "Unlit", "Sky", "Particle"};
+
+bool KnownShader(const std::string& s) {
+    for (const char* k : kShaders) {
+        if (s == k) return true;
+    }
+    return false;
+}
+
+std::string ReadSlot(const nlohmann::json& j, TextureSlot& slot) {
+    NoReferences ctx;
+    auto readTexture = [&](const nlohmann::json& t) -> std::string {
+        if (t.is_null()) {
+            slot.texture = nullptr;
+            return {};
+        }
+        if (!t.is_string()) return "expected a texture name";
+        std::string error;
+        slot.texture = TextureLibrary::Get(t.get<std::string>(), &error);
+        return slot.texture ? std::string{} : error;
+    };
+    if (!j.is_object()) return readTexture(j);
+    for (auto& [key, value] : j.items()) {
+        std::string err;
+        if (key == "texture") {
+            err = readTexture(value);
+        } else if (key == "tiling") {
+            err = FieldCodec<Vec2>::Read(value, slot.scale, ctx);
+        } else if (key == "offset") {
+            err = FieldCodec<Vec2>::Read(value, slot.offset, ctx);
+        } else {
+            err = "unknown key (texture, tiling, offset)";
+        }
+        if (!err.empty()) return "'" + key + "': " + err;
+    }
+    return {};
+}
+
+struct Library {
+    std::mutex mutex;
+    std::map<std::string, MaterialPtr> loaded;
+};
+Library& library() {
+    static Library lib;
+    return lib;
+}
+
+}  // namespace
+
+Material::Material(std::string shader) : shaderName(std::move(shader)) { colorProps[kColor] = Color(1, 1, 1, 1); }
+
+std::shared_ptr<Material> Material::Clone() const { return std::make_shared<Material>(*this); }
+
+bool Material::HasProperty(std::string_view p) const {
+    return floatProps.count(p) || colorProps.count(p) || textureProps.count(p);
+}
+
+float Material::GetFloat(std::string_view p) const {
+    auto it = floatProps.find(p);
+    return it == floatProps.end() ? 0.0f : it->second;
+}
+void Material::SetFloat(const std::string& p, float v) { floatProps[p] = v; }
+
+Color Material::GetColor(std::string_view p) const {
+    auto it = colorProps.find(p);
+    return it == colorProps.end() ? Color(0, 0, 0, 0) : it->second;
+}
+void Material::SetColor(const std::string& p, const Color& c) { colorProps[p] = c; }
+
+TexturePtr Material::GetTexture(std::string_view p) const {
+    auto it = textureProps.find(p);
+    return it == textureProps.end() ? nullptr : it->second.texture;
+}
+void Material::SetTexture(const std::string& p, TexturePtr t) { textureProps[p].texture = std::move(t); }
+
+Vec2 Material::GetTextureOffset(std::string_view p) const {
+    auto it = textureProps.find(p);
+    return it == textureProps.end() ? Vec2(0) : it->second.offset;
+}
+void Material::SetTextureOffset(const std::string& p, const Vec2& o) { textureProps[p].offset = o; }
+
+Vec2 Material::GetTextureScale(std::string_view p) const {
+    auto it = textureProps.find(p);
+    return it == textureProps.end() ? Vec2(1) : it->second.scale;
+}
+void Material::SetTextureScale(const std::string& p, const Vec2& s) { textureProps[p].scale = s; }
+
+void Material::Lerp(const Material& a, const Material& b, float t) {
+    t = Clamp01(t);
+    // Copy both first: a or b may be this material.
+    auto af = a.floatProps, bf = b.floatProps;
+    auto ac = a.colorProps, bc = b.colorProps;
+    const Material& nearer = t < 0.5f ? a : b;
+    std::string shader = nearer.shaderName;
+    auto tex = nearer.textureProps;
+    bool transp = nearer.transparent;
+
+    floatProps.clear();
+    for (auto& [k, v] : af) {
+        auto other = bf.find(k);
+        floatProps[k] = other == bf.end() ? v : v + (other->second - v) * t;
+    }
+    for (auto& [k, v] : bf) floatProps.emplace(k, v);
+    colorProps.clear();
+    for (auto& [k, v] : ac) {
+        auto other = bc.find(k);
+        colorProps[k] = other == bc.end() ? v : Color::Lerp(v, other->second, t);
+    }
+    for (auto& [k, v] : bc) colorProps.emplace(k, v);
+    shaderName = std::move(shader);
+    textureProps = std::move(tex);
+    transparent = transp;
+}
+
+std::string Material::ReadJson(const nlohmann::json& j) {
+    if (!j.is_object()) return "expected a material definition (an object) or a material name";
+    NoReferences ctx;
+    Material m(*this);
+    for (auto& [key, value] : j.items()) {
+        std::string err;
+        if (key == "name") {
+            err = FieldCodec<std::string>::Read(value, m.name, ctx);
+        } else if (key == "shader") {
+            err = FieldCodec<std::string>::Read(value, m.shaderName, ctx);
+            if (err.empty() && !KnownShader(m.shaderName)) err = "unknown shader (Standard, Unlit, Sky, Particle)";
+        } else if (key == "color") {
+            err = FieldCodec<Color>::Read(value, m.colorProps[kColor], ctx);
+        } else if (key == "transparent") {
+            err = FieldCodec<bool>::Read(value, m.transparent, ctx);
+        } else if (key == "texture") {
+            err = ReadSlot(value, m.textureProps[kMainTex]);
+        } else if (key == "tiling") {
+            err = FieldCodec<Vec2>::Read(value, m.textureProps[kMainTex].scale, ctx);
+        } else if (key == "offset") {
+            err = FieldCodec<Vec2>::Read(value, m.textureProps[kMainTex].offset, ctx);
+        } else if (key == "floats" || key == "colors" || key == "textures") {
+            if (!value.is_object()) {
+                err = "expected an object of named values";
+            } else {
+                for (auto& [prop, v] : value.items()) {
+                    std::string e;
+                    if (key == "floats") e = FieldCodec<float>::Read(v, m.floatProps[prop], ctx);
+                    if (key == "colors") e = FieldCodec<Color>::Read(v, m.colorProps[prop], ctx);
+                    if (key == "textures") e = ReadSlot(v, m.textureProps[prop]);
+                    if (!e.empty()) {
+                        err = "'" + prop + "': " + e;
+                        break;
+                    }
+                }
+            }
+        } else {
+            err = "unknown key (shader, color, texture, tiling, offset, transparent, floats, colors, textures, name)";
+        }
+        if (!err.empty()) return "'" + key + "': " + err;
+    }
+    *this = std::move(m);
+    return {};
+}
+
+MaterialPtr MaterialLibrary::FromJson(const nlohmann::json& definition, std::string* error) {
+    auto m = std::make_shared<Material>();
+    std::string err = m->ReadJson(definition);
+    if (!err.empty()) {
+        if (error) *error = err;
+        return nullptr;
+    }
+    return m;
+}
+
+MaterialPtr MaterialLibrary::Get(const std::string& name, std::string* error) {
+    auto fail = [&](std::string why) -> MaterialPtr {
+        if (error) *error = std::move(why);
+        return nullptr;
+    };
+    if (name.empty() || name.find_first_of("/\\") != std::string::npos || name.find("..") != std::string::npos) {
+        return fail("'" + name + "' is not a material name");
+    }
+    auto& lib = library();
+    {
+        std::lock_guard lock(lib.mutex);
+        if (auto it = lib.loaded.find(name); it != lib.loaded.end()) return it->second;
+    }
+    std::string path = Paths::Asset("materials/" + name + ".json");
+    nlohmann::json doc;
+    std::string err;
+    if (!SceneLoader::ReadJsonFile(path, doc, err)) return fail("material '" + name + "': " + err);
+    MaterialPtr m = FromJson(doc, &err);
+    if (!m) return fail(path + ": " + err);
+    if (m->name.empty()) m->name = name;
+    std::lock_guard lock(lib.mutex);
+    return lib.loaded.emplace(name, m).first->second;
+}
+
+void MaterialLibrary::Clear() {
+    auto& lib = library();
+    std::lock_guard lock(lib.mutex);
+    lib.loaded.clear();
+}
+
+std::string FieldCodec<MaterialPtr>::Read(const nlohmann::json& j, MaterialPtr& out, LoadContext&) {
+    std::string error;
+    if (j.is_null()) {
+        out = nullptr;
+        return {};
+    }
+    MaterialPtr m = j.is_string() ? MaterialLibrary::Get(j.get<std::string>(), &error)
+                                  : MaterialLibrary::FromJson(j, &error);
+    if (!m) return error;
+    out = m;
+    return {};
+}
+
+}  // namespace zv

@@ -1,0 +1,362 @@
+#include "engine/render/particle_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/registry.h"
+#include "engine/core/transform.h"
+
+namespace zv {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr float kGravity = -9.81f;
+uint32_t seedCounter = 0x9e3779b9u;
+
+std::string ReadRange(const nlohmann::json& j, FloatRange& out, LoadContext& ctx) {
+    if (j.is_number()) {
+        out = FloatRange(j.get<float>());
+        return {};
+    }
+    Vec2 v;
+    if (!ReadFloats(j, &v.x, 2, 2).empty()) return "expected a number or [min, max]";
+    out = FloatRange(std::min(v.x, v.y), std::max(v.x, v.y));
+    return {};
+}
+
+std::string ReadColorRange(const nlohmann::json& j, ColorRange& out, LoadContext& ctx) {
+    if (j.is_array() && j.size() == 2 && (j[0].is_string() || j[0].is_array())) {
+        Color a, b;
+        if (auto e = FieldCodec<Color>::Read(j[0], a, ctx); !e.empty()) return "first colour: " + e;
+        if (auto e = FieldCodec<Color>::Read(j[1], b, ctx); !e.empty()) return "second colour: " + e;
+        out = ColorRange(a, b);
+        return {};
+    }
+    Color c;
+    if (auto e = FieldCodec<Color>::Read(j, c, ctx); !e.empty()) return e + ", or a list of two colours";
+    out = ColorRange(c);
+    return {};
+}
+
+// Reads an object key by key, refusing keys it does not know.
+template <class F>
+std::string ReadObject(const nlohmann::json& j, const char* known, F&& readKey) {
+    if (!j.is_object()) return "expected an object";
+    for (auto& [key, value] : j.items()) {
+        std::string err;
+        if (!readKey(key, value, err)) err = std::string("unknown key (") + known + ")";
+        if (!err.empty()) return "'" + key + "': " + err;
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string FieldCodec<ParticleMainModule>::Read(const nlohmann::json& j, ParticleMainModule& out,
+                                                 LoadContext& ctx) {
+    ParticleMainModule m = out;
+    auto err = ReadObject(j,
+                          "duration, looping, playOnAwake, startDelay, startLifetime, startSpeed, startSize, "
+                          "startColor, gravityModifier, maxParticles, simulationSpace, screenSpace, randomSeed",
+                          [&](const std::string& k, const nlohmann::json& v, std::string& e) {
+                              if (k == "duration") e = FieldCodec<float>::Read(v, m.duration, ctx);
+                              else if (k == "looping") e = FieldCodec<bool>::Read(v, m.looping, ctx);
+                              else if (k == "playOnAwake") e = FieldCodec<bool>::Read(v, m.playOnAwake, ctx);
+                              else if (k == "startDelay") e = FieldCodec<float>::Read(v, m.startDelay, ctx);
+                              else if (k == "startLifetime") e = ReadRange(v, m.startLifetime, ctx);
+                              else if (k == "startSpeed") e = ReadRange(v, m.startSpeed, ctx);
+                              else if (k == "startSize") e = ReadRange(v, m.startSize, ctx);
+                              else if (k == "startColor") e = ReadColorRange(v, m.startColor, ctx);
+                              else if (k == "gravityModifier") e = FieldCodec<float>::Read(v, m.gravityModifier, ctx);
+                              else if (k == "maxParticles") e = FieldCodec<int>::Read(v, m.maxParticles, ctx);
+                              else if (k == "screenSpace") e = FieldCodec<bool>::Read(v, m.screenSpace, ctx);
+                              else if (k == "randomSeed") e = FieldCodec<uint32_t>::Read(v, m.randomSeed, ctx);
+                              else if (k == "simulationSpace") {
+                                  std::string s;
+                                  e = FieldCodec<std::string>::Read(v, s, ctx);
+                                  if (e.empty() && s != "local" && s != "world") e = "expected \"local\" or \"world\"";
+                                  m.worldSpace = s == "world";
+                              } else {
+                                  return false;
+                              }
+                              return true;
+                          });
+    if (!err.empty()) return err;
+    if (m.duration <= 0) return "'duration' must be above 0";
+    if (m.maxParticles < 0) return "'maxParticles' must be 0 or more";
+    out = m;
+    return {};
+}
+
+std::string FieldCodec<ParticleEmissionModule>::Read(const nlohmann::json& j, ParticleEmissionModule& out,
+                                                     LoadContext& ctx) {
+    ParticleEmissionModule m = out;
+    auto err = ReadObject(j, "enabled, rateOverTime, bursts", [&](const std::string& k, const nlohmann::json& v,
+                                                                   std::string& e) {
+        if (k == "enabled") e = FieldCodec<bool>::Read(v, m.enabled, ctx);
+        else if (k == "rateOverTime") e = FieldCodec<float>::Read(v, m.rateOverTime, ctx);
+        else if (k == "bursts") {
+            if (!v.is_array()) return e = "expected a list of bursts", true;
+            m.bursts.clear();
+            for (size_t i = 0; i < v.size() && e.empty(); ++i) {
+                ParticleBurst b;
+                e = ReadObject(v[i], "time, count, cycleCount, repeatInterval",
+                               [&](const std::string& bk, const nlohmann::json& bv, std::string& be) {
+                                   if (bk == "time") be = FieldCodec<float>::Read(bv, b.time, ctx);
+                                   else if (bk == "count") be = FieldCodec<int>::Read(bv, b.count, ctx);
+                                   else if (bk == "cycleCount") be = FieldCodec<int>::Read(bv, b.cycleCount, ctx);
+                                   else if (bk == "repeatInterval") be = FieldCodec<float>::Read(bv, b.repeatInterval, ctx);
+                                   else return false;
+                                   return true;
+                               });
+                if (!e.empty()) e = "burst " + std::to_string(i) + ": " + e;
+                m.bursts.push_back(b);
+            }
+        } else {
+            return false;
+        }
+        return true;
+    });
+    if (!err.empty()) return err;
+    out = m;
+    return {};
+}
+
+std::string FieldCodec<ParticleShapeModule>::Read(const nlohmann::json& j, ParticleShapeModule& out,
+                                                  LoadContext& ctx) {
+    ParticleShapeModule m = out;
+    auto err = ReadObject(j, "enabled, shape, radius, angle, boxSize", [&](const std::string& k,
+                                                                            const nlohmann::json& v, std::string& e) {
+        if (k == "enabled") e = FieldCodec<bool>::Read(v, m.enabled, ctx);
+        else if (k == "radius") e = FieldCodec<float>::Read(v, m.radius, ctx);
+        else if (k == "angle") e = FieldCodec<float>::Read(v, m.angle, ctx);
+        else if (k == "boxSize") e = FieldCodec<Vec3>::Read(v, m.boxSize, ctx);
+        else if (k == "shape") {
+            static const std::pair<const char*, ParticleShape> names[] = {
+                {"point", ParticleShape::Point}, {"sphere", ParticleShape::Sphere},
+                {"hemisphere", ParticleShape::Hemisphere}, {"cone", ParticleShape::Cone},
+                {"box", ParticleShape::Box}, {"circle", ParticleShape::Circle}};
+            e = "expected point, sphere, hemisphere, cone, box or circle";
+            for (auto& [name, s] : names) {
+                if (v.is_string() && v.get<std::string>() == name) {
+                    m.shape = s;
+                    e.clear();
+                }
+            }
+        } else {
+            return false;
+        }
+        return true;
+    });
+    if (!err.empty()) return err;
+    out = m;
+    return {};
+}
+
+static const Registration<ParticleSystem> reg("ParticleSystem", [](TypeBuilder<ParticleSystem>& t) {
+    RegisterRendererType();
+    t.Base<Renderer>()
+        .Field("main", &ParticleSystem::main)
+        .Field("emission", &ParticleSystem::emission)
+        .Field("shape", &ParticleSystem::shape)
+        .Field("sizeOverLifetime", &ParticleSystem::sizeOverLifetime)
+        .Field("alphaOverLifetime", &ParticleSystem::alphaOverLifetime);
+});
+
+void ParticleEmissionModule::SetBurst(int index, const ParticleBurst& burst) {
+    if (index < 0) return;
+    if (size_t(index) >= bursts.size()) bursts.resize(size_t(index) + 1, ParticleBurst{0, 0, 1, 0.01f});
+    bursts[size_t(index)] = burst;
+}
+
+ParticleBurst ParticleEmissionModule::GetBurst(int index) const {
+    return index >= 0 && size_t(index) < bursts.size() ? bursts[size_t(index)] : ParticleBurst{};
+}
+
+void ParticleSystem::Seed() {
+    if (rng) return;
+    rng = main.randomSeed ? main.randomSeed : (seedCounter = seedCounter * 1664525u + 1013904223u);
+    if (!rng) rng = 1;
+}
+
+float ParticleSystem::Random01() {
+    Seed();
+    rng ^= rng << 13;
+    rng ^= rng >> 17;
+    rng ^= rng << 5;
+    return float(rng >> 8) / float(1u << 24);
+}
+
+template <class F>
+void ParticleSystem::ForTree(bool withChildren, F&& f) {
+    f(*this);
+    if (!withChildren) return;
+    std::vector<Transform*> stack(transform().Children().begin(), transform().Children().end());
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        for (ParticleSystem* ps : t->gameObject().GetComponents<ParticleSystem>()) f(*ps);
+        stack.insert(stack.end(), t->Children().begin(), t->Children().end());
+    }
+}
+
+void ParticleSystem::Play(bool withChildren) {
+    ForTree(withChildren, [](ParticleSystem& ps) {
+        if (ps.playing) return;
+        ps.playing = true;
+        ps.playTime = 0;
+        ps.emitCarry = 0;
+        ps.burstsDone.assign(ps.emission.bursts.size(), 0);
+    });
+}
+
+void ParticleSystem::Stop(bool withChildren, bool clear) {
+    ForTree(withChildren, [clear](ParticleSystem& ps) {
+        ps.playing = false;
+        if (clear) ps.particles.clear();
+    });
+}
+
+void ParticleSystem::Clear(bool withChildren) {
+    ForTree(withChildren, [](ParticleSystem& ps) { ps.particles.clear(); });
+}
+
+bool ParticleSystem::isEmitting() const {
+    return playing && emission.enabled && (main.looping || playTime - main.startDelay < main.duration);
+}
+
+void ParticleSystem::Awake() { Renderer::Awake(); }
+
+void ParticleSystem::OnEnable() {
+    if (main.playOnAwake) Play(false);
+}
+
+void ParticleSystem::OnDisable() {
+    playing = false;
+    particles.clear();
+}
+
+void ParticleSystem::EmitOne() {
+    if (int(particles.size()) >= main.maxParticles) return;
+    auto range = [&](const FloatRange& r) { return r.min + (r.max - r.min) * Random01(); };
+    Vec3 pos(0), dir(0, 0, 1);
+    auto randomDir = [&] {
+        float z = Random01() * 2 - 1, a = Random01() * 2 * kPi, r = std::sqrt(std::max(0.0f, 1 - z * z));
+        return Vec3(r * std::cos(a), r * std::sin(a), z);
+    };
+    if (shape.enabled) {
+        switch (shape.shape) {
+            case ParticleShape::Point: dir = randomDir(); break;
+            case ParticleShape::Sphere:
+            case ParticleShape::Hemisphere:
+                dir = randomDir();
+                if (shape.shape == ParticleShape::Hemisphere) dir.z = std::abs(dir.z);
+                pos = dir * shape.radius * std::cbrt(Random01());
+                break;
+            case ParticleShape::Cone: {
+                float a = Random01() * 2 * kPi, r = std::sqrt(Random01());
+                Vec2 disc(std::cos(a) * r, std::sin(a) * r);
+                pos = Vec3(disc * shape.radius, 0);
+                float tilt = std::tan(std::clamp(shape.angle, 0.0f, 89.0f) * kDeg2Rad);
+                dir = glm::normalize(Vec3(disc * tilt, 1));
+                break;
+            }
+            case ParticleShape::Box:
+                pos = (Vec3(Random01(), Random01(), Random01()) - 0.5f) * shape.boxSize;
+                break;
+            case ParticleShape::Circle: {
+                float a = Random01() * 2 * kPi;
+                dir = Vec3(std::cos(a), std::sin(a), 0);
+                pos = dir * shape.radius * std::sqrt(Random01());
+                break;
+            }
+        }
+    }
+    Particle p;
+    float speed = range(main.startSpeed);
+    if (main.worldSpace || main.screenSpace) {
+        p.position = transform().TransformPoint(pos);
+        p.velocity = transform().TransformDirection(dir) * speed;
+    } else {
+        p.position = pos;
+        p.velocity = dir * speed;
+    }
+    float t = Random01();
+    p.startColor = Color::Lerp(main.startColor.min, main.startColor.max, t);
+    p.startSize = range(main.startSize);
+    p.startLifetime = std::max(1e-4f, range(main.startLifetime));
+    p.remainingLifetime = p.startLifetime;
+    p.rotation = Random01() * 360;
+    Seed();
+    p.randomSeed = rng;
+    particles.push_back(p);
+}
+
+void ParticleSystem::Emit(int count) {
+    for (int i = 0; i < count; ++i) EmitOne();
+}
+
+void ParticleSystem::Simulate(float dt) {
+    if (dt <= 0) return;
+    Vec3 gravity(0, kGravity * main.gravityModifier, 0);
+    if (!main.worldSpace && !main.screenSpace) gravity = glm::inverse(transform().rotation()) * gravity;
+    size_t kept = 0;
+    for (Particle& p : particles) {
+        p.remainingLifetime -= dt;
+        if (p.remainingLifetime <= 0) continue;
+        p.velocity += gravity * dt;
+        p.position += p.velocity * dt;
+        particles[kept++] = p;
+    }
+    particles.resize(kept);
+    if (!playing) return;
+
+    float before = playTime - main.startDelay;
+    playTime += dt;
+    float now = playTime - main.startDelay;
+    if (now >= 0 && emission.enabled) {
+        float from = std::max(before, 0.0f);
+        float to = main.looping ? now : std::min(now, main.duration);
+        if (to > from) {
+            emitCarry += emission.rateOverTime * (to - from);
+            int n = int(emitCarry + 1e-4f);  // 50 x 0.02 must make one
+            emitCarry = std::max(0.0f, emitCarry - float(n));
+            Emit(n);
+        }
+        // Bursts fire once the playback time reaches them (each loop again).
+        burstsDone.resize(emission.bursts.size(), 0);
+        for (size_t i = 0; i < emission.bursts.size(); ++i) {
+            const ParticleBurst& b = emission.bursts[i];
+            int cycles = b.cycleCount > 0 ? b.cycleCount : 1 << 30;
+            float interval = std::max(b.repeatInterval, 1e-4f);
+            while (true) {
+                int k = burstsDone[i];
+                int loop = main.looping ? k / cycles : 0;
+                int cycle = k % cycles;
+                if (!main.looping && k >= cycles) break;
+                float at = float(loop) * main.duration + b.time + float(cycle) * interval;
+                if (at > now || (!main.looping && at > main.duration)) break;
+                Emit(b.count);
+                ++burstsDone[i];
+            }
+        }
+    }
+    if (!main.looping && now >= main.duration && particles.empty()) playing = false;
+}
+
+int ParticleSystem::GetParticles(std::vector<Particle>& out) const {
+    out.assign(particles.begin(), particles.end());
+    return int(particles.size());
+}
+
+void ParticleSystem::SetParticles(const std::vector<Particle>& list, int size) {
+    size_t n = size < 0 ? list.size() : std::min(list.size(), size_t(size));
+    particles.clear();
+    for (size_t i = 0; i < n; ++i) {
+        if (list[i].remainingLifetime > 0) particles.push_back(list[i]);
+    }
+}
+
+}  // namespace zv

@@ -1,0 +1,138 @@
+#include "engine/render/render_settings.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/scene_loader.h"
+#include "engine/render/render_system.h"
+
+namespace zv {
+
+namespace {
+
+struct State {
+    MaterialPtr sky;
+    Color ambient{0.72f, 0.78f, 0.88f, 1};
+    Color ambientGround{0.52f, 0.50f, 0.47f, 1};
+    bool fog = false;
+    Color fogColor{0.85f, 0.91f, 0.96f, 1};
+    float fogStart = 40, fogEnd = 300;
+    bool shadows = true;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+// The settings belong to the active scene: make sure the drawing system is
+// there, which applies them when it starts and at every scene load.
+State& current() {
+    if (Engine* e = Engine::TryGet()) e->GetOrAddSystem<RenderSystem>();
+    State& s = state();
+    if (!s.sky) s.sky = RenderSettings::DefaultSky();
+    return s;
+}
+
+class NoReferences : public LoadContext {
+public:
+    GameObject* ResolveObject(std::string_view, std::string& error) override {
+        error = "render settings cannot refer to objects";
+        return nullptr;
+    }
+    Prefab ResolvePrefab(const std::string&, std::string& error) override {
+        error = "render settings cannot refer to prefabs";
+        return {};
+    }
+    const std::string& file() const override { return name; }
+    std::string name = "settings";
+};
+
+std::string ApplyFog(const nlohmann::json& j, State& s) {
+    NoReferences ctx;
+    if (j.is_boolean()) {
+        s.fog = j.get<bool>();
+        return {};
+    }
+    if (!j.is_object()) return "expected false or {\"color\", \"start\", \"end\"}";
+    s.fog = true;
+    for (auto& [key, value] : j.items()) {
+        std::string err;
+        if (key == "color") err = FieldCodec<Color>::Read(value, s.fogColor, ctx);
+        else if (key == "start") err = FieldCodec<float>::Read(value, s.fogStart, ctx);
+        else if (key == "end") err = FieldCodec<float>::Read(value, s.fogEnd, ctx);
+        else if (key == "enabled") err = FieldCodec<bool>::Read(value, s.fog, ctx);
+        else err = "unknown key (color, start, end, enabled)";
+        if (!err.empty()) return "'" + key + "': " + err;
+    }
+    if (s.fogEnd <= s.fogStart) return "'end' must be beyond 'start'";
+    return {};
+}
+
+}  // namespace
+
+MaterialPtr RenderSettings::DefaultSky() {
+    auto sky = std::make_shared<Material>("Sky");
+    sky->name = "Default Sky";
+    sky->SetColor("_TopColor", {0.36f, 0.62f, 0.95f, 1});
+    sky->SetColor("_HorizonColor", {0.80f, 0.91f, 0.99f, 1});
+    sky->SetColor("_BottomColor", {0.70f, 0.78f, 0.86f, 1});
+    sky->SetColor("_NightTopColor", {0.03f, 0.05f, 0.16f, 1});
+    sky->SetColor("_NightHorizonColor", {0.16f, 0.19f, 0.38f, 1});
+    sky->SetColor("_NightBottomColor", {0.06f, 0.07f, 0.14f, 1});
+    sky->SetColor("_SunColor", {1.0f, 0.97f, 0.85f, 1});
+    sky->SetFloat("_SunSize", 2.5f);
+    sky->SetFloat("_Stars", 1);
+    sky->SetFloat("_Blend", 0);
+    return sky;
+}
+
+MaterialPtr RenderSettings::skybox() { return current().sky; }
+void RenderSettings::SetSkybox(MaterialPtr m) { current().sky = m ? std::move(m) : DefaultSky(); }
+Color RenderSettings::ambientLight() { return current().ambient; }
+void RenderSettings::SetAmbientLight(const Color& c) { current().ambient = c; }
+Color RenderSettings::ambientGroundColor() { return current().ambientGround; }
+void RenderSettings::SetAmbientGroundColor(const Color& c) { current().ambientGround = c; }
+bool RenderSettings::fog() { return current().fog; }
+void RenderSettings::SetFog(bool on) { current().fog = on; }
+Color RenderSettings::fogColor() { return current().fogColor; }
+void RenderSettings::SetFogColor(const Color& c) { current().fogColor = c; }
+float RenderSettings::fogStartDistance() { return current().fogStart; }
+void RenderSettings::SetFogStartDistance(float d) { current().fogStart = d; }
+float RenderSettings::fogEndDistance() { return current().fogEnd; }
+void RenderSettings::SetFogEndDistance(float d) { current().fogEnd = d; }
+bool RenderSettings::shadows() { return current().shadows; }
+void RenderSettings::SetShadows(bool on) { current().shadows = on; }
+
+void RenderSettings::Reset() { state() = State{}; }
+
+std::string RenderSettings::Apply(const nlohmann::json& sceneSettings) {
+    Reset();
+    State& s = state();
+    s.sky = DefaultSky();
+    if (!sceneSettings.is_object() || !sceneSettings.contains("render")) return {};
+    const nlohmann::json& r = sceneSettings["render"];
+    if (!r.is_object()) return "'render': expected an object";
+    NoReferences ctx;
+    for (auto& [key, value] : r.items()) {
+        std::string err;
+        if (key == "sky") {
+            MaterialPtr m;
+            err = FieldCodec<MaterialPtr>::Read(value, m, ctx);
+            if (err.empty()) s.sky = m ? m : DefaultSky();
+        } else if (key == "ambient") {
+            err = FieldCodec<Color>::Read(value, s.ambient, ctx);
+        } else if (key == "ambientGround") {
+            err = FieldCodec<Color>::Read(value, s.ambientGround, ctx);
+        } else if (key == "fog") {
+            err = ApplyFog(value, s);
+            if (!err.empty()) s.fog = false;
+        } else if (key == "shadows") {
+            err = FieldCodec<bool>::Read(value, s.shadows, ctx);
+        } else {
+            err = "unknown key (sky, ambient, ambientGround, fog, shadows)";
+        }
+        if (!err.empty()) return "'render': '" + key + "': " + err;
+    }
+    return {};
+}
+
+}  // namespace zv

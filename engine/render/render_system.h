@@ -1,0 +1,61 @@
+#pragma once
+// The drawing system. Each frame, after the frame's updates:
+//   Draw():     advances particles and trails (always, so headless runs
+//               behave the same), then - when a display is attached - draws
+//               every camera's view of the scene and opens the ImGui frame
+//               (gui_frame.h) for the UI, which draws inside it.
+//   FrameEnd(): renders the ImGui draw data and screen-space particles,
+//               takes the screenshots asked for this frame, shows the frame.
+// With no display (headless runs, unit tests) nothing is drawn and no GL is
+// touched.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+
+namespace zv {
+
+class Display;
+
+struct RenderStats {
+    int drawCalls = 0;
+    int triangles = 0;
+    int cameras = 0;
+};
+
+class RenderSystem : public EngineSystem {
+public:
+    static constexpr int kPriority = 50;
+
+    RenderSystem();
+    ~RenderSystem() override;
+    int Priority() const override { return kPriority; }
+    void Draw() override;
+    void FrameEnd() override;
+    std::string ApplySceneSettings(const nlohmann::json& settings) override;
+
+    // Takes the window and its GL context: frames are drawn from now on.
+    // False with the reason when the GL resources cannot be made.
+    bool AttachDisplay(std::unique_ptr<Display> display, std::string& error);
+    Display* display() const;
+    bool HasDisplay() const { return display() != nullptr; }
+
+    // Saves the last frame drawn (at screen size) as a PNG file.
+    bool SaveLastFrame(const std::string& path, std::string& error);
+    // The last frame drawn, RGBA rows from the top; false if none yet.
+    bool ReadLastFrame(std::vector<uint8_t>& rgba, int& width, int& height);
+    // Queued by ScreenCapture; taken at the end of this frame.
+    void RequestScreenshot(const std::string& path, int sizeFactor);
+
+    const RenderStats& stats() const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl;
+};
+
+}  // namespace zv

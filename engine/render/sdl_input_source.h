@@ -1,0 +1,38 @@
+#pragma once
+// The live input source: SDL events of the window become engine input.
+// Mouse button 1 and the first finger are the primary pointer; positions are
+// pixels of the drawable with y going up. Keys A-Z, 0-9, Space, Escape and
+// Return. Minimising the window, losing focus and the app going to the
+// background send a pause notice; the way back sends a resume (each once).
+// Closing the window (or the system asking to quit) sends quit. Events also
+// reach ImGui while its context exists, and the screen size follows the
+// window.
+
+#include <vector>
+
+#include "engine/input/input_system.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace zv {
+
+class SdlInputSource : public InputSource {
+public:
+    explicit SdlInputSource(SDL_Window* window);
+    void Poll(std::vector<InputEvent>& out) override;
+    // One event as Poll sees it (tests).
+    void Translate(const SDL_Event& e, std::vector<InputEvent>& out);
+
+private:
+    Vec2 ToPixels(float windowX, float windowY) const;
+    void Pause(bool paused, std::vector<InputEvent>& out);
+
+    SDL_Window* window;
+    long long primaryFinger = -1;
+    bool pointerDown = false;
+    bool paused = false;
+    bool minimized = false, unfocused = false, background = false;
+};
+
+}  // namespace zv
