@@ -1,6 +1,7 @@
 #include "sdk/analytics/analytics_client.h"
 
 #include <algorithm>
+#include <utility>
 #include <cctype>
 #include <chrono>
 #include <mutex>
@@ -15,8 +16,17 @@ namespace zv {
 
 namespace {
 
-std::mutex sharedMutex;
-std::shared_ptr<AnalyticsClient> sharedClient;
+// Made on first use, so that it is torn down at exit before the log and
+// the other statics it relies on.
+struct SharedHolder {
+    std::mutex mutex;
+    std::shared_ptr<AnalyticsClient> client;
+};
+
+SharedHolder& Holder() {
+    static SharedHolder holder;
+    return holder;
+}
 
 bool IsHttpUrl(const std::string& url) {
     std::string lower = url.substr(0, 8);
@@ -60,16 +70,22 @@ AnalyticsClient::AnalyticsClient(AnalyticsSettings settingsIn)
 AnalyticsClient::~AnalyticsClient() { uploader.reset(); }
 
 std::shared_ptr<AnalyticsClient> AnalyticsClient::Shared() {
-    std::lock_guard lock(sharedMutex);
-    if (!sharedClient) {
-        sharedClient = std::make_shared<AnalyticsClient>(AnalyticsSettings::FromBuildSettings());
+    auto& holder = Holder();
+    std::lock_guard lock(holder.mutex);
+    if (!holder.client) {
+        holder.client = std::make_shared<AnalyticsClient>(AnalyticsSettings::FromBuildSettings());
     }
-    return sharedClient;
+    return holder.client;
 }
 
 void AnalyticsClient::SetShared(std::shared_ptr<AnalyticsClient> client) {
-    std::lock_guard lock(sharedMutex);
-    sharedClient = std::move(client);
+    auto& holder = Holder();
+    std::shared_ptr<AnalyticsClient> old;
+    {
+        std::lock_guard lock(holder.mutex);
+        old = std::exchange(holder.client, std::move(client));
+    }
+    // The old client (and its threads) goes outside the lock.
 }
 
 std::string AnalyticsClient::LoadOrCreateInstanceId() {

@@ -136,6 +136,38 @@ void Configure(CURL* curl, const HttpRequest& request, Scheme scheme, Transfer& 
     }
 }
 
+// Runs the transfer, looking at the cancel flag at least every 50 ms (the
+// progress callback alone may wait a second while a server is silent).
+CURLcode Perform(CURL* curl, const std::atomic<bool>* cancel) {
+    CURLM* multi = curl_multi_init();
+    if (!multi) return CURLE_OUT_OF_MEMORY;
+    curl_multi_add_handle(multi, curl);
+    CURLcode code = CURLE_OK;
+    for (bool done = false; !done;) {
+        int running = 0;
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            code = CURLE_FAILED_INIT;
+            break;
+        }
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+            if (message->msg == CURLMSG_DONE) {
+                code = message->data.result;
+                done = true;
+            }
+        }
+        if (done) break;
+        if (cancel && cancel->load()) {
+            code = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        curl_multi_poll(multi, nullptr, 0, 50, nullptr);
+    }
+    curl_multi_remove_handle(multi, curl);
+    curl_multi_cleanup(multi);
+    return code;
+}
+
 }  // namespace
 
 const char* HttpErrorName(HttpError error) {
@@ -195,7 +227,7 @@ HttpResponse HttpSend(const HttpRequest& request) {
     }
     if (headerList) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headerList);
 
-    CURLcode code = curl_easy_perform(curl);
+    CURLcode code = Perform(curl, request.cancel);
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     response.status = int(status);

@@ -1,6 +1,7 @@
 #include "sdk/remoteconfig/remote_config_client.h"
 
 #include <algorithm>
+#include <utility>
 #include <cctype>
 
 #include "engine/core/log.h"
@@ -30,8 +31,17 @@ bool HasUsableScheme(const std::string& url) {
            lower.rfind("file://", 0) == 0;
 }
 
-std::mutex sharedMutex;
-std::shared_ptr<RemoteConfigClient> sharedClient;
+// Made on first use, so that it is torn down at exit before the log and
+// the other statics it relies on.
+struct SharedHolder {
+    std::mutex mutex;
+    std::shared_ptr<RemoteConfigClient> client;
+};
+
+SharedHolder& Holder() {
+    static SharedHolder holder;
+    return holder;
+}
 
 }  // namespace
 
@@ -49,16 +59,22 @@ RemoteConfigClient::~RemoteConfigClient() {
 }
 
 std::shared_ptr<RemoteConfigClient> RemoteConfigClient::Shared() {
-    std::lock_guard lock(sharedMutex);
-    if (!sharedClient) {
-        sharedClient = std::make_shared<RemoteConfigClient>(RemoteConfigSettings::FromBuildSettings());
+    auto& holder = Holder();
+    std::lock_guard lock(holder.mutex);
+    if (!holder.client) {
+        holder.client = std::make_shared<RemoteConfigClient>(RemoteConfigSettings::FromBuildSettings());
     }
-    return sharedClient;
+    return holder.client;
 }
 
 void RemoteConfigClient::SetShared(std::shared_ptr<RemoteConfigClient> client) {
-    std::lock_guard lock(sharedMutex);
-    sharedClient = std::move(client);
+    auto& holder = Holder();
+    std::shared_ptr<RemoteConfigClient> old;
+    {
+        std::lock_guard lock(holder.mutex);
+        old = std::exchange(holder.client, std::move(client));
+    }
+    // The old client (and its threads) goes outside the lock.
 }
 
 Task<DependencyStatus> RemoteConfigClient::CheckDependenciesAsync() const {

@@ -1,5 +1,6 @@
 #include "sdk/remoteconfig/worker_pool.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -13,12 +14,20 @@ namespace {
 // Enough that a continuation waiting on another task cannot starve the pool.
 constexpr int kWorkers = 4;
 
+// Whether the pool exists. Trivially destructible, so still readable while
+// other statics are torn down at exit: work posted after the pool has gone
+// (a client cancelling its fetch in its destructor) is dropped.
+enum PoolState { kNotYet, kAlive, kGone };
+std::atomic<int> poolState{kNotYet};
+
 class Pool {
 public:
     Pool() {
+        poolState = kAlive;
         for (int i = 0; i < kWorkers; ++i) threads.emplace_back([this] { Run(); });
     }
     ~Pool() {
+        poolState = kGone;
         {
             std::lock_guard lock(mutex);
             stopping = true;
@@ -74,7 +83,14 @@ Pool& Instance() {
 
 }  // namespace
 
-void WorkerPool::Post(std::function<void()> work) { Instance().Post(std::move(work)); }
-void WorkerPool::WaitIdle() { Instance().WaitIdle(); }
+void WorkerPool::Post(std::function<void()> work) {
+    if (poolState == kGone) return;
+    Instance().Post(std::move(work));
+}
+
+void WorkerPool::WaitIdle() {
+    if (poolState == kGone) return;
+    Instance().WaitIdle();
+}
 
 }  // namespace zv
