@@ -1,11 +1,16 @@
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
+#include "app/autoplay_bot.h"
 #include "app/command_line.h"
 #include "app/game_app.h"
 #include "engine/core/log.h"
+#include "sdk/analytics/analytics_command.h"
 
 int main(int argc, char** argv) {
+    // The analytics listing has options of its own (--json, --limit).
+    if (argc > 1 && std::strcmp(argv[1], "analytics") == 0) return zv::RunAnalyticsCommand(argc - 1, argv + 1);
     zv::Options options;
     std::string error;
     if (!zv::ParseCommandLine(argc, argv, options, error)) {
@@ -17,9 +22,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     zv::Debug::AddSink(std::make_shared<zv::ConsoleSink>());
-    if (options.command == "analytics") {
-        std::fprintf(stderr, "zolvey: the analytics command is not in this build\n");
-        return 1;
-    }
+    zv::InstallAutoplayHooks();
     return zv::RunGame(options, argv[0]);
 }
