@@ -189,7 +189,7 @@ TEST_F(EventUploaderTest, NoEndpointKeepsEventsQueued) {
     client.LogEvent("ns_config_success");
     EXPECT_EQ(client.Queue().Count(), 1);
     ScopedLogCapture log;
-    AnalyticsClient bad(Settings("file:///tmp/collector"));
+    AnalyticsClient bad(Settings("file:///collector"));
     EXPECT_TRUE(log->ContainsSubstring("is not an http or https URL"));
 }
 
