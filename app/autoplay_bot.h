@@ -1,0 +1,47 @@
+#pragma once
+// A built-in player for the road game. It watches what a player sees (the
+// runner's height, speed and where its path will land) and touches the
+// screen through the same input path as a person. It never calls the
+// game's code; at the end of a run it reports the highest apex and the
+// highest level the runner stood on.
+
+#include <string>
+
+#include "engine/core/math.h"
+#include "engine/input/input_system.h"
+
+namespace zv {
+
+class GameObject;
+
+struct AutoplayReport {
+    float highestApex = 0;
+    int highestLevel = 0;
+    int touches = 0;
+};
+
+class AutoplayBot : public InputSource {
+public:
+    void Poll(std::vector<InputEvent>& out) override;
+    const AutoplayReport& Report() const { return report; }
+    std::string Summary() const;
+
+private:
+    enum class Phase { Waiting, Starting, Aiming, Holding, Released };
+
+    void Press(std::vector<InputEvent>& out);
+    void Release(std::vector<InputEvent>& out);
+    void Observe(GameObject& runner);
+
+    Phase phase = Phase::Waiting;
+    int phaseFrames = 0;
+    Vec2 touchAt{0};
+    bool down = false;
+    AutoplayReport report;
+};
+
+// Adds the bot to runs started with --autoplay and prints its report at
+// the end.
+void InstallAutoplayHooks();
+
+}  // namespace zv

@@ -1,0 +1,14 @@
+#pragma once
+// A step road floating at a level's height; its children are road blocks.
+
+#include "engine/core/component.h"
+#include "road/road_block.h"
+
+namespace zv {
+
+class AirRoad : public Component {
+public:
+    Ref<RoadBlock> hitBlock;
+};
+
+}  // namespace zv

@@ -1,0 +1,21 @@
+#pragma once
+// Keeps the camera at its starting offset from the runner, on all axes.
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace zv {
+
+class ZolveyPlayer;
+
+class ZolveyCameraFollow : public Component {
+public:
+    Ref<ZolveyPlayer> player;
+    Vec3 offset{0};
+
+    void RotateCamera() {}
+    void Start() override;
+    void Update() override;
+};
+
+}  // namespace zv

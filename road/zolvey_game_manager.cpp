@@ -1,0 +1,251 @@
+#include "road/zolvey_game_manager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/registry.h"
+#include "engine/core/settings.h"
+#include "engine/input/input.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/fixed_joint.h"
+#include "engine/physics/hinge_joint.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+#include "road/ui_manager.h"
+#include "road/zolvey_player.h"
+
+namespace zv {
+
+namespace {
+constexpr float kStartSwipePixels = 200;
+constexpr float kLookAheadSeconds = 0.3f;
+constexpr float kRoadAheadDistance = 30;
+constexpr float kRoadBehindDistance = 5;
+
+Rigidbody* BodyOf(const Ref<GameObject>& go) { return go ? go->GetComponent<Rigidbody>() : nullptr; }
+float X(const GameObject* go) { return go->transform().position().x; }
+}  // namespace
+
+static const Registration<ZolveyGameManager> reg("ZolveyGameManager", [](TypeBuilder<ZolveyGameManager>& t) {
+    t.Field("dragRadius", &ZolveyGameManager::dragRadius)
+        .Field("dragForce", &ZolveyGameManager::dragForce)
+        .Field("stepRoads", &ZolveyGameManager::stepRoads)
+        .Field("levelHeights", &ZolveyGameManager::levelHeights)
+        .Field("continuityPerfectCount", &ZolveyGameManager::continuityPerfectCount)
+        .Field("player", &ZolveyGameManager::player)
+        .Field("fixPrefab", &ZolveyGameManager::fixPrefab)
+        .Field("roadPrefab", &ZolveyGameManager::roadPrefab)
+        .Field("fakeRoad", &ZolveyGameManager::fakeRoad)
+        .Field("roadTranform", &ZolveyGameManager::roadTranform)
+        .Field("leftFixedJoin", &ZolveyGameManager::leftFixedJoin)
+        .Field("righrFixedJoin", &ZolveyGameManager::righrFixedJoin)
+        .Field("currentRoad", &ZolveyGameManager::currentRoad)
+        .Method("TailRoad", &ZolveyGameManager::TailRoad)
+        .Method("ChangeRoad", &ZolveyGameManager::ChangeRoad);
+});
+
+ZolveyGameManager* ZolveyGameManager::Instance() { return instance.Get(); }
+
+bool ZolveyGameManager::SoundOn() const { return PlayerPrefs::GetInt("soundon", 1) == 1; }
+
+void ZolveyGameManager::SetSoundOn(bool on) {
+    PlayerPrefs::SetInt("soundon", on ? 1 : 0);
+    PlayerPrefs::Save();
+}
+
+void ZolveyGameManager::Awake() {
+    if (!instance) {
+        instance = this;
+    } else {
+        Debug::Log("Warning: multiple " + ToString() + " in scene!");
+    }
+    if (currentRoad) ConnectEnds(currentRoad, currentRoad);
+}
+
+void ZolveyGameManager::Start() { gameState = GameState::Ready; }
+
+void ZolveyGameManager::Update() {
+    if (gameState != GameState::Finished) DetectMouseInputControl();
+    CheckRoadChain();
+}
+
+// ---- touch ----------------------------------------------------------------
+
+void ZolveyGameManager::DetectMouseInputControl() {
+    Vec3 pointer = Input::mousePosition();
+    if (Input::GetMouseButtonDown(0) && !isDraging) {
+        isDraging = true;
+        startPositionOfTouch = {pointer.x, pointer.y};
+        ResetSwipeData();
+    }
+    if (Input::GetMouseButton(0) && isDraging) {
+        endPositionOfTouch = {pointer.x, pointer.y};
+        UpdateSwipeData();
+    }
+    if (Input::GetMouseButtonUp(0) && isDraging) {
+        endPositionOfTouch = {pointer.x, pointer.y};
+        UpdateSwipeData();
+        isDraging = false;
+    }
+}
+
+void ZolveyGameManager::UpdateSwipeData() {
+    swipeDirection = endPositionOfTouch - startPositionOfTouch;
+    float swipeLength = Distance(endPositionOfTouch, startPositionOfTouch);
+    if (gameState == GameState::Ready) {
+        if (!(swipeLength > kStartSwipePixels)) return;
+        gameState = GameState::Start;
+        if (UIManager* ui = UIManager::Instance()) ui->OnStartGame();
+    }
+    // Angle between the screen's up and the swipe: a drag straight down
+    // (exactly 180 degrees) does not push.
+    Vec2 swipe = NormalizedOrZero(swipeDirection);
+    float denominator = std::sqrt(1.0f * glm::dot(swipe, swipe));
+    if (!(denominator < 1e-15f)) {
+        float cosine = std::clamp(swipe.y / denominator, -1.0f, 1.0f);
+        float angle = std::acos(cosine) * 57.29578f;
+        if (!(angle < 180.0f)) return;
+    }
+    if (!canSwipe || !currentDrag) return;
+    currentDrag->BeDrag();
+    if (currentDrag->GetDragOffset() < dragRadius && currentDrag->rb) {
+        currentDrag->rb->AddForce(Vec3(0, -1, 0) * float(dragForce), ForceMode::Force);
+    }
+}
+
+void ZolveyGameManager::ResetSwipeData() {
+    endPositionOfTouch = startPositionOfTouch;
+    lastDrag = currentDrag;
+    lastLeftFixed = currentLeftFixed;
+    lastRightFixed = currentRightFixed;
+    currentDrag = player ? player->GetNextDrag() : nullptr;
+    moveBlocks.clear();
+    if (!currentDrag) {
+        // Nothing predicted yet: this touch has nothing to push.
+        canSwipe = false;
+        return;
+    }
+    if (currentDrag->isStepRoad) {
+        Debug::Log("Drag Step Road");
+        canSwipe = true;
+        return;
+    }
+    GameObject* left = nullptr;
+    GameObject* right = nullptr;
+    GatherStretch(left, right);
+    if (Vetoed(left, right)) {
+        canSwipe = false;
+        return;
+    }
+    canSwipe = true;
+    GameObject* leftAnchor = PlaceAnchor(left);
+    GameObject* rightAnchor = PlaceAnchor(right);
+    currentLeftFixed = left->GetComponent<RoadBlock>();
+    currentRightFixed = right->GetComponent<RoadBlock>();
+    if (lastFixed1) Destroy(lastFixed1.Get());
+    if (lastFixed2) Destroy(lastFixed2.Get());
+    lastFixed1 = leftAnchor;
+    lastFixed2 = rightAnchor;
+}
+
+void ZolveyGameManager::GatherStretch(GameObject*& left, GameObject*& right) {
+    left = right = &currentDrag->gameObject();
+    Vec3 p = currentDrag->transform().position();
+    bool lookAhead = player->IsOnRoad();
+    Vec3 centre = lookAhead ? p + Vec3(player->xSpeed * kLookAheadSeconds, 0, 0) : p;
+    for (Collider* collider : Physics::OverlapSphere(centre, dragRadius)) {
+        GameObject& go = collider->gameObject();
+        if (!go.CompareTag("RoadBlock")) continue;
+        Vec3 at = go.transform().position();
+        if (at.x > X(right)) right = &go;
+        if (at.x < X(left)) left = &go;
+        if (lookAhead && Distance(at, currentDrag->transform().position()) > Distance(at, centre)) {
+            if (RoadBlock* block = go.GetComponent<RoadBlock>()) currentDrag = block;
+        }
+        moveBlocks.push_back(&go);
+    }
+}
+
+bool ZolveyGameManager::Vetoed(const GameObject* left, const GameObject* right) const {
+    if (!lastDrag || lastDrag->isStepRoad || lastDrag->IsStatic || gameState == GameState::Ready) return false;
+    // An end block removed with its segment leaves the old stretch without
+    // that side's anchor: there is no whole span left to overlap.
+    if (!lastLeftFixed || !lastRightFixed) return false;
+    bool beside = X(left) > X(&lastRightFixed->gameObject()) || X(right) < X(&lastLeftFixed->gameObject());
+    return !beside;
+}
+
+GameObject* ZolveyGameManager::PlaceAnchor(GameObject* block) {
+    GameObject* anchor = Instantiate(fixPrefab);
+    if (!anchor) return nullptr;
+    if (roadTranform) anchor->transform().SetParent(&roadTranform->transform(), true);
+    anchor->transform().SetLocalPosition(Vec3(block->transform().localPosition().x, 0, 0));
+    if (FixedJoint* joint = anchor->GetComponent<FixedJoint>()) joint->SetConnectedBody(block->GetComponent<Rigidbody>());
+    return anchor;
+}
+
+GameObject* ZolveyGameManager::GetLeftMoveBlock() const {
+    GameObject* best = moveBlocks.front().Get();
+    for (const auto& b : moveBlocks) {
+        if (b && best && X(b.Get()) < X(best)) best = b.Get();
+    }
+    return best;
+}
+
+GameObject* ZolveyGameManager::GetRightMoveBlock() const {
+    GameObject* best = moveBlocks.front().Get();
+    for (const auto& b : moveBlocks) {
+        if (b && best && X(b.Get()) > X(best)) best = b.Get();
+    }
+    return best;
+}
+
+// ---- the road chain -------------------------------------------------------
+
+void ZolveyGameManager::ConnectEnds(Road* leftRoad, Road* rightRoad) {
+    if (leftFixedJoin && leftRoad) leftFixedJoin->SetConnectedBody(BodyOf(leftRoad->head));
+    if (righrFixedJoin && rightRoad) righrFixedJoin->SetConnectedBody(BodyOf(rightRoad->tail));
+}
+
+void ZolveyGameManager::CheckRoadChain() {
+    if (!player || !currentRoad) return;
+    float px = player->transform().position().x;
+    if (!nextRoad && px > currentRoad->transform().position().x + kRoadAheadDistance) TailRoad();
+    if (nextRoad && px > nextRoad->transform().position().x + kRoadBehindDistance) ChangeRoad();
+}
+
+void ZolveyGameManager::TailRoad() {
+    if (preRoad || nextRoad || !currentRoad) return;
+    GameObject* clone = Instantiate(roadPrefab);
+    if (!clone) return;
+    nextRoad = clone->GetComponent<Road>();
+    if (!nextRoad) {
+        Debug::LogError("TailRoad: the road prefab has no Road component");
+        Destroy(clone);
+        return;
+    }
+    if (roadTranform) clone->transform().SetParent(&roadTranform->transform(), true);
+    clone->transform().SetPosition(currentRoad->transform().position() + Vec3(nextRoad->length, 0, 0));
+    if (currentRoad->tail) {
+        if (HingeJoint* hinge = currentRoad->tail->GetComponent<HingeJoint>()) hinge->SetConnectedBody(BodyOf(nextRoad->head));
+    }
+    ConnectEnds(currentRoad, nextRoad);
+    if (fakeRoad) fakeRoad->transform().SetPosition(fakeRoad->transform().position() + Vec3(nextRoad->length, 0, 0));
+}
+
+void ZolveyGameManager::ChangeRoad() {
+    if (!nextRoad) return;
+    preRoad = currentRoad;
+    currentRoad = nextRoad;
+    nextRoad = nullptr;
+    ConnectEnds(currentRoad, currentRoad);
+    if (preRoad) {
+        preRoad->gameObject().SetActive(false);
+        Destroy(&preRoad->gameObject());
+    }
+    preRoad = nullptr;
+}
+
+}  // namespace zv
