@@ -44,6 +44,7 @@ Engine::Engine() : scenes(std::make_unique<SceneManagerState>()) {
 
 Engine::~Engine() {
     // Tear down while the engine is still reachable: components may look it up.
+    tearingDown = true;
     std::vector<GameObject*> roots;
     for (auto& go : objects) {
         if (!go->transform().parent()) roots.push_back(go.get());
@@ -393,7 +394,9 @@ void Engine::UnloadActiveScene() {
             roots.push_back(go.get());
         }
     }
+    tearingDown = true;
     for (GameObject* go : roots) DestroyNow(go);
+    tearingDown = false;
     CompactLists();
     for (auto& go : objects) {
         if (go->IsAlive()) {

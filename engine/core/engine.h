@@ -141,6 +141,9 @@ public:
     void SetActiveSceneId(int id) { activeSceneId = id; }
     // Destroys every object of the active scene at once (scene change).
     void UnloadActiveScene();
+    // True while a scene is being unloaded or the engine is shutting down:
+    // components going away then should not start new work.
+    bool isTearingDown() const { return tearingDown; }
 
     // Component bookkeeping used by GameObject.
     void OnComponentAttached(Component* c);
@@ -180,6 +183,7 @@ private:
     std::unique_ptr<SceneManagerState> scenes;
     int sceneCounter = 1;
     int activeSceneId = 1;
+    bool tearingDown = false;
 };
 
 // Shorthands for game code.

@@ -1,0 +1,242 @@
+#include "engine/physics/contact_tracker.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "engine/core/engine.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+
+namespace zv {
+
+namespace {
+
+// A collider's events go to the components of its own object and, when it
+// is a part of a body on another object, to that object's as well.
+template <class F>
+void Tell(Collider* self, Moment moment, F&& call) {
+    GameObject* objects[2] = {&self->gameObject(), nullptr};
+    if (Rigidbody* rb = self->attachedRigidbody(); rb && &rb->gameObject() != objects[0]) {
+        objects[1] = &rb->gameObject();
+    }
+    std::vector<Ref<Component>> listeners;
+    for (GameObject* go : objects) {
+        if (!go || go->isDestroyPending() || !go->activeInHierarchy()) continue;
+        for (auto& c : go->Components()) {
+            if (c->HasMoment(moment) && c->IsAlive() && c->enabled()) listeners.emplace_back(c.get());
+        }
+    }
+    for (auto& ref : listeners) {
+        Component* c = ref.Get();
+        if (c && c->isActiveAndEnabled() && !c->gameObject().isDestroyPending()) call(c);
+    }
+}
+
+auto KeyLess = [](const auto& x, const auto& y) { return x.key < y.key; };
+
+}  // namespace
+
+bool ContactTracker::Quiet() const {
+    // Nobody is told about pairs that end because everything is going away.
+    Engine* e = Engine::TryGet();
+    return !e || e->isTearingDown();
+}
+
+void ContactTracker::Gather(btCollisionDispatcher& dispatcher) {
+    points.clear();
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const int n = m->getNumContacts();
+        if (n == 0) continue;
+        auto* o0 = static_cast<const PhysObject*>(m->getBody0()->getUserPointer());
+        auto* o1 = static_cast<const PhysObject*>(m->getBody1()->getUserPointer());
+        if (!o0 || !o1) continue;
+        const bool trigger = o0->trigger || o1->trigger;
+        for (int k = 0; k < n; ++k) {
+            const btManifoldPoint& pt = m->getContactPoint(k);
+            // A trigger counts only real overlap, not the contact margin.
+            if (trigger && pt.getDistance() > 0) continue;
+            Collider* c0 = o0->PartAt(pt.m_index0);
+            Collider* c1 = o1->PartAt(pt.m_index1);
+            if (!c0 || !c1 || c0 == c1 || !c0->state || !c1->state) continue;
+            Point p;
+            p.aIsBody0 = c0->state->id < c1->state->id;
+            p.a = p.aIsBody0 ? c0 : c1;
+            p.b = p.aIsBody0 ? c1 : c0;
+            p.key.a = p.a->state->id;
+            p.key.b = p.b->state->id;
+            p.key.trigger = trigger;
+            p.onBody0 = FromBt(pt.getPositionWorldOnA());
+            p.onBody1 = FromBt(pt.getPositionWorldOnB());
+            p.normalOnBody1 = FromBt(pt.m_normalWorldOnB);
+            p.distance = pt.getDistance();
+            p.impulse = pt.getAppliedImpulse();
+            points.push_back(p);
+        }
+    }
+    std::stable_sort(points.begin(), points.end(), KeyLess);
+}
+
+ContactTracker::Pair* ContactTracker::FindPair(const Key& k) {
+    auto it = std::lower_bound(pairs.begin(), pairs.end(), k, [](const Pair& p, const Key& key) { return p.key < key; });
+    return it != pairs.end() && it->key == k ? &*it : nullptr;
+}
+
+void ContactTracker::Dispatch() {
+    // Merge this step's keys with the pairs known so far; both are sorted.
+    std::vector<Pair> ended;
+    std::vector<Key> started, continuing;
+    scratch.clear();
+    size_t i = 0, j = 0;
+    while (i < points.size() || j < pairs.size()) {
+        const bool havePoint = i < points.size();
+        const bool havePair = j < pairs.size();
+        if (havePoint && (!havePair || points[i].key < pairs[j].key)) {
+            Pair p;
+            p.key = points[i].key;
+            p.a = points[i].a;
+            p.b = points[i].b;
+            scratch.push_back(p);
+            started.push_back(p.key);
+            while (i < points.size() && points[i].key == p.key) ++i;
+        } else if (havePair && (!havePoint || pairs[j].key < points[i].key)) {
+            ended.push_back(pairs[j]);
+            ++j;
+        } else {
+            const Key k = pairs[j].key;
+            scratch.push_back(pairs[j]);
+            continuing.push_back(k);
+            while (i < points.size() && points[i].key == k) ++i;
+            ++j;
+        }
+    }
+    pairs.swap(scratch);
+    scratch.clear();
+
+    // Handlers may end pairs (disabling colliders) while we tell: every
+    // call looks its pair up again first.
+    for (const Pair& p : ended) {
+        if (p.announced) TellExit(p);
+    }
+    for (const Key& k : started) {
+        Pair* p = FindPair(k);
+        if (!p || !p->a || !p->b) continue;
+        p->announced = true;
+        Pair copy = *p;
+        TellEnter(copy, false);
+    }
+    for (const Key& k : continuing) {
+        if (k.trigger) continue;
+        Pair* p = FindPair(k);
+        if (!p || !p->a || !p->b || !p->announced) continue;
+        Pair copy = *p;
+        TellEnter(copy, true);
+    }
+}
+
+Collision ContactTracker::MakeCollision(const Key& k, Collider* self, Collider* other, bool selfIsA) const {
+    Collision c;
+    c.collider = other;
+    c.rigidbody = other->attachedRigidbody();
+    c.gameObject = &other->gameObject();
+    c.transform = &other->transform();
+    Point probe;
+    probe.key = k;
+    auto [from, to] = std::equal_range(points.begin(), points.end(), probe, KeyLess);
+    for (auto it = from; it != to; ++it) {
+        // Bullet's normal points from body 1 towards body 0.
+        const bool selfIsBody0 = selfIsA == it->aIsBody0;
+        ContactPoint cp;
+        cp.point = (it->onBody0 + it->onBody1) * 0.5f;
+        cp.normal = selfIsBody0 ? it->normalOnBody1 : -it->normalOnBody1;
+        cp.separation = it->distance;
+        cp.thisCollider = self;
+        cp.otherCollider = other;
+        c.impulse += cp.normal * it->impulse;
+        c.contacts.push_back(cp);
+    }
+    return c;
+}
+
+void ContactTracker::TellEnter(const Pair& p, bool stay) {
+    Collider* a = p.a.Get();
+    Collider* b = p.b.Get();
+    if (!a || !b) return;
+    if (p.key.trigger) {
+        Tell(a, kMomentTriggerEnter, [&](Component* c) {
+            if (Collider* other = p.b.Get()) c->OnTriggerEnter(other);
+        });
+        Tell(b, kMomentTriggerEnter, [&](Component* c) {
+            if (Collider* other = p.a.Get()) c->OnTriggerEnter(other);
+        });
+        return;
+    }
+    const Moment m = stay ? kMomentCollisionStay : kMomentCollisionEnter;
+    auto call = [stay](Component* c, const Collision& col) {
+        stay ? c->OnCollisionStay(col) : c->OnCollisionEnter(col);
+    };
+    // The collision is made only when somebody listens.
+    std::optional<Collision> forA, forB;
+    Tell(a, m, [&](Component* c) {
+        if (!p.b) return;
+        if (!forA) forA = MakeCollision(p.key, a, b, true);
+        call(c, *forA);
+    });
+    if (!p.a || !p.b) return;
+    Tell(b, m, [&](Component* c) {
+        if (!p.a) return;
+        if (!forB) forB = MakeCollision(p.key, b, a, false);
+        call(c, *forB);
+    });
+}
+
+void ContactTracker::TellExit(const Pair& p) {
+    Collider* a = p.a.Get();
+    Collider* b = p.b.Get();
+    if (!a || !b || Quiet()) return;
+    if (p.key.trigger) {
+        Tell(a, kMomentTriggerExit, [&](Component* c) {
+            if (Collider* other = p.b.Get()) c->OnTriggerExit(other);
+        });
+        Tell(b, kMomentTriggerExit, [&](Component* c) {
+            if (Collider* other = p.a.Get()) c->OnTriggerExit(other);
+        });
+        return;
+    }
+    auto exitFor = [](Collider* other) {
+        Collision col;
+        col.collider = other;
+        col.rigidbody = other->attachedRigidbody();
+        col.gameObject = &other->gameObject();
+        col.transform = &other->transform();
+        return col;
+    };
+    Tell(a, kMomentCollisionExit, [&](Component* c) {
+        if (Collider* other = p.b.Get()) c->OnCollisionExit(exitFor(other));
+    });
+    Tell(b, kMomentCollisionExit, [&](Component* c) {
+        if (Collider* other = p.a.Get()) c->OnCollisionExit(exitFor(other));
+    });
+}
+
+void ContactTracker::Forget(const Collider* c, uint64_t id, bool tell) {
+    std::vector<Pair> ending;
+    std::erase_if(pairs, [&](const Pair& p) {
+        if (p.key.a != id && p.key.b != id) return false;
+        if (p.announced && tell) ending.push_back(p);
+        return true;
+    });
+    // The points of this step may name the collider too.
+    std::erase_if(points, [&](const Point& p) { return p.a == c || p.b == c; });
+    for (const Pair& p : ending) TellExit(p);
+}
+
+void ContactTracker::Clear() {
+    pairs.clear();
+    points.clear();
+}
+
+}  // namespace zv

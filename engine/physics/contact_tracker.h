@@ -1,0 +1,70 @@
+#pragma once
+// Turns the contacts of each physics step into enter, stay and exit calls
+// per pair of colliders (internal to the physics folder). Each begin and
+// end of a touch or overlap is told exactly once: a collider that leaves
+// the world (destroyed, deactivated, disabled) ends its pairs at once.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+
+class btCollisionDispatcher;
+
+namespace zv {
+
+class Collider;
+struct Collision;
+
+class ContactTracker {
+public:
+    // Reads this step's touching pairs from Bullet's contact manifolds.
+    void Gather(btCollisionDispatcher& dispatcher);
+    // Calls the listening components of both sides: exits, enters, stays.
+    void Dispatch();
+    // The collider leaves the world: its pairs end now.
+    void Forget(const Collider* c, uint64_t id, bool tell = true);
+    void Clear();
+    size_t pairCount() const { return pairs.size(); }
+
+private:
+    struct Key {
+        uint64_t a = 0, b = 0;  // collider ids, a < b
+        bool trigger = false;
+        friend bool operator<(const Key& x, const Key& y) {
+            if (x.a != y.a) return x.a < y.a;
+            if (x.b != y.b) return x.b < y.b;
+            return x.trigger < y.trigger;
+        }
+        friend bool operator==(const Key& x, const Key& y) {
+            return x.a == y.a && x.b == y.b && x.trigger == y.trigger;
+        }
+    };
+    struct Pair {
+        Key key;
+        Ref<Collider> a, b;
+        bool announced = false;  // its enter has been told
+    };
+    struct Point {
+        Key key;
+        Collider* a = nullptr;  // valid from Gather to Dispatch (no game code runs between)
+        Collider* b = nullptr;
+        bool aIsBody0 = true;   // the manifold's first object is a's side
+        Vec3 onBody0{0}, onBody1{0}, normalOnBody1{0};
+        float distance = 0;
+        float impulse = 0;
+    };
+
+    Pair* FindPair(const Key& k);
+    void TellExit(const Pair& p);
+    void TellEnter(const Pair& p, bool stay);
+    Collision MakeCollision(const Key& k, Collider* self, Collider* other, bool selfIsA) const;
+    bool Quiet() const;
+
+    std::vector<Pair> pairs;    // sorted by key
+    std::vector<Point> points;  // this step's, sorted by key
+    std::vector<Pair> scratch;
+};
+
+}  // namespace zv

@@ -1,0 +1,190 @@
+#pragma once
+// The Bullet side of the physics components (internal to the physics
+// folder; game code uses the components, Physics and PhysicsSystem).
+//
+// Every collision object's user pointer is its PhysObject. A body's solid
+// colliders share one object (a compound shape when there are several or
+// one placed off the body's origin); a static collider and every trigger
+// have objects of their own, a trigger on a body following that body.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/physics/bullet_math.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/contact_tracker.h"
+#include "engine/physics/physics.h"
+
+namespace zv {
+
+class Rigidbody;
+class Joint;
+class PhysicsWorld;
+
+// Collision filter groups: which kinds of objects may touch.
+enum FilterGroup : int {
+    kGroupDynamic = 1,
+    kGroupKinematic = 2,
+    kGroupStatic = 4,
+    kGroupTriggerOnDynamic = 8,
+    kGroupTriggerOnKinematic = 16,
+    kGroupTriggerStatic = 32,
+};
+
+struct PhysObject {
+    std::unique_ptr<btCollisionObject> object;  // a btRigidBody for a body's solid part
+    std::unique_ptr<btCollisionShape> shape;
+    std::vector<std::unique_ptr<btCollisionShape>> childShapes;
+    Rigidbody* body = nullptr;      // the body it moves with, or none (static)
+    std::vector<Collider*> parts;   // compound child index -> collider
+    bool trigger = false;
+    bool inWorld = false;
+
+    Collider* PartAt(int index) const {
+        if (index < 0 || size_t(index) >= parts.size()) return parts.size() == 1 ? parts[0] : nullptr;
+        return parts[size_t(index)];
+    }
+    void ClearShape() {
+        shape.reset();
+        childShapes.clear();
+        parts.clear();
+    }
+};
+
+struct BodyState {
+    PhysicsWorld* world = nullptr;
+    Rigidbody* rb = nullptr;
+    PhysObject solid;
+    std::vector<Collider*> colliders;  // solid and trigger, in joining order
+    uint64_t seenVersion = 0;          // transform version the body last wrote or read
+    Vec3 seenScale{1};
+    bool dirty = true;                 // shape or kind to (re)build at the next sync
+    bool awake = false;                // awake after the last step
+    Vec3 force{0}, torque{0}, deltaV{0}, deltaW{0};
+
+    btRigidBody* rigid() const { return static_cast<btRigidBody*>(solid.object.get()); }
+    bool built() const { return solid.object != nullptr; }
+};
+
+struct ColliderState {
+    PhysicsWorld* world = nullptr;
+    Collider* collider = nullptr;
+    uint64_t id = 0;                 // joining order: stable order of queries and events
+    Rigidbody* owner = nullptr;      // body it is a part of, or none
+    bool pending = true;             // owner to be worked out at the next sync
+    std::unique_ptr<PhysObject> own; // static solid or trigger
+    bool dirty = true;               // own object's shape to rebuild
+    btTransform local = btTransform::getIdentity();     // shape pose in the owner body's frame
+    btTransform inObject = btTransform::getIdentity();  // shape pose in its collision object's frame
+    PhysObject* holder = nullptr;    // the collision object that carries the shape now
+    ShapeDesc desc;
+    uint64_t seenVersion = 0;
+    Vec3 seenScale{1};
+};
+
+struct JointState {
+    PhysicsWorld* world = nullptr;
+    Joint* joint = nullptr;
+    std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
+    btRigidBody* a = nullptr;
+    btRigidBody* b = nullptr;
+    bool dirty = true;
+};
+
+struct QueryFilter {
+    int layerMask = Physics::kAllLayers;
+    bool triggers = false;
+    const Rigidbody* ignoreBody = nullptr;
+    bool Accepts(const Collider* c) const;
+};
+
+class PhysicsWorld {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld();
+
+    // Components joining and leaving.
+    void Add(Rigidbody* rb);
+    void Remove(Rigidbody* rb);
+    void Add(Collider* c);
+    // tell: the other sides of its pairs hear that they ended.
+    void Remove(Collider* c, bool tell = true);
+    void Add(Joint* j);
+    void Remove(Joint* j);
+
+    void BodyChanged(Rigidbody* rb);         // kind or shape: rebuild now if built
+    void BodySettingsChanged(Rigidbody* rb);  // drag, gravity, constraints, sleeping
+    void BodyMassChanged(Rigidbody* rb);
+    void ColliderChanged(Collider* c);
+    void JointChanged(Joint* j);
+    void WakeTouching(const btCollisionObject* obj);
+
+    // Brings the world up to date with the scene.
+    void Sync();
+    void Step(float dt);
+
+    Vec3 gravity() const { return gravityValue; }
+    void SetGravity(const Vec3& g);
+    int solverIterations() const { return iterations; }
+    void SetSolverIterations(int n);
+    int64_t stepCount() const { return steps; }
+    int bodyCount() const { return int(bodies.size()); }
+    int awakeBodyCount() const;
+    bool Empty() const { return bodies.empty() && colliders.empty() && joints.empty(); }
+    // Starts over with a fresh Bullet world (same settings); only when empty.
+    void Reset();
+
+    // Queries.
+    std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, const QueryFilter& filter);
+    bool Cast(const Vec3& from, const Vec3& to, float radius, const QueryFilter& filter, RaycastHit* hit);
+
+    btDiscreteDynamicsWorld& dynamics() { return *world; }
+    ContactTracker& contacts() { return tracker; }
+
+private:
+    void Create();
+    void Destroy();
+    void ResolvePending();
+    Rigidbody* FindOwner(Collider* c) const;
+    void Attach(Collider* c, Rigidbody* owner);
+    void Detach(Collider* c);
+    void RebuildBody(BodyState& s);
+    void ApplyBodySettings(BodyState& s);
+    void CheckBodyMoved(BodyState& s);
+    void RebuildOwn(ColliderState& cs);
+    void PlaceOwn(ColliderState& cs);
+    void RemoveOwn(ColliderState& cs);
+    void RebuildJoint(JointState& js);
+    void DropJoint(JointState& js);
+    void DropJointsOf(const btRigidBody* body);
+    void ApplyForces();
+    void WriteBack();
+    void WakeAround(const btCollisionObject* obj);
+    void AddToWorld(PhysObject& o, int group, int mask);
+    void RemoveFromWorld(PhysObject& o);
+
+    std::unique_ptr<btDefaultCollisionConfiguration> config;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btBroadphaseInterface> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    ContactTracker tracker;
+
+    std::vector<Rigidbody*> bodies;      // joining order
+    std::vector<Collider*> colliders;    // joining order
+    std::vector<Collider*> pending;      // owner to work out
+    std::vector<Joint*> joints;          // joining order
+    uint64_t nextColliderId = 1;
+    Vec3 gravityValue;
+    int iterations;
+    int64_t steps = 0;
+};
+
+// Shape of a collider for Bullet, and where it sits in the world now.
+std::unique_ptr<btCollisionShape> MakeShape(const ShapeDesc& d, Collider* owner);
+btTransform ShapeWorldPose(const Collider& c, const Vec3& worldScale);
+
+}  // namespace zv

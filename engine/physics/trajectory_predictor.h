@@ -1,0 +1,74 @@
+#pragma once
+// Predicts the ballistic path of a rigid body from its position, velocity
+// and linear drag, under the physics gravity when the body uses gravity,
+// and finds the first collider the path meets. Points are the exact path
+// at every stepSize seconds from the start (for drag d:
+// p(t) = p0 + g t / d + (v0 - g / d)(1 - e^(-d t)) / d). The last point is
+// the hit point when the path meets something.
+//
+// The path is kept as a debug line for debugLineDuration seconds of real
+// time after each prediction, for the drawing code to show.
+
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/core/registry.h"
+#include "engine/physics/physics.h"
+
+namespace zv {
+
+class Collider;
+class Rigidbody;
+
+struct TrajectoryLine {
+    std::vector<Vec3> points;
+    float shownAt = 0;   // unscaled time of the prediction
+    float duration = 0;  // seconds of unscaled time
+    Color color{1, 1, 1, 1};
+    float width = 0.1f;
+    bool IsVisibleAt(float unscaledTime) const {
+        return points.size() >= 2 && unscaledTime <= shownAt + duration + 1e-6f;
+    }
+};
+
+class TrajectoryPredictor : public Component {
+public:
+    // Settings (scene fields).
+    float stepSize = 0.05f;     // seconds of flight between points
+    int iterationLimit = 200;   // most points after the start point
+    int collisionMask = Physics::kAllLayers;
+    bool testCollisions = true;
+    bool hitTriggers = false;
+    float radius = 0;           // 0: the path is a line; otherwise a sphere of this radius
+    bool drawDebugLine = true;
+    float debugLineDuration = 0;
+    Color lineColor{1, 1, 1, 1};
+    float lineWidth = 0.1f;
+
+    // From the body's current state; ignores the body's own colliders.
+    void Predict(const Rigidbody* body);
+    void Predict(const Vec3& start, const Vec3& velocity, const Vec3& gravity, float drag,
+                 const Rigidbody* ignore = nullptr);
+
+    // Results of the last prediction.
+    const std::vector<Vec3>& predictionPoints() const { return points; }
+    Collider* hitCollider() const { return hit.Get(); }
+    bool hitSomething() const { return hitFound; }
+    const RaycastHit& hitInfo() const { return hitData; }
+    const TrajectoryLine& debugLine() const { return line; }
+
+private:
+    std::vector<Vec3> points;
+    Ref<Collider> hit;
+    bool hitFound = false;
+    RaycastHit hitData;
+    TrajectoryLine line;
+};
+
+// Where a body thrown from p0 at v0 is after t seconds, under gravity g and
+// linear drag d (velocity decaying as exp(-d t)).
+Vec3 BallisticPosition(const Vec3& p0, const Vec3& v0, const Vec3& g, float drag, float t);
+
+}  // namespace zv
