@@ -1,0 +1,82 @@
+#pragma once
+// A simple animation component: one clip of keyframed scale, rotation and
+// position that plays on the object's own transform, relative to the pose
+// the object had when the clip started (scale multiplies it, rotation in
+// Euler degrees turns it further, position offsets it). Keys are linear
+// in between; a clip runs on game time.
+//
+// Wrap modes: "Once" (at the end the pose returns to where it started),
+// "ClampForever" (the last key holds until Stop), "Loop", "PingPong".
+// Stop, or the object going inactive, puts the pose back.
+//
+// In a scene:
+//   {"type": "Animation", "playAutomatically": false,
+//    "clip": {"name": "CoinCollect", "length": 0.3, "wrapMode": "ClampForever",
+//             "scale": [[0, 1], [0.1, 1.5], [0.3, 0]],
+//             "rotation": [[0, [0, 0, 0]], [0.3, [0, 360, 0]]],
+//             "position": [[0, [0, 0, 0]], [0.3, [0, 1.5, 0]]]}}
+// A key is [time, value]; a scale value may be one number for all axes.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/field_codec.h"
+#include "engine/core/math.h"
+
+namespace zv {
+
+enum class WrapMode { Once, ClampForever, Loop, PingPong };
+
+struct AnimationKey {
+    float time = 0;
+    Vec3 value{0};
+};
+
+struct AnimationClip {
+    std::string name;
+    float length = 1;
+    WrapMode wrapMode = WrapMode::Once;
+    std::vector<AnimationKey> scale;     // factors
+    std::vector<AnimationKey> rotation;  // Euler degrees
+    std::vector<AnimationKey> position;  // offsets
+
+    bool empty() const { return scale.empty() && rotation.empty() && position.empty(); }
+    // A track's value at a time (keys in time order; none: fallback).
+    static Vec3 Sample(const std::vector<AnimationKey>& keys, float time, const Vec3& fallback);
+    // Where in the clip a time since the start falls, by the wrap mode.
+    float ClipTime(float elapsed) const;
+};
+
+template <>
+struct FieldCodec<AnimationClip> {
+    static std::string Read(const nlohmann::json& j, AnimationClip& out, LoadContext&);
+};
+
+class Animation : public Component {
+public:
+    AnimationClip clip;
+    bool playAutomatically = false;
+
+    // Plays the clip from its start (again from the start when playing).
+    void Play();
+    void Stop();
+    bool isPlaying() const { return playing; }
+
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
+
+private:
+    void Apply(float clipTime);
+    void RestorePose();
+
+    bool playing = false;
+    bool posed = false;  // the transform holds an animated pose
+    float elapsed = 0;
+    Vec3 baseScale{1};
+    Quat baseRotation{1, 0, 0, 0};
+    Vec3 basePosition{0};
+};
+
+}  // namespace zv

@@ -1,0 +1,13 @@
+#include "engine/ui/canvas_group.h"
+
+#include "engine/core/registry.h"
+
+namespace zv {
+
+static const Registration<CanvasGroup> reg("CanvasGroup", [](TypeBuilder<CanvasGroup>& t) {
+    t.Field("alpha", &CanvasGroup::alpha)
+        .Field("interactable", &CanvasGroup::interactable)
+        .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+});
+
+}  // namespace zv

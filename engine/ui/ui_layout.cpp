@@ -1,0 +1,102 @@
+#include "engine/ui/ui_layout.h"
+
+#include <algorithm>
+
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/rect_transform.h"
+
+namespace zv {
+
+// Maps canvas units to pixels: pixel = scale * unit + offset, per axis.
+// Elements scale about their pivot; rotation is not applied to UI.
+struct UILayout::Frame {
+    Vec2 scale{1};
+    Vec2 offset{0};
+    float alpha = 1;
+    bool blocksRaycasts = true;
+
+    Vec2 Apply(const Vec2& p) const { return scale * p + offset; }
+};
+
+namespace {
+
+bool IsRootCanvas(const GameObject& go) {
+    Canvas* canvas = go.GetComponent<Canvas>();
+    if (!canvas || !canvas->enabled()) return false;
+    for (const Transform* t = go.transform().parent(); t; t = t->parent()) {
+        if (t->gameObject().GetComponent<Canvas>()) return false;
+    }
+    return true;
+}
+
+void WritePivot(Transform& t, const Vec2& pixel) {
+    Vec3 p(pixel.x, pixel.y, 0);
+    if (t.position() != p) t.SetPosition(p);
+}
+
+}  // namespace
+
+std::vector<UIElement> UILayout::Build(const Engine& engine, const Vec2& screen) {
+    std::vector<Canvas*> canvases;
+    for (auto& go : engine.Objects()) {
+        if (go->isDestroyPending() || !go->activeInHierarchy() || !IsRootCanvas(*go)) continue;
+        canvases.push_back(go->GetComponent<Canvas>());
+    }
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+
+    std::vector<UIElement> out;
+    for (Canvas* canvas : canvases) {
+        float s = Canvas::ScaleFactor(screen, canvas->referenceResolution, canvas->matchWidthOrHeight);
+        Frame frame;
+        frame.scale = Vec2(s);
+        Rect root(0, 0, screen.x / s, screen.y / s);
+        Visit(canvas->gameObject(), root, frame, true, out);
+    }
+    return out;
+}
+
+void UILayout::Visit(GameObject& go, const Rect& parentRect, const Frame& parent, bool root,
+                     std::vector<UIElement>& out) {
+    RectTransform* rt = go.GetComponent<RectTransform>();
+    // The root canvas is the screen itself, whatever its own placement says.
+    Rect r = rt && !root ? rt->PlaceIn(parentRect) : parentRect;
+    Vec2 pivot = rt ? rt->pivot : Vec2(0.5f);
+    Vec2 pivotAt = r.min() + pivot * r.size();
+
+    Frame frame = parent;
+    if (!root) {
+        Vec2 k(go.transform().localScale());
+        frame.scale = parent.scale * k;
+        frame.offset = parent.scale * (Vec2(1) - k) * pivotAt + parent.offset;
+    }
+    for (CanvasGroup* g : go.GetComponents<CanvasGroup>()) {
+        if (!g->enabled()) continue;
+        frame.alpha *= Clamp01(g->alpha);
+        frame.blocksRaycasts = frame.blocksRaycasts && g->blocksRaycasts;
+    }
+
+    Vec2 a = frame.Apply(r.min()), b = frame.Apply(r.max());
+    Vec2 lo = glm::min(a, b), hi = glm::max(a, b);
+    UIElement e;
+    e.object = &go;
+    e.rectTransform = rt;
+    e.screenRect = Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+    e.pixelsPerUnit = std::abs(frame.scale.y);
+    e.alpha = frame.alpha;
+    e.blocksRaycasts = frame.blocksRaycasts;
+    if (rt) {
+        rt->localRect = Rect(r.x - pivotAt.x, r.y - pivotAt.y, r.width, r.height);
+        rt->pixelRect = e.screenRect;
+        if (!root) WritePivot(go.transform(), frame.Apply(pivotAt));
+    }
+    out.push_back(e);
+
+    for (Transform* child : go.transform().Children()) {
+        GameObject& c = child->gameObject();
+        if (c.activeSelf() && !c.isDestroyPending()) Visit(c, r, frame, false, out);
+    }
+}
+
+}  // namespace zv

@@ -1,0 +1,37 @@
+#pragma once
+// The layout pass: every active canvas, its active elements in drawing
+// order (canvases by sortingOrder, then each tree depth first, a parent
+// before its children), each with its rectangle on screen and the opacity
+// and pointer rules of the canvas groups above it. Writes the results into
+// the rect transforms (rect(), screenRect(), world position = pivot).
+
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/ui/rect.h"
+
+namespace zv {
+
+class RectTransform;
+
+struct UIElement {
+    GameObject* object = nullptr;
+    RectTransform* rectTransform = nullptr;  // none: the element fills its parent
+    Rect screenRect;                         // pixels, origin bottom-left, y up
+    float pixelsPerUnit = 1;                 // canvas scale times the elements' own scale (y)
+    float alpha = 1;                         // product of the canvas groups above
+    bool blocksRaycasts = true;              // false once a group above lets the pointer through
+};
+
+class UILayout {
+public:
+    // Lays out for a screen of the given size in pixels.
+    static std::vector<UIElement> Build(const Engine& engine, const Vec2& screen);
+
+private:
+    struct Frame;
+    static void Visit(GameObject& go, const Rect& parentRect, const Frame& frame, bool root,
+                      std::vector<UIElement>& out);
+};
+
+}  // namespace zv

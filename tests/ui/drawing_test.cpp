@@ -1,0 +1,162 @@
+// Drawing through a real Dear ImGui context without a window: the draw
+// lists the UI fills are read back and measured.
+
+#include <gtest/gtest.h>
+
+#include <imgui.h>
+
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_painter.h"
+#include "engine/ui/ui_system.h"
+#include "ui_test_support.h"
+
+namespace zv {
+namespace {
+
+struct Bounds {
+    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+    int vertices = 0;
+    Vec2 center() const { return {(minX + maxX) / 2, (minY + maxY) / 2}; }
+};
+
+Bounds Measure(const ImDrawList* list) {
+    Bounds b;
+    for (const ImDrawVert& v : list->VtxBuffer) {
+        b.minX = std::min(b.minX, v.pos.x);
+        b.maxX = std::max(b.maxX, v.pos.x);
+        b.minY = std::min(b.minY, v.pos.y);
+        b.maxY = std::max(b.maxY, v.pos.y);
+        ++b.vertices;
+    }
+    return b;
+}
+
+class DrawingTest : public test::UiTest {
+protected:
+    void SetUp() override {
+        test::UiTest::SetUp();
+        ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        io.DisplaySize = ImVec2(540, 960);
+        io.DeltaTime = 1.0f / 60;
+        unsigned char* pixels;
+        int w, h;
+        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    }
+    void TearDown() override {
+        if (UIPainter::FrameOpen()) ImGui::EndFrame();
+        ImGui::DestroyContext();
+        test::UiTest::TearDown();
+    }
+    // One engine frame inside a GUI frame, as the renderer opens it; the
+    // lists stay readable until the next call.
+    void DrawFrame() {
+        if (UIPainter::FrameOpen()) ImGui::EndFrame();
+        ImGui::NewFrame();
+        engine.Frame(1.0f / 60);
+    }
+    const ImDrawList* Canvas() { return ImGui::GetBackgroundDrawList(); }
+};
+
+const char* kPanel = R"({"objects": [
+  {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Panel", "components": [
+       {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0], "sizeDelta": [0, 400]},
+       {"type": "Image", "color": "#ff0000"}]},
+    {"name": "Title", "components": [
+       {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [0, 400]},
+       {"type": "Text", "text": "Record :120", "fontSize": 60, "alignment": "MiddleCenter"}]}]}]})";
+
+TEST_F(DrawingTest, PanelsDrawOnlyWhileShown) {
+    test::LoadScene(engine, kPanel);
+    engine.Find("Canvas/Title")->SetActive(false);
+    DrawFrame();
+    EXPECT_TRUE(engine.GetSystem<UISystem>()->drewLastFrame());
+    Bounds b = Measure(Canvas());
+    EXPECT_GT(b.vertices, 0);
+    // A strip 200 pixels tall at the bottom of a 960-pixel screen (y down).
+    EXPECT_FLOAT_EQ(b.minY, 760);
+    EXPECT_FLOAT_EQ(b.maxY, 960);
+    EXPECT_FLOAT_EQ(b.minX, 0);
+    EXPECT_FLOAT_EQ(b.maxX, 540);
+
+    engine.Find("Canvas/Panel")->SetActive(false);
+    DrawFrame();
+    EXPECT_EQ(Measure(Canvas()).vertices, 0);
+    engine.Find("Canvas/Panel")->SetActive(true);
+    DrawFrame();
+    EXPECT_GT(Measure(Canvas()).vertices, 0);
+}
+
+TEST_F(DrawingTest, FillDrawsPartOfTheBar) {
+    test::LoadScene(engine, kPanel);
+    engine.Find("Canvas/Title")->SetActive(false);
+    engine.Find("Canvas/Panel")->GetComponent<Image>()->SetFillAmount(0.25f);
+    DrawFrame();
+    EXPECT_FLOAT_EQ(Measure(Canvas()).maxX, 135);
+    engine.Find("Canvas/Panel")->GetComponent<Image>()->SetFillAmount(0);
+    DrawFrame();
+    EXPECT_EQ(Measure(Canvas()).vertices, 0);
+}
+
+TEST_F(DrawingTest, TextSitsWhereItsAnchorSays) {
+    test::LoadScene(engine, kPanel);
+    engine.Find("Canvas/Panel")->SetActive(false);
+    auto* text = engine.Find("Canvas/Title")->GetComponent<Text>();
+    // The title's rectangle: pixels 0..540 across, 0..200 down.
+    struct Case {
+        TextAnchor anchor;
+        float centerX, centerY;  // where the text's middle should be, roughly
+    };
+    DrawFrame();
+    Bounds middle = Measure(Canvas());
+    ASSERT_GT(middle.vertices, 0);
+    float w = middle.maxX - middle.minX, h = middle.maxY - middle.minY;
+    EXPECT_GT(w, 100);  // 11 glyphs at 30 pixels
+    EXPECT_NEAR(middle.center().x, 270, 4);
+    EXPECT_NEAR(middle.center().y, 100, 6);
+
+    const Case cases[] = {
+        {TextAnchor::UpperLeft, w / 2, h / 2},
+        {TextAnchor::LowerRight, 540 - w / 2, 200 - h / 2},
+        {TextAnchor::MiddleLeft, w / 2, 100},
+    };
+    for (const auto& c : cases) {
+        text->alignment = c.anchor;
+        DrawFrame();
+        Bounds b = Measure(Canvas());
+        EXPECT_NEAR(b.center().x, c.centerX, 8) << TextAnchorName(c.anchor);
+        EXPECT_NEAR(b.center().y, c.centerY, 10) << TextAnchorName(c.anchor);
+    }
+    text->text.clear();
+    DrawFrame();
+    EXPECT_EQ(Measure(Canvas()).vertices, 0);
+}
+
+TEST_F(DrawingTest, LongTextWrapsAtTheRectangle) {
+    ImFont* font = UIPainter::PickFont(20, false);
+    auto one = UIPainter::BreakLines(font, 20, "Tap and hold to push the road", 0);
+    ASSERT_EQ(one.size(), 1u);
+    auto wrapped = UIPainter::BreakLines(font, 20, "Tap and hold to push the road", one[0].width / 2);
+    EXPECT_GE(wrapped.size(), 2u);
+    for (auto& line : wrapped) {
+        EXPECT_LE(line.width, one[0].width / 2 + 0.5f) << line.text;
+        EXPECT_FALSE(line.text.starts_with(" ")) << line.text;
+    }
+    auto broken = UIPainter::BreakLines(font, 20, "Record\n\n120", 0);
+    ASSERT_EQ(broken.size(), 3u);
+    EXPECT_EQ(broken[1].text, "");
+    EXPECT_EQ(broken[2].text, "120");
+}
+
+TEST_F(DrawingTest, WithoutAFrameNothingIsDrawnAndLogicStillRuns) {
+    test::LoadScene(engine, kPanel);
+    engine.Frame(1.0f / 60);  // no NewFrame: as headless
+    EXPECT_FALSE(engine.GetSystem<UISystem>()->drewLastFrame());
+    EXPECT_EQ(engine.GetSystem<UISystem>()->Elements().size(), 3u);
+}
+
+}  // namespace
+}  // namespace zv
