@@ -11,6 +11,10 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 
+#if ZOLVEY_HAVE_RENDER
+#include "engine/render/gui_frame.h"
+#endif
+
 namespace zv {
 
 namespace {
@@ -67,6 +71,10 @@ bool UIPainter::FrameOpen() {
 }
 
 ImFont* UIPainter::PickFont(float pixelSize, bool bold) {
+#if ZOLVEY_HAVE_RENDER
+    // The renderer's DejaVu Sans sizes, when it opened the frame.
+    if (GuiFrame::IsOpen()) return GuiFrame::Font(pixelSize, bold);
+#endif
     ImFontAtlas* atlas = ImGui::GetIO().Fonts;
     bool haveBold = false;
     for (ImFont* f : atlas->Fonts) haveBold = haveBold || IsBoldFont(f);

@@ -54,7 +54,12 @@ void UISystem::Relayout() { elements = UILayout::Build(Engine::Get(), ScreenSize
 
 void UISystem::FrameStart() {
     Relayout();
-    HandlePointer();
+    ads.Refresh(ScreenSize());
+    if (ads.HandlePointer()) {
+        pressedControl = nullptr;  // a press the adverts took never reaches the UI
+    } else {
+        HandlePointer();
+    }
     UpdateControlStates();
 }
 
@@ -64,6 +69,8 @@ void UISystem::Draw() {
     drew = UIPainter::FrameOpen();
     float screenHeight = float(Screen::height());
     if (drew) UIPainter::DrawElements(ImGui::GetBackgroundDrawList(), elements, screenHeight);
+    ads.Refresh(ScreenSize());
+    if (drew) ads.Draw(ImGui::GetForegroundDrawList());
     GUI::BeginPass();
     Engine::Get().RunOnGUI();
     if (drew) UIPainter::DrawLabels(ImGui::GetForegroundDrawList(), GUI::Labels());
@@ -88,7 +95,10 @@ Selectable* UISystem::ControlAt(const Vec2& point) const {
     return s && s->IsInteractable() ? s : nullptr;
 }
 
-bool UISystem::IsPointerOverUI() const { return HitTest(PointerPosition()) != nullptr; }
+bool UISystem::IsPointerOverUI() const {
+    Vec2 p = PointerPosition();
+    return ads.Covers(p) || HitTest(p) != nullptr;
+}
 
 void UISystem::HandlePointer() {
     Vec2 p = PointerPosition();

@@ -7,12 +7,14 @@
 // it; in Draw, after the renderer has drawn the scene and opened its GUI
 // frame, the canvases are drawn, the OnGUI pass runs and its labels are
 // drawn on top. Everything but the drawing also runs without a window, so
-// clicks work headless with scripted input. Added on demand by the UI
+// clicks work headless with scripted input. The ad SDK's test adverts are
+// drawn over the canvases and take the pointer first. Added on demand by the UI
 // components (or by a program that wants the OnGUI pass without a canvas).
 
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/ui/ad_overlay.h"
 #include "engine/ui/ui_layout.h"
 
 namespace zv {
@@ -37,6 +39,8 @@ public:
     // Re-runs the layout for the current screen size (Screen::width/height).
     void Relayout();
     const std::vector<UIElement>& Elements() const { return elements; }
+    // The ad SDK's test adverts, drawn over the canvases.
+    const AdOverlay& Adverts() const { return ads; }
 
     // The topmost element under a screen point (pixels, y up) that catches
     // the pointer, or none.
@@ -56,6 +60,7 @@ private:
 
     std::vector<UIElement> elements;
     Ref<Selectable> pressedControl;
+    AdOverlay ads;
     bool drew = false;
 };
 

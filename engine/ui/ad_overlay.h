@@ -1,0 +1,63 @@
+#pragma once
+// The ad SDK's test adverts on screen, over the UI: banner strips where the
+// SDK places them, a full-screen interstitial whose close control appears
+// after its delay, a full-screen rewarded video with its countdown; each
+// marked as a test advert. Presses and releases on them call the SDK's
+// click and close operations. While a full-screen advert shows it takes
+// every press, so the UI beneath it cannot be used.
+//
+// Sizes are in the SDK's points, 360 points across the screen's width.
+// Built only with the ad SDK (sdk/ads); otherwise there is never an advert.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/ui/rect.h"
+
+struct ImDrawList;
+
+namespace zv {
+
+class AdOverlay {
+public:
+    enum class Part { Banner, InterstitialBody, InterstitialClose, RewardedBody, RewardedClose };
+
+    struct Control {
+        Part part;
+        std::string adUnitId;
+        Rect rect;  // pixels, origin bottom-left, y up (as the pointer)
+    };
+
+    static constexpr float kPointsAcross = 360;
+
+    // Whether this build draws the SDK's adverts.
+    static bool Available();
+
+    // Reads what the SDK shows now, for a screen of the given size.
+    void Refresh(const Vec2& screen);
+    const std::vector<Control>& Controls() const { return controls; }
+    bool FullScreen() const { return fullScreen; }
+    // Whether a point lies on an advert.
+    bool Covers(const Vec2& point) const;
+
+    // Turns this frame's pointer into advert clicks and closes; true when
+    // the adverts took the pointer (the UI beneath should not see it).
+    bool HandlePointer();
+    void Draw(ImDrawList* list) const;
+
+private:
+    const Control* At(const Vec2& point) const;
+    void Use(const Control& c) const;
+
+    std::vector<Control> controls;
+    bool fullScreen = false;
+    Vec2 screenSize{0};
+    float pixelsPerPoint = 1;
+    std::string countdown;  // the full-screen advert's timer text
+    bool pressed = false;
+    Part pressedPart = Part::Banner;
+    std::string pressedUnit;
+};
+
+}  // namespace zv

@@ -1,0 +1,168 @@
+// The SDK's test adverts drawn by the UI system and worked through the
+// pointer, with the real ad SDK on a clock the test moves.
+
+#include <gtest/gtest.h>
+
+#include <imgui.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/main_thread_queue.h"
+#include "engine/core/registry.h"
+#include "engine/ui/button.h"
+#include "engine/ui/ui_system.h"
+#include "sdk/ads/mediation_sdk.h"
+#include "ui_test_support.h"
+
+namespace zv {
+namespace {
+
+class PressCounter : public Component {
+public:
+    int presses = 0;
+    void Pressed() { ++presses; }
+};
+const Registration<PressCounter> regCounter("PressCounter", [](TypeBuilder<PressCounter>& t) {
+    t.Method("Pressed", &PressCounter::Pressed);
+});
+
+double adClock = 0;
+
+class AdOverlayTest : public test::UiTest {
+protected:
+    void SetUp() override {
+        test::UiTest::SetUp();
+        MainThreadQueue::Clear();
+        adClock = 0;
+        ads::TestAdSettings s;
+        s.initSeconds = 0.1;
+        s.banner = {0.1, 1};
+        s.interstitial = {0.1, 1};
+        s.rewarded = {0.1, 1};
+        s.interstitialCloseDelaySeconds = 3;
+        s.rewardedVideoSeconds = 10;
+        ads::MediationSdk::ResetShared({[] { return adClock; }, s});
+        sdk = ads::MediationSdk::Shared();
+        auto record = [this](const char* name) { return [this, name](const std::string& id) { seen.push_back(std::string(name) + " " + id); }; };
+        sdk->Events().BannerClicked.Subscribe(record("BannerClicked"));
+        sdk->Events().InterstitialClicked.Subscribe(record("InterstitialClicked"));
+        sdk->Events().InterstitialDismissed.Subscribe(record("InterstitialDismissed"));
+        sdk->Events().RewardedVideoClicked.Subscribe(record("RewardedVideoClicked"));
+
+        ads::SdkConfiguration config;
+        config.adUnitId = "banner";
+        config.logLevel = ads::SdkLogLevel::None;
+        sdk->InitializeSdk(config);
+        sdk->PrepareAdUnits(ads::AdFormat::Banner, {"banner"});
+        sdk->PrepareAdUnits(ads::AdFormat::Interstitial, {"inter"});
+        sdk->PrepareAdUnits(ads::AdFormat::RewardedVideo, {"video"});
+        Settle(0.2);
+
+        // A full-screen button beneath the adverts.
+        test::LoadScene(engine, R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"},
+          {"type": "PressCounter"}, {"type": "Image"},
+          {"type": "Button", "onClick": {"target": "Canvas", "method": "Pressed"}}]}]})");
+        counter = engine.Find("Canvas")->GetComponent<PressCounter>();
+    }
+    void TearDown() override {
+        sdk.reset();
+        ads::MediationSdk::ResetShared();
+        MainThreadQueue::Clear();
+        test::UiTest::TearDown();
+    }
+    void Settle(double t) {
+        adClock = t;
+        engine.Frame(1.0f / 60);
+        engine.Frame(1.0f / 60);
+    }
+    void ShowInterstitial() {
+        sdk->RequestInterstitial("inter");
+        Settle(adClock + 0.2);
+        ASSERT_TRUE(sdk->IsInterstitialReady("inter"));
+        sdk->ShowInterstitial("inter");
+        Settle(adClock);
+    }
+    const AdOverlay& overlay() { return engine.GetSystem<UISystem>()->Adverts(); }
+
+    std::shared_ptr<ads::MediationSdk> sdk;
+    std::vector<std::string> seen;
+    PressCounter* counter = nullptr;
+};
+
+TEST_F(AdOverlayTest, InterstitialTakesThePointerAndClosesAfterItsDelay) {
+    ShowInterstitial();
+    ASSERT_TRUE(overlay().FullScreen());
+    ASSERT_EQ(overlay().Controls().size(), 1u) << "no close control yet";
+    const Vec2 closeSpot(540 - 18 - 30, 960 - 18 - 30);  // the close control's centre, once shown
+
+    Tap(closeSpot);
+    Settle(adClock);
+    EXPECT_EQ(seen, std::vector<std::string>{"InterstitialClicked inter"}) << "before the delay it is the advert";
+    EXPECT_EQ(counter->presses, 0) << "the UI beneath gets nothing";
+
+    Settle(adClock + 3);
+    ASSERT_EQ(overlay().Controls().size(), 2u);
+    EXPECT_EQ(overlay().Controls()[1].part, AdOverlay::Part::InterstitialClose);
+    Tap(closeSpot);
+    Settle(adClock);
+    EXPECT_EQ(seen.back(), "InterstitialDismissed inter");
+    EXPECT_FALSE(overlay().FullScreen());
+
+    Tap({270, 480});
+    EXPECT_EQ(counter->presses, 1) << "the UI works again";
+}
+
+TEST_F(AdOverlayTest, BannerSitsWhereTheSdkPutsItAndTakesItsClicks) {
+    sdk->RequestBanner("banner", ads::BannerPosition::BottomCenter, ads::MaxAdSize::Fixed(320, 50));
+    Settle(adClock + 0.2);
+    ASSERT_EQ(overlay().Controls().size(), 1u);
+    // 540 pixels for 360 points: 480 x 75 pixels, centred on the bottom edge.
+    EXPECT_EQ(overlay().Controls()[0].rect, Rect(30, 0, 480, 75));
+    EXPECT_FALSE(overlay().FullScreen());
+
+    Tap({270, 30});
+    Settle(adClock);
+    EXPECT_EQ(seen, std::vector<std::string>{"BannerClicked banner"});
+    EXPECT_EQ(counter->presses, 0);
+    Tap({270, 500});
+    EXPECT_EQ(counter->presses, 1) << "beside the banner the UI is used";
+}
+
+TEST_F(AdOverlayTest, RewardedVideoCannotBeClosedDuringItsCountdown) {
+    sdk->RequestRewardedVideo("video");
+    Settle(adClock + 0.2);
+    ASSERT_TRUE(sdk->HasRewardedVideo("video"));
+    sdk->ShowRewardedVideo("video");
+    Settle(adClock);
+    ASSERT_TRUE(overlay().FullScreen());
+    EXPECT_EQ(overlay().Controls().size(), 1u);
+    Tap({100, 100});
+    Settle(adClock);
+    EXPECT_EQ(seen, std::vector<std::string>{"RewardedVideoClicked video"});
+    Settle(adClock + 10);
+    ASSERT_EQ(overlay().Controls().size(), 2u);
+    EXPECT_EQ(overlay().Controls()[1].part, AdOverlay::Part::RewardedClose);
+}
+
+TEST_F(AdOverlayTest, AdvertsAreDrawnAndMarked) {
+    ShowInterstitial();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = ImVec2(540, 960);
+    io.DeltaTime = 1.0f / 60;
+    unsigned char* pixels;
+    int w, h;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    ImGui::NewFrame();
+    engine.Frame(1.0f / 60);
+    const ImDrawList* top = ImGui::GetForegroundDrawList();
+    // The full-screen fill, the badge and its text, the title and the timer.
+    EXPECT_GT(top->VtxBuffer.Size, 4 * 6);
+    ImGui::EndFrame();
+    ImGui::DestroyContext();
+}
+
+}  // namespace
+}  // namespace zv
