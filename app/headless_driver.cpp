@@ -1,16 +1,45 @@
 #include "app/frame_driver.h"
+#include "engine/core/log.h"
+#include "engine/render/display.h"
+#include "engine/render/render_system.h"
 
 namespace zv {
 
 namespace {
 
 // Fixed frame time and no pacing, so a run with the same script and seed
-// writes the same log every time.
+// writes the same log every time. Nothing is drawn unless a screenshot is
+// asked for; then frames are drawn offscreen (SDL's EGL driver, no display
+// needed) at the --size resolution.
 class HeadlessDriver : public FrameDriver {
 public:
-    bool Open(Engine&, const Options&, std::string&) override { return true; }
+    bool Open(Engine& engine, const Options& o, std::string& error) override {
+        if (o.screenshot.empty()) return true;
+        DisplayOptions d;
+        d.width = o.width;
+        d.height = o.height;
+        d.offscreen = true;
+        std::unique_ptr<Display> display = Display::Open(d, error);
+        if (!display || !engine.GetOrAddSystem<RenderSystem>().AttachDisplay(std::move(display), error)) {
+            error = "cannot draw offscreen for the screenshot: " + error;
+            return false;
+        }
+        return true;
+    }
+
     bool RunFrame(Engine& engine) override {
         engine.Frame(1.0f / 60.0f);
+        return true;
+    }
+
+    bool Close(Engine& engine, const Options& o, std::string& error) override {
+        if (o.screenshot.empty()) return true;
+        RenderSystem* rs = engine.GetSystem<RenderSystem>();
+        if (!rs || !rs->SaveLastFrame(o.screenshot, error)) {
+            error = "screenshot " + o.screenshot + " not saved: " + error;
+            return false;
+        }
+        Debug::Log("Screenshot saved: " + o.screenshot);
         return true;
     }
 };

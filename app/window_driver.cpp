@@ -1,10 +1,76 @@
+#include <SDL.h>
+
+#include <chrono>
+#include <thread>
+
 #include "app/frame_driver.h"
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+#include "engine/input/input_system.h"
+#include "engine/render/display.h"
+#include "engine/render/render_system.h"
+#include "engine/render/sdl_input_source.h"
 
 namespace zv {
 
-std::unique_ptr<FrameDriver> MakeWindowDriver(const Options&, std::string& error) {
-    error = "this build has no window support; run with --headless";
-    return nullptr;
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A real window: frames run at the application's target frame rate (60 when
+// none is set), each with the real time since the last one.
+class WindowDriver : public FrameDriver {
+public:
+    bool Open(Engine& engine, const Options& o, std::string& error) override {
+        DisplayOptions d;
+        d.width = o.width;
+        d.height = o.height;
+        d.title = Application::productName().empty() ? "Zolvey" : Application::productName();
+        std::unique_ptr<Display> display = Display::Open(d, error);
+        if (!display) return false;
+        Debug::Log("Display: " + display->description());
+        SDL_Window* window = display->window();
+        if (!engine.GetOrAddSystem<RenderSystem>().AttachDisplay(std::move(display), error)) return false;
+        engine.GetOrAddSystem<InputSystem>().AddSource(std::make_unique<SdlInputSource>(window));
+        return true;
+    }
+
+    bool RunFrame(Engine& engine) override {
+        Clock::time_point start = Clock::now();
+        float dt = first ? 1.0f / float(Fps()) : std::chrono::duration<float>(start - lastStart).count();
+        first = false;
+        lastStart = start;
+        engine.Frame(dt);
+        std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
+                                                  std::chrono::duration<double>(1.0 / double(Fps()))));
+        return true;
+    }
+
+    bool Close(Engine& engine, const Options& o, std::string& error) override {
+        if (o.screenshot.empty()) return true;
+        RenderSystem* rs = engine.GetSystem<RenderSystem>();
+        if (!rs || !rs->SaveLastFrame(o.screenshot, error)) {
+            if (!rs) error = "nothing was drawn";
+            error = "screenshot " + o.screenshot + " not saved: " + error;
+            return false;
+        }
+        Debug::Log("Screenshot saved: " + o.screenshot);
+        return true;
+    }
+
+private:
+    static int Fps() {
+        int fps = Application::targetFrameRate();
+        return fps > 0 ? fps : 60;
+    }
+    bool first = true;
+    Clock::time_point lastStart;
+};
+
+}  // namespace
+
+std::unique_ptr<FrameDriver> MakeWindowDriver(const Options&, std::string&) {
+    return std::make_unique<WindowDriver>();
 }
 
 }  // namespace zv

@@ -1,0 +1,554 @@
+#include "engine/render/scene_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/render/camera.h"
+#include "engine/render/debug_draw.h"
+#include "engine/render/gui_frame.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/shaders.h"
+#include "engine/render/text_mesh.h"
+#include "engine/render/trail_renderer.h"
+#ifdef ZOLVEY_HAVE_PHYSICS
+#include "engine/physics/trajectory_predictor.h"
+#endif
+
+namespace zv {
+
+struct SceneRenderer::FrameUniforms {
+    Mat4 viewProj{1};
+    Vec3 eye{0}, right{1, 0, 0}, up{0, 1, 0};
+    Vec3 lightDir{0, -1, 0};
+    Vec3 lightColor{1};
+    float shadowStrength = 0.5f;
+    bool shadows = false;
+};
+
+namespace {
+
+Vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+Vec4 Rgba(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+
+const Material& DefaultMaterial() {
+    static const Material m("Standard");
+    return m;
+}
+
+const Material& DefaultSpriteMaterial() {
+    static const Material m("Particle");
+    return m;
+}
+
+float Glossiness(const Material& m) { return m.HasProperty("_Glossiness") ? m.GetFloat("_Glossiness") : 0.2f; }
+
+void SetUvTransform(GlProgram& p, const Material& m) {
+    Vec2 s = m.GetTextureScale(Material::kMainTex), o = m.mainTextureOffset();
+    p.Set("uUvTransform", Vec4(s.x, s.y, o.x, o.y));
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer() = default;
+
+SceneRenderer::~SceneRenderer() {
+    if (spriteVao) glDeleteVertexArrays(1, &spriteVao);
+    if (spriteVbo) glDeleteBuffers(1, &spriteVbo);
+    if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
+    if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+    if (shadowTex) glDeleteTextures(1, &shadowTex);
+}
+
+bool SceneRenderer::Init(std::string& error) {
+    using namespace shaders;
+    if (!standard.Build("Standard", kMeshVertex, kStandardFragment, error) ||
+        !unlit.Build("Unlit", kMeshVertex, kUnlitFragment, error) ||
+        !shadowProgram.Build("Shadow", kShadowVertex, kShadowFragment, error) ||
+        !sky.Build("Sky", kSkyVertex, kSkyFragment, error) ||
+        !sprite.Build("Sprite", kSpriteVertex, kSpriteFragment, error)) {
+        return false;
+    }
+    glGenVertexArrays(1, &emptyVao);
+    glGenVertexArrays(1, &spriteVao);
+    glGenBuffers(1, &spriteVbo);
+    glBindVertexArray(spriteVao);
+    glBindBuffer(GL_ARRAY_BUFFER, spriteVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), (void*)offsetof(SpriteVertex, position));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), (void*)offsetof(SpriteVertex, uv));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), (void*)offsetof(SpriteVertex, color));
+    glBindVertexArray(0);
+
+    glGenTextures(1, &shadowTex);
+    glBindTexture(GL_TEXTURE_2D, shadowTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Debug::LogWarning("Renderer: no shadow map on this GL, shadows are off");
+        glDeleteFramebuffers(1, &shadowFbo);
+        shadowFbo = 0;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return true;
+}
+
+void SceneRenderer::Collect(Engine& engine) {
+    meshes.clear();
+    trails.clear();
+    particles.clear();
+    screenParticles.clear();
+    texts.clear();
+    lines.clear();
+    for (auto& go : engine.Objects()) {
+        if (!go->activeInHierarchy() || go->isDestroyPending()) continue;
+        for (auto& c : go->Components()) {
+            if (!c->enabled() || !c->IsAlive()) continue;
+            Component* comp = c.get();
+            if (auto* r = dynamic_cast<MeshRenderer*>(comp)) {
+                if (r->mesh) meshes.push_back(r);
+            } else if (auto* t = dynamic_cast<TrailRenderer*>(comp)) {
+                if (t->positionCount() >= 2) trails.push_back(t);
+            } else if (auto* p = dynamic_cast<ParticleSystem*>(comp)) {
+                if (p->particleCount() > 0) (p->main.screenSpace ? screenParticles : particles).push_back(p);
+            } else if (auto* tm = dynamic_cast<TextMesh*>(comp)) {
+                if (!tm->text.empty()) texts.push_back(tm);
+            }
+#ifdef ZOLVEY_HAVE_PHYSICS
+            else if (auto* tp = dynamic_cast<TrajectoryPredictor*>(comp)) {
+                const TrajectoryLine& l = tp->debugLine();
+                if (tp->drawDebugLine && l.IsVisibleAt(Time::unscaledTime())) {
+                    lines.push_back({l.points, l.color, l.width});
+                }
+            }
+#endif
+        }
+    }
+    for (const DebugDraw::Entry& e : DebugDraw::Entries()) lines.push_back({e.points, e.color, e.width});
+    if (++frames % 120 == 0) gpu.Collect();
+}
+
+void SceneRenderer::DrawShadowMap(const Camera& cam, float aspect, RenderStats& stats) {
+    Light* sun = Light::sun();
+    shadowsOn = shadowFbo && sun && sun->shadows && RenderSettings::shadows() && sun->shadowStrength > 0;
+    if (!shadowsOn) return;
+    Vec3 dir = NormalizedOrZero(sun->transform().forward());
+    if (glm::length(dir) < 0.5f) dir = Vec3(0, -1, 0);
+    float radius = shadowDistance * 0.5f;
+    Vec3 centre = cam.transform().position() + cam.transform().forward() * radius;
+    Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    Mat4 view = glm::lookAtLH(centre - dir * 150.0f, centre, up);
+    // Snap the centre to whole texels so that shadows do not shimmer as the camera moves.
+    float texel = 2 * radius / float(shadowSize);
+    Vec4 c = view * Vec4(centre, 1);
+    Vec2 snapped = glm::floor(Vec2(c.x, c.y) / texel) * texel;
+    Mat4 proj = glm::orthoLH_NO(snapped.x - radius, snapped.x + radius, snapped.y - radius, snapped.y + radius, 1.0f,
+                                300.0f);
+    lightViewProj = proj * view;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glViewport(0, 0, shadowSize, shadowSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    shadowProgram.Use();
+    shadowProgram.Set("uLightViewProj", lightViewProj);
+    for (MeshRenderer* r : meshes) {
+        MaterialPtr m = r->sharedMaterial();
+        if (!r->castShadows || (m && m->transparent)) continue;
+        if (!Visible(*r, lightViewProj)) continue;
+        const GpuMesh* g = gpu.Mesh(r->mesh);
+        if (!g) continue;
+        shadowProgram.Set("uModel", r->transform().localToWorldMatrix());
+        glBindVertexArray(g->vao);
+        glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats.drawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    (void)aspect;
+}
+
+bool SceneRenderer::Visible(const MeshRenderer& r, const Mat4& vp) const {
+    const Mesh& m = *r.mesh;
+    Vec3 centre = (m.boundsMin + m.boundsMax) * 0.5f;
+    Vec3 s = r.transform().lossyScale();
+    float scale = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+    float radius = glm::length(m.boundsMax - m.boundsMin) * 0.5f * scale;
+    // Planes of the clip volume, with the sphere's reach in clip units.
+    Mat4 t = glm::transpose(vp);
+    const Vec4 planes[6] = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    Vec4 world = r.transform().localToWorldMatrix() * Vec4(centre, 1);
+    for (const Vec4& p : planes) {
+        float len = glm::length(Vec3(p));
+        if (len <= 0) continue;
+        if (glm::dot(p, world) < -radius * len) return false;
+    }
+    return true;
+}
+
+void SceneRenderer::DrawSky(const Mat4& viewProj, const Vec3& eye) {
+    MaterialPtr m = RenderSettings::skybox();
+    if (!m) return;
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    sky.Use();
+    sky.Set("uInvViewProj", glm::inverse(viewProj));
+    sky.Set("uCameraPos", eye);
+    auto colour = [&](const char* uniform, const char* prop, const char* fallback) {
+        sky.Set(uniform, m->HasProperty(prop) ? m->GetColor(prop) : m->GetColor(fallback));
+    };
+    colour("uTop", "_TopColor", Material::kColor);
+    colour("uHorizon", "_HorizonColor", "_TopColor");
+    colour("uBottom", "_BottomColor", "_HorizonColor");
+    colour("uNightTop", "_NightTopColor", "_TopColor");
+    colour("uNightHorizon", "_NightHorizonColor", "_HorizonColor");
+    colour("uNightBottom", "_NightBottomColor", "_BottomColor");
+    sky.Set("uSunColor", m->GetColor("_SunColor"));
+    Light* sun = Light::sun();
+    Vec3 toSun = sun ? -NormalizedOrZero(sun->transform().forward()) : Vec3(0, 1, 0);
+    sky.Set("uSunDir", toSun);
+    float size = m->HasProperty("_SunSize") ? m->GetFloat("_SunSize") : 0;
+    sky.Set("uSunCos", size > 0 ? std::cos(size * kDeg2Rad) : 2.0f);
+    sky.Set("uStars", m->GetFloat("_Stars"));
+    sky.Set("uBlend", m->GetFloat("_Blend"));
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void SceneRenderer::SetMeshUniforms(GlProgram& p, const FrameUniforms& f) {
+    p.Use();
+    p.Set("uViewProj", f.viewProj);
+    p.Set("uCameraPos", f.eye);
+    p.Set("uFog", Vec3(RenderSettings::fogStartDistance(), RenderSettings::fogEndDistance(),
+                       RenderSettings::fog() ? 1.0f : 0.0f));
+    p.Set("uFogColor", Rgb(RenderSettings::fogColor()));
+    p.Set("uMainTex", 0);
+    p.Set("uLightViewProj", lightViewProj);
+    if (&p == &standard) {
+        p.Set("uLightDir", f.lightDir);
+        p.Set("uLightColor", f.lightColor);
+        p.Set("uAmbientSky", Rgb(RenderSettings::ambientLight()));
+        p.Set("uAmbientGround", Rgb(RenderSettings::ambientGroundColor()));
+        p.Set("uShadowMap", 1);
+        p.Set("uShadow", Vec4(f.shadows ? 1.0f : 0.0f, f.shadowStrength, 1.0f / float(shadowSize),
+                              shadowDistance * 0.8f));
+    }
+}
+
+void SceneRenderer::DrawMesh(MeshRenderer& r, const FrameUniforms& f, RenderStats& stats) {
+    const GpuMesh* g = gpu.Mesh(r.mesh);
+    if (!g) return;
+    MaterialPtr mp = r.sharedMaterial();
+    const Material& m = mp ? *mp : DefaultMaterial();
+    GlProgram& p = m.shader() == "Standard" ? standard : unlit;
+    p.Use();
+    Mat4 model = r.transform().localToWorldMatrix();
+    p.Set("uModel", model);
+    p.Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(model)));
+    p.Set("uColor", m.color());
+    SetUvTransform(p, m);
+    if (&p == &standard) {
+        p.Set("uGlossiness", Glossiness(m));
+        p.Set("uEmission", Rgb(m.GetColor("_EmissionColor")));
+        bool receive = r.receiveShadows && f.shadows;
+        p.Set("uShadow", Vec4(receive ? 1.0f : 0.0f, f.shadowStrength, 1.0f / float(shadowSize), shadowDistance * 0.8f));
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, gpu.Texture(m.mainTexture()));
+    // A mirrored transform turns the winding round.
+    glFrontFace(glm::determinant(glm::mat3(model)) < 0 ? GL_CCW : GL_CW);
+    glBindVertexArray(g->vao);
+    glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+    stats.triangles += g->indexCount / 3;
+}
+
+void SceneRenderer::DrawSprites(const std::vector<SpriteVertex>& verts, const Material* material, int mode,
+                                GLuint texture, const FrameUniforms& f, RenderStats& stats) {
+    if (verts.empty()) return;
+    const Material& m = material ? *material : DefaultSpriteMaterial();
+    sprite.Use();
+    sprite.Set("uColor", mode == 3 ? Color(1, 1, 1, 1) : m.color());
+    sprite.Set("uMode", mode);
+    GLuint tex = texture ? texture : gpu.Texture(m.mainTexture());
+    sprite.Set("uHasTexture", (texture || m.mainTexture()) ? 1 : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    bool additive = m.GetFloat("_Additive") > 0.5f;
+    glBlendFuncSeparate(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(spriteVao);
+    glBindBuffer(GL_ARRAY_BUFFER, spriteVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(SpriteVertex)), verts.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(verts.size()));
+    ++stats.drawCalls;
+    stats.triangles += int(verts.size() / 3);
+    (void)f;
+}
+
+void SceneRenderer::Ribbon(const std::vector<Vec3>& pts, const std::vector<float>& widths,
+                           const std::vector<Color>& colors, const Vec3& eye, std::vector<SpriteVertex>& out) {
+    size_t n = pts.size();
+    if (n < 2) return;
+    std::vector<Vec3> side(n);
+    for (size_t i = 0; i < n; ++i) {
+        Vec3 along = pts[std::min(i + 1, n - 1)] - pts[i > 0 ? i - 1 : 0];
+        Vec3 s = glm::cross(NormalizedOrZero(along), NormalizedOrZero(eye - pts[i]));
+        side[i] = NormalizedOrZero(s) * (widths[i] * 0.5f);
+    }
+    for (size_t i = 0; i + 1 < n; ++i) {
+        Vec4 c0 = Rgba(colors[i]), c1 = Rgba(colors[i + 1]);
+        float v0 = float(i) / float(n - 1), v1 = float(i + 1) / float(n - 1);
+        SpriteVertex a{pts[i] - side[i], {v0, 0}, c0}, b{pts[i] + side[i], {v0, 1}, c0};
+        SpriteVertex c{pts[i + 1] + side[i + 1], {v1, 1}, c1}, d{pts[i + 1] - side[i + 1], {v1, 0}, c1};
+        out.insert(out.end(), {a, b, c, a, c, d});
+    }
+}
+
+void SceneRenderer::ParticleQuads(const ParticleSystem& ps, const Vec3& right, const Vec3& up, float sizeScale,
+                                  std::vector<SpriteVertex>& out) {
+    bool local = !ps.main.worldSpace && !ps.main.screenSpace;
+    Mat4 toWorld = local ? ps.transform().localToWorldMatrix() : Mat4(1);
+    for (const Particle& p : ps.Particles()) {
+        float age = 1 - std::clamp(p.remainingLifetime / p.startLifetime, 0.0f, 1.0f);
+        float size = p.startSize * (1 + (ps.sizeOverLifetime - 1) * age) * sizeScale;
+        Color c = p.startColor;
+        c.a *= 1 + (ps.alphaOverLifetime - 1) * age;
+        if (size <= 0 || c.a <= 0) continue;
+        Vec3 centre = local ? Vec3(toWorld * Vec4(p.position, 1)) : p.position * (ps.main.screenSpace ? sizeScale : 1.0f);
+        float rad = p.rotation * kDeg2Rad;
+        Vec3 r = (right * std::cos(rad) + up * std::sin(rad)) * (size * 0.5f);
+        Vec3 u = (up * std::cos(rad) - right * std::sin(rad)) * (size * 0.5f);
+        Vec4 col = Rgba(c);
+        SpriteVertex a{centre - r - u, {0, 0}, col}, b{centre + r - u, {1, 0}, col};
+        SpriteVertex d{centre + r + u, {1, 1}, col}, e{centre - r + u, {0, 1}, col};
+        out.insert(out.end(), {a, b, d, a, d, e});
+    }
+}
+
+void SceneRenderer::TextQuads(const TextMesh& t, std::vector<SpriteVertex>& out) {
+    const TextFont& f = t.bold && boldFont.loaded() ? boldFont : font;
+    std::vector<std::vector<GlyphQuad>> lineQuads;
+    std::vector<float> widths;
+    f.Layout(t.text, lineQuads, widths);
+    float spacing = t.lineSpacing;
+    float blockW = *std::max_element(widths.begin(), widths.end());
+    float blockH = float(lineQuads.size() - 1) * spacing + 1;
+    int a = int(t.anchor);
+    float left = (a % 3 == 0) ? 0 : (a % 3 == 1) ? -blockW * 0.5f : -blockW;
+    float top = (a / 3 == 0) ? 0 : (a / 3 == 1) ? blockH * 0.5f : blockH;
+    Mat4 m = t.transform().localToWorldMatrix() * glm::scale(Mat4(1), Vec3(t.characterSize));
+    Vec4 col = Rgba(t.color);
+    if (MaterialPtr mat = t.sharedMaterial()) {
+        Color mc = mat->color();
+        col *= Vec4(mc.r, mc.g, mc.b, mc.a);
+    }
+    for (size_t li = 0; li < lineQuads.size(); ++li) {
+        float w = widths[li];
+        float x0 = left + (t.alignment == TextMesh::Alignment::Left     ? 0
+                           : t.alignment == TextMesh::Alignment::Center ? (blockW - w) * 0.5f
+                                                                        : blockW - w);
+        float baseline = top - f.ascent() - float(li) * spacing;
+        for (const GlyphQuad& q : lineQuads[li]) {
+            auto at = [&](float x, float y) { return Vec3(m * Vec4(x0 + x, baseline + y, 0, 1)); };
+            SpriteVertex p0{at(q.min.x, q.min.y), {q.uvMin.x, q.uvMin.y}, col};
+            SpriteVertex p1{at(q.max.x, q.min.y), {q.uvMax.x, q.uvMin.y}, col};
+            SpriteVertex p2{at(q.max.x, q.max.y), {q.uvMax.x, q.uvMax.y}, col};
+            SpriteVertex p3{at(q.min.x, q.max.y), {q.uvMin.x, q.uvMax.y}, col};
+            out.insert(out.end(), {p0, p1, p2, p0, p2, p3});
+        }
+    }
+}
+
+void SceneRenderer::DrawCameras(int width, int height, RenderStats& stats) {
+    std::vector<Camera*> cams = Camera::allCameras();
+    stats.cameras = int(cams.size());
+    GLint target = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    if (cams.empty()) {
+        // Nothing looks at the scene: a plain background, as phones show.
+        glViewport(0, 0, width, height);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    float aspect = height > 0 ? float(width) / float(height) : 1;
+    Camera* shadowCam = Camera::main() ? Camera::main() : cams.front();
+    DrawShadowMap(*shadowCam, aspect, stats);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
+
+    if (!texts.empty() && !fontTried) {
+        fontTried = true;
+        std::string err;
+        if (*GuiFrame::FontFile(false) && !font.Load(GuiFrame::FontFile(false), err)) Debug::LogError("TextMesh: " + err);
+        if (*GuiFrame::FontFile(true) && !boldFont.Load(GuiFrame::FontFile(true), err)) Debug::LogError("TextMesh: " + err);
+    }
+
+    Light* sun = Light::sun();
+    FrameUniforms f;
+    if (sun) {
+        f.lightDir = NormalizedOrZero(sun->transform().forward());
+        f.lightColor = Rgb(sun->color) * sun->intensity;
+        f.shadowStrength = std::clamp(sun->shadowStrength, 0.0f, 1.0f);
+    } else {
+        f.lightColor = Vec3(0);
+    }
+    f.shadows = shadowsOn;
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTex);
+    glActiveTexture(GL_TEXTURE0);
+
+    bool first = true;
+    for (Camera* cam : cams) {
+        glViewport(0, 0, width, height);
+        Mat4 view = cam->worldToCameraMatrix();
+        Mat4 proj = cam->projectionMatrix(aspect);
+        f.viewProj = proj * view;
+        f.eye = cam->transform().position();
+        f.right = cam->transform().right();
+        f.up = cam->transform().up();
+        glDepthMask(GL_TRUE);
+        if (cam->clearFlags == CameraClearFlags::SolidColor || (first && cam->clearFlags == CameraClearFlags::Depth)) {
+            Color bg = cam->backgroundColor;
+            glClearColor(bg.r, bg.g, bg.b, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        } else {
+            glClear(GL_DEPTH_BUFFER_BIT);
+            if (cam->clearFlags == CameraClearFlags::Skybox) DrawSky(f.viewProj, f.eye);
+        }
+        first = false;
+
+        // Opaque surfaces, front to back-ish by nothing in particular; depth sorts them.
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        SetMeshUniforms(standard, f);
+        SetMeshUniforms(unlit, f);
+        std::vector<std::pair<float, MeshRenderer*>> see;
+        for (MeshRenderer* r : meshes) {
+            if (!Visible(*r, f.viewProj)) continue;
+            MaterialPtr m = r->sharedMaterial();
+            if (m && m->transparent) {
+                see.push_back({Distance(r->transform().position(), f.eye), r});
+                continue;
+            }
+            DrawMesh(*r, f, stats);
+        }
+
+        // See-through things: blended, depth tested, not written; farthest first.
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        std::sort(see.begin(), see.end(), [](auto& a, auto& b) { return a.first > b.first; });
+        for (auto& [d, r] : see) DrawMesh(*r, f, stats);
+        glFrontFace(GL_CW);
+        glDisable(GL_CULL_FACE);
+
+        sprite.Use();
+        sprite.Set("uViewProj", f.viewProj);
+        sprite.Set("uCameraPos", f.eye);
+        sprite.Set("uFog", Vec3(RenderSettings::fogStartDistance(), RenderSettings::fogEndDistance(),
+                                RenderSettings::fog() ? 1.0f : 0.0f));
+        sprite.Set("uFogColor", Rgb(RenderSettings::fogColor()));
+        sprite.Set("uMainTex", 0);
+        std::vector<SpriteVertex> verts;
+        for (TrailRenderer* t : trails) {
+            std::vector<Vec3> pts;
+            std::vector<float> widths;
+            std::vector<Color> colors;
+            const auto& points = t->Points();
+            float now = Time::time();
+            for (size_t i = points.size(); i-- > 0;) {  // head first
+                float age = t->time > 0 ? std::clamp((now - points[i].time) / t->time, 0.0f, 1.0f) : 0;
+                pts.push_back(points[i].position);
+                widths.push_back(t->startWidth + (t->endWidth - t->startWidth) * age);
+                colors.push_back(Color::Lerp(t->startColor, t->endColor, age));
+            }
+            verts.clear();
+            Ribbon(pts, widths, colors, f.eye, verts);
+            MaterialPtr m = t->sharedMaterial();
+            DrawSprites(verts, m.get(), 2, 0, f, stats);
+        }
+        for (ParticleSystem* ps : particles) {
+            verts.clear();
+            ParticleQuads(*ps, f.right, f.up, 1, verts);
+            MaterialPtr m = ps->sharedMaterial();
+            DrawSprites(verts, m.get(), 1, 0, f, stats);
+        }
+        if (font.loaded()) {
+            for (TextMesh* t : texts) {
+                verts.clear();
+                TextQuads(*t, verts);
+                const TextFont& tf = t->bold && boldFont.loaded() ? boldFont : font;
+                DrawSprites(verts, nullptr, 3, gpu.Texture(tf.texture()), f, stats);
+            }
+        }
+        for (const Lines& l : lines) {
+            verts.clear();
+            Ribbon(l.points, std::vector<float>(l.points.size(), l.width), std::vector<Color>(l.points.size(), l.color),
+                   f.eye, verts);
+            DrawSprites(verts, nullptr, 0, gpu.White(), f, stats);
+        }
+        glDepthMask(GL_TRUE);
+    }
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+}
+
+void SceneRenderer::DrawScreenSpace(int width, int height, float scale) {
+    if (screenParticles.empty()) return;
+    RenderStats ignored;
+    FrameUniforms f;
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    sprite.Use();
+    // World units are screen pixels, y up.
+    sprite.Set("uViewProj", glm::orthoLH_NO(0.0f, float(width), 0.0f, float(height), -1000.0f, 1000.0f));
+    sprite.Set("uCameraPos", Vec3(0));
+    sprite.Set("uFog", Vec3(0, 1, 0));
+    sprite.Set("uMainTex", 0);
+    std::vector<SpriteVertex> verts;
+    for (ParticleSystem* ps : screenParticles) {
+        verts.clear();
+        ParticleQuads(*ps, Vec3(1, 0, 0), Vec3(0, 1, 0), scale, verts);
+        for (SpriteVertex& v : verts) v.position.z = 0;
+        MaterialPtr m = ps->sharedMaterial();
+        DrawSprites(verts, m.get(), 1, 0, f, ignored);
+    }
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+}  // namespace zv

@@ -1,0 +1,87 @@
+#pragma once
+// Draws the scene for every camera into the bound framebuffer: shadow map,
+// sky, opaque meshes, then see-through things back to front (transparent
+// meshes, trails, particles, 3D text, debug lines). Internal to the
+// drawing system.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/gl.h"
+#include "engine/render/gl_program.h"
+#include "engine/render/gpu_cache.h"
+#include "engine/render/render_system.h"
+#include "engine/render/text_font.h"
+
+namespace zv {
+
+class Camera;
+class MeshRenderer;
+class ParticleSystem;
+class TextMesh;
+class TrailRenderer;
+class Material;
+
+struct SpriteVertex {
+    Vec3 position;
+    Vec2 uv;
+    Vec4 color;
+};
+
+class SceneRenderer {
+public:
+    SceneRenderer();
+    ~SceneRenderer();
+    bool Init(std::string& error);
+
+    // Gathers what to draw this frame (after the frame's updates).
+    void Collect(Engine& engine);
+    // Every camera's view at this size, into the bound framebuffer.
+    void DrawCameras(int width, int height, RenderStats& stats);
+    // Screen-space particles over everything, scale = pixels per screen pixel.
+    void DrawScreenSpace(int width, int height, float scale);
+    GpuCache& cache() { return gpu; }
+
+private:
+    struct Lines {
+        std::vector<Vec3> points;
+        Color color;
+        float width;
+    };
+    struct FrameUniforms;
+
+    void DrawShadowMap(const Camera& cam, float aspect, RenderStats& stats);
+    void DrawSky(const Mat4& viewProj, const Vec3& eye);
+    void DrawMesh(MeshRenderer& r, const FrameUniforms& f, RenderStats& stats);
+    void SetMeshUniforms(GlProgram& p, const FrameUniforms& f);
+    void DrawSprites(const std::vector<SpriteVertex>& verts, const Material* material, int mode,
+                     GLuint texture, const FrameUniforms& f, RenderStats& stats);
+    void Ribbon(const std::vector<Vec3>& pts, const std::vector<float>& widths, const std::vector<Color>& colors,
+                const Vec3& eye, std::vector<SpriteVertex>& out);
+    void ParticleQuads(const ParticleSystem& ps, const Vec3& right, const Vec3& up, float sizeScale,
+                       std::vector<SpriteVertex>& out);
+    void TextQuads(const TextMesh& t, std::vector<SpriteVertex>& out);
+    bool Visible(const MeshRenderer& r, const Mat4& viewProj) const;
+
+    GlProgram standard, unlit, shadowProgram, sky, sprite;
+    GpuCache gpu;
+    GLuint spriteVao = 0, spriteVbo = 0, emptyVao = 0;
+    GLuint shadowFbo = 0, shadowTex = 0;
+    int shadowSize = 2048;
+    Mat4 lightViewProj{1};
+    bool shadowsOn = false;
+    float shadowDistance = 60;
+    TextFont font, boldFont;
+    bool fontTried = false;
+
+    std::vector<MeshRenderer*> meshes;
+    std::vector<TrailRenderer*> trails;
+    std::vector<ParticleSystem*> particles, screenParticles;
+    std::vector<TextMesh*> texts;
+    std::vector<Lines> lines;
+    int frames = 0;
+};
+
+}  // namespace zv

@@ -1,0 +1,301 @@
+// Drawing in a real window under a private Xvfb, and offscreen without any
+// display: pictures are checked by simple measures (the sky's colour at the
+// top, an object's colour where it stands, text where a label stands).
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <imgui.h>
+#include <stb_image.h>
+
+#include <filesystem>
+
+#include "engine/core/application.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/paths.h"
+#include "engine/core/registry.h"
+#include "engine/core/scene.h"
+#include "engine/core/settings.h"
+#include "engine/input/input.h"
+#include "engine/input/input_system.h"
+#include "engine/render/camera.h"
+#include "engine/render/display.h"
+#include "engine/render/gui_frame.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/render_system.h"
+#include "engine/render/screen_capture.h"
+#include "engine/render/sdl_input_source.h"
+#include "temp_dir.h"
+#include "xvfb.h"
+
+namespace zv {
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+class Picture {
+public:
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    // (x, y) in pixels from the top-left.
+    Rgb At(int x, int y) const {
+        const uint8_t* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    // A screen point with y going up, as the camera gives it.
+    Rgb AtScreen(const Vec3& s) const { return At(int(s.x), h - 1 - int(s.y)); }
+    int CountNear(int x0, int y0, int x1, int y1, Rgb want, int tolerance) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                Rgb c = At(x, y);
+                if (std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance &&
+                    std::abs(c.b - want.b) <= tolerance) {
+                    ++n;
+                }
+            }
+        }
+        return n;
+    }
+};
+
+void ExpectNear(Rgb got, Rgb want, int tolerance, const char* what) {
+    EXPECT_NEAR(got.r, want.r, tolerance) << what;
+    EXPECT_NEAR(got.g, want.g, tolerance) << what;
+    EXPECT_NEAR(got.b, want.b, tolerance) << what;
+}
+
+std::vector<std::string> pauses;
+
+class PauseProbe : public Component {
+public:
+    void OnApplicationPause(bool paused) override { pauses.push_back(paused ? "pause" : "resume"); }
+};
+const Registration<PauseProbe> regProbe("PauseProbe");
+
+class Drawing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Paths::SetAssetsDir(ZOLVEY_RENDER_TEST_DATA);
+        Paths::SetDataDir(data.str());
+        Application::Reset();
+    }
+    void TearDown() override { PlayerPrefs::Close(); }
+
+    // Opens the display, loads the test scene and draws a few frames.
+    bool Open(bool offscreen, int w = 540, int h = 960) {
+        DisplayOptions o;
+        o.width = w;
+        o.height = h;
+        o.offscreen = offscreen;
+        std::string error;
+        auto display = Display::Open(o, error);
+        if (!display) {
+            ADD_FAILURE() << error;
+            return false;
+        }
+        window = display->window();
+        if (!engine.GetOrAddSystem<RenderSystem>().AttachDisplay(std::move(display), error)) {
+            ADD_FAILURE() << error;
+            return false;
+        }
+        engine.GetOrAddSystem<InputSystem>().AddSource(std::make_unique<SdlInputSource>(window));
+        if (!engine.Scenes().LoadNow(engine, "RenderTest", error)) {
+            ADD_FAILURE() << error;
+            return false;
+        }
+        engine.RunFrames(3);
+        return true;
+    }
+    Picture Grab() {
+        Picture p;
+        EXPECT_TRUE(engine.GetSystem<RenderSystem>()->ReadLastFrame(p.px, p.w, p.h));
+        return p;
+    }
+    void CheckScene(const Picture& p) {
+        ASSERT_EQ(p.w, 540);
+        ASSERT_EQ(p.h, 960);
+        // The sky's colour at the top.
+        ExpectNear(p.At(270, 5), {0x4a, 0x90, 0xe2}, 2, "sky at the top");
+        ExpectNear(p.At(5, 5), {0x4a, 0x90, 0xe2}, 2, "sky at the top-left corner");
+        // The unlit marker block's own colour where it stands.
+        Camera* cam = Camera::main();
+        ASSERT_TRUE(cam);
+        Vec3 marker = cam->WorldToScreenPoint(engine.Find("Marker")->transform().position());
+        ExpectNear(p.AtScreen(marker), {0xe0, 0x30, 0x2a}, 2, "marker block");
+        // The lit ground in front of the camera stays green.
+        Vec3 ground = cam->WorldToScreenPoint({0, 0, -3});
+        Rgb g = p.AtScreen(ground);
+        EXPECT_GT(g.g, g.r + 30);
+        EXPECT_GT(g.g, g.b + 30);
+        // The lit sphere is blue, brighter where the sun meets it than on its dark side.
+        Vec3 ball = cam->WorldToScreenPoint(engine.Find("Ball")->transform().position());
+        Rgb b = p.AtScreen(ball);
+        EXPECT_GT(b.b, b.r + 60);
+        // White text where the label stands: the "25" covers a good share of its box.
+        Vec3 label = cam->WorldToScreenPoint(engine.Find("Label")->transform().position());
+        int lx = int(label.x), ly = p.h - 1 - int(label.y);
+        int white = p.CountNear(lx - 60, ly - 30, lx + 60, ly + 30, {255, 255, 255}, 30);
+        EXPECT_GT(white, 400) << "label pixels";
+        EXPECT_LT(white, 120 * 60 / 2);
+    }
+
+    test::TempDir data;
+    test::Xvfb xvfb;  // started before the engine, stopped after it
+    Engine engine;
+    SDL_Window* window = nullptr;
+};
+
+TEST_F(Drawing, WindowShowsSkyObjectsAndText) {
+    ASSERT_TRUE(xvfb.ok()) << xvfb.problem();
+    ASSERT_TRUE(Open(false));
+    CheckScene(Grab());
+    EXPECT_GT(engine.GetSystem<RenderSystem>()->stats().drawCalls, 4);
+
+    // The sky material is shared: its "_Blend" turns day into night at once.
+    RenderSettings::skybox()->SetFloat("_Blend", 1);
+    engine.Frame(1 / 60.0f);
+    ExpectNear(Grab().At(270, 5), {0x10, 0x18, 0x30}, 2, "night sky");
+    RenderSettings::skybox()->SetFloat("_Blend", 0.5f);
+    engine.Frame(1 / 60.0f);
+    ExpectNear(Grab().At(270, 5), {(0x4a + 0x10) / 2, (0x90 + 0x18) / 2, (0xe2 + 0x30) / 2}, 2, "dusk");
+    RenderSettings::skybox()->SetFloat("_Blend", 0);
+
+    // A per-object material copy recolours one object only.
+    auto* marker = engine.Find("Marker")->GetComponent<MeshRenderer>();
+    marker->material()->SetColor({0, 1, 0, 1});
+    engine.Frame(1 / 60.0f);
+    Vec3 at = Camera::main()->WorldToScreenPoint(engine.Find("Marker")->transform().position());
+    ExpectNear(Grab().AtScreen(at), {0, 255, 0}, 2, "recoloured marker");
+}
+
+TEST_F(Drawing, OffscreenDrawsTheSamePictureWithoutADisplay) {
+    unsetenv("DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    ASSERT_TRUE(Open(true));
+    CheckScene(Grab());
+}
+
+TEST_F(Drawing, WindowedRunWithoutDisplayFailsWithAClearReason) {
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    std::string error;
+    DisplayOptions o;
+    EXPECT_FALSE(Display::Open(o, error));
+    EXPECT_NE(error.find("no display"), std::string::npos) << error;
+}
+
+TEST_F(Drawing, ScreenshotsAtScreenSizeAndLarger) {
+    ASSERT_TRUE(xvfb.ok()) << xvfb.problem();
+    ASSERT_TRUE(Open(false));
+    ScopedLogCapture log;
+    ScreenCapture::CaptureScreenshot("Zolvey_ScreenShot-540X960-0.png", 1);
+    ScreenCapture::CaptureScreenshot("Zolvey_HIGH_ScreenShot-540X960-1.png", 2);
+    engine.Frame(1 / 60.0f);
+    for (auto [name, w, h] : {std::tuple{"Zolvey_ScreenShot-540X960-0.png", 540, 960},
+                              std::tuple{"Zolvey_HIGH_ScreenShot-540X960-1.png", 1080, 1920}}) {
+        std::string path = ScreenCapture::ResolvePath(name);
+        ASSERT_TRUE(std::filesystem::exists(path)) << path;
+        EXPECT_TRUE(log->ContainsSubstring("Screenshot saved: " + path));
+        int pw = 0, ph = 0, n = 0;
+        unsigned char* pixels = stbi_load(path.c_str(), &pw, &ph, &n, 4);
+        ASSERT_TRUE(pixels) << path;
+        EXPECT_EQ(pw, w);
+        EXPECT_EQ(ph, h);
+        Picture p;
+        p.w = pw;
+        p.h = ph;
+        p.px.assign(pixels, pixels + size_t(pw) * size_t(ph) * 4);
+        stbi_image_free(pixels);
+        ExpectNear(p.At(pw / 2, 4), {0x4a, 0x90, 0xe2}, 2, name);
+        Vec3 m = Camera::main()->WorldToViewportPoint(engine.Find("Marker")->transform().position());
+        ExpectNear(p.At(int(m.x * float(pw)), ph - 1 - int(m.y * float(ph))), {0xe0, 0x30, 0x2a}, 2, name);
+    }
+}
+
+TEST_F(Drawing, ImGuiFrameIsOpenDuringTheUiDrawWithFonts) {
+    ASSERT_TRUE(xvfb.ok()) << xvfb.problem();
+    EXPECT_FALSE(GuiFrame::IsOpen());
+    // A system drawing after ours, as the UI does.
+    struct Probe : EngineSystem {
+        int Priority() const override { return RenderSystem::kPriority + 50; }
+        void Draw() override {
+            open = GuiFrame::IsOpen();
+            if (!open) return;
+            w = GuiFrame::DrawableWidth();
+            ImFont* f = GuiFrame::Font(40, true);
+            ok = f != nullptr;
+            ImGui::GetForegroundDrawList()->AddRectFilled(ImVec2(0, 0), ImVec2(40, 40), IM_COL32(255, 0, 255, 255));
+            ImGui::GetForegroundDrawList()->AddText(f, 40, ImVec2(100, 400), IM_COL32(0, 0, 0, 255), "Record :120");
+        }
+        bool open = false, ok = false;
+        int w = 0;
+    };
+    ASSERT_TRUE(Open(false));
+    auto& probe = static_cast<Probe&>(engine.AddSystem(std::make_unique<Probe>()));
+    engine.Frame(1 / 60.0f);
+    EXPECT_TRUE(probe.open);
+    EXPECT_TRUE(probe.ok);
+    EXPECT_EQ(probe.w, 540);
+    EXPECT_FALSE(GuiFrame::IsOpen());  // closed by the end of the frame
+    EXPECT_NE(std::string(GuiFrame::FontFile()), "");
+    Picture p = Grab();
+    ExpectNear(p.At(20, 20), {255, 0, 255}, 1, "interface drawn over the scene");
+    EXPECT_GT(p.CountNear(100, 400, 340, 450, {0, 0, 0}, 60), 300) << "text drawn";
+}
+
+TEST_F(Drawing, SdlEventsBecomeEngineInputAndPauseNotices) {
+    ASSERT_TRUE(xvfb.ok()) << xvfb.problem();
+    ASSERT_TRUE(Open(false));
+    engine.CreateObject("Probe")->AddComponent<PauseProbe>();
+    pauses.clear();
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 100;
+    e.button.y = 160;  // from the top
+    e.button.windowID = SDL_GetWindowID(window);
+    SDL_PushEvent(&e);
+    engine.Frame(1 / 60.0f);
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_EQ(Input::mousePosition(), Vec3(100, 960 - 160, 0));
+    e.type = SDL_MOUSEBUTTONUP;
+    SDL_PushEvent(&e);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_g;
+    SDL_PushEvent(&key);
+    engine.Frame(1 / 60.0f);
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::G));
+
+    SDL_Event w{};
+    w.type = SDL_WINDOWEVENT;
+    w.window.windowID = SDL_GetWindowID(window);
+    w.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    SDL_PushEvent(&w);
+    w.window.event = SDL_WINDOWEVENT_FOCUS_LOST;  // still paused: one notice
+    SDL_PushEvent(&w);
+    engine.Frame(1 / 60.0f);
+    EXPECT_TRUE(Application::isPaused());
+    w.window.event = SDL_WINDOWEVENT_RESTORED;
+    SDL_PushEvent(&w);
+    w.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    SDL_PushEvent(&w);
+    engine.Frame(1 / 60.0f);
+    EXPECT_EQ(pauses, (std::vector<std::string>{"pause", "resume"}));
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    engine.Frame(1 / 60.0f);
+    EXPECT_TRUE(Application::quitRequestedFlag());
+}
+
+}  // namespace
+}  // namespace zv
