@@ -5,6 +5,7 @@
 #include <map>
 #include <regex>
 
+#include "engine/core/application.h"
 #include "engine/core/build_settings.h"
 #include "engine/core/log.h"
 #include "sdk/attribution/install_id.h"
@@ -114,7 +115,7 @@ void AttributionClient::Run() {
 
 void AttributionClient::Deliver(int64_t time) {
     SessionPing ping;
-    ping.app = BuildSettings::String("productName", "zolvey");
+    ping.app = Application::productName();
     ping.version = BuildSettings::String("version", "1.0");
     ping.installId = InstallId::Get();
     ping.time = time;
