@@ -7,10 +7,10 @@ namespace zv {
 static const Registration<FixedJoint> registration("FixedJoint", [](TypeBuilder<FixedJoint>& t) { t.Base<Joint>(); });
 
 void FixedJoint::Configure(btGeneric6DofSpring2Constraint& c) const {
-    c.setLinearLowerLimit(btVector3(0, 0, 0));
-    c.setLinearUpperLimit(btVector3(0, 0, 0));
+    LockLinear(c);
     c.setAngularLowerLimit(btVector3(0, 0, 0));
     c.setAngularUpperLimit(btVector3(0, 0, 0));
+    for (int axis = 3; axis < 6; ++axis) Stiffen(c, axis);
 }
 
 }  // namespace zv

@@ -86,8 +86,7 @@ Quat HingeJoint::FrameRotation() const {
 }
 
 void HingeJoint::Configure(btGeneric6DofSpring2Constraint& c) const {
-    c.setLinearLowerLimit(btVector3(0, 0, 0));
-    c.setLinearUpperLimit(btVector3(0, 0, 0));
+    LockLinear(c);
     // Free about the frame's x axis (the hinge axis), locked about y and z.
     if (limitsOn) {
         c.setLimit(3, limitsValue.min * kDeg2Rad, limitsValue.max * kDeg2Rad);
@@ -97,12 +96,9 @@ void HingeJoint::Configure(btGeneric6DofSpring2Constraint& c) const {
     }
     c.setLimit(4, 0, 0);
     c.setLimit(5, 0, 0);
-    if (springOn) {
-        c.enableSpring(3, true);
-        c.setStiffness(3, std::max(0.0f, springValue.spring));
-        c.setDamping(3, std::max(0.0f, springValue.damper));
-        c.setEquilibriumPoint(3, springValue.targetPosition * kDeg2Rad);
-    }
+    Stiffen(c, 4);
+    Stiffen(c, 5);
+    if (springOn) SetSpringOn(c, 3, springValue.spring, springValue.damper, springValue.targetPosition * kDeg2Rad);
 }
 
 float HingeJoint::angle() const {

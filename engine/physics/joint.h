@@ -55,6 +55,14 @@ protected:
     virtual void Configure(btGeneric6DofSpring2Constraint& c) const = 0;
     // The link in the physics world, or none.
     btGeneric6DofSpring2Constraint* Link() const;
+    // Locks the three linear axes, correcting drift firmly: Bullet's default
+    // correction lets long chains stretch and sag by metres.
+    static void LockLinear(btGeneric6DofSpring2Constraint& c);
+    static void Stiffen(btGeneric6DofSpring2Constraint& c, int axis);
+    // A spring on one axis of the link (0-2 linear, 3-5 angular), its
+    // stiffness and damping cut to what the step can carry stably.
+    static void SetSpringOn(btGeneric6DofSpring2Constraint& c, int axis, float stiffness, float damping,
+                            float target);
 
 private:
     friend class PhysicsWorld;

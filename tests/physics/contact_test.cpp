@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/physics_system.h"
+#include "physics_test_util.h"
+
+namespace zv {
+namespace {
+
+using test::MakeBox;
+using test::MakeSphere;
+using test::Steps;
+
+// Writes every contact and trigger call it gets as "Event:OtherObject".
+class ContactLog : public Component {
+public:
+    static inline std::vector<std::string> lines;
+    static inline std::vector<Collision> collisions;
+    void OnTriggerEnter(Collider* other) override { lines.push_back(name() + " TriggerEnter " + other->name()); }
+    void OnTriggerExit(Collider* other) override { lines.push_back(name() + " TriggerExit " + other->name()); }
+    void OnCollisionEnter(const Collision& c) override {
+        lines.push_back(name() + " CollisionEnter " + c.gameObject->name);
+        collisions.push_back(c);
+    }
+    void OnCollisionStay(const Collision& c) override { lines.push_back(name() + " CollisionStay " + c.gameObject->name); }
+    void OnCollisionExit(const Collision& c) override { lines.push_back(name() + " CollisionExit " + c.gameObject->name); }
+};
+const Registration<ContactLog> regLog("ContactLog");
+
+int Count(const std::string& line) {
+    int n = 0;
+    for (auto& l : ContactLog::lines) n += l == line;
+    return n;
+}
+
+class ContactTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ContactLog::lines.clear();
+        ContactLog::collisions.clear();
+    }
+    Engine engine;
+};
+
+// A static trigger volume and a sphere thrown through it, no gravity.
+struct Crossing {
+    GameObject* volume;
+    GameObject* ball;
+};
+Crossing ThrowThroughVolume() {
+    GameObject* volume = MakeBox("Volume", {0, 0, 0}, {2, 2, 2});
+    volume->GetComponent<BoxCollider>()->SetIsTrigger(true);
+    volume->AddComponent<ContactLog>();
+    GameObject* ball = MakeSphere("Ball", {-3, 0, 0}, 0.25f, 1);
+    ball->AddComponent<ContactLog>();
+    Rigidbody* rb = ball->GetComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    rb->SetVelocity({5, 0, 0});
+    return {volume, ball};
+}
+
+TEST_F(ContactTest, TriggerEntersAndExitsOnceForBothObjects) {
+    ThrowThroughVolume();
+    Steps(engine, 100);  // 10 units: in at x = -1.25, out at 1.25
+    EXPECT_EQ(Count("Volume TriggerEnter Ball"), 1);
+    EXPECT_EQ(Count("Ball TriggerEnter Volume"), 1);
+    EXPECT_EQ(Count("Volume TriggerExit Ball"), 1);
+    EXPECT_EQ(Count("Ball TriggerExit Volume"), 1);
+    EXPECT_EQ(ContactLog::lines.size(), 4u);
+    // Triggers never collide: the ball went straight on at full speed.
+    EXPECT_NEAR(engine.Find("Ball")->GetComponent<Rigidbody>()->velocity().x, 5, 1e-4f);
+}
+
+TEST_F(ContactTest, LeavingAVolumeEarlyEndsTheOverlapExactlyOnce) {
+    struct Case {
+        const char* how;
+        void (*leave)(Engine&, GameObject* ball);
+    };
+    const Case cases[] = {
+        {"destroyed", [](Engine&, GameObject* ball) { Destroy(ball); }},
+        {"deactivated", [](Engine&, GameObject* ball) { ball->SetActive(false); }},
+        {"collider disabled", [](Engine&, GameObject* ball) { ball->GetComponent<SphereCollider>()->SetEnabled(false); }},
+        {"moved by hand", [](Engine&, GameObject* ball) { ball->transform().SetPosition({0, 50, 0}); }},
+        {"volume no longer a trigger", [](Engine& e, GameObject*) {
+             e.Find("Volume")->GetComponent<BoxCollider>()->SetIsTrigger(false);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        ContactLog::lines.clear();
+        Crossing x = ThrowThroughVolume();
+        Ref<GameObject> ballRef = x.ball;
+        Steps(engine, 30);  // the ball is at x = 0, inside
+        ASSERT_EQ(Count("Volume TriggerEnter Ball"), 1);
+        c.leave(engine, x.ball);
+        Steps(engine, 30);
+        x.ball = ballRef.Get();
+        EXPECT_EQ(Count("Volume TriggerEnter Ball"), 1);
+        EXPECT_EQ(Count("Volume TriggerExit Ball"), 1);
+        engine.DestroyImmediate(x.volume);
+        if (ballRef) engine.DestroyImmediate(ballRef.Get());
+    }
+}
+
+TEST_F(ContactTest, CollisionEnterThenStayWithContactPointsAndTheOtherTag) {
+    GameObject* ground = MakeBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    ground->tag = "Ground";
+    ground->AddComponent<ContactLog>();
+    GameObject* ball = MakeSphere("Ball", {0, 2, 0}, 0.5f, 1);
+    ball->tag = "Player";
+    ball->AddComponent<ContactLog>();
+    Steps(engine, 100);
+    ASSERT_EQ(Count("Ball CollisionEnter Ground"), 1);
+    ASSERT_EQ(Count("Ground CollisionEnter Ball"), 1);
+    EXPECT_GT(Count("Ball CollisionStay Ground"), 10);
+    EXPECT_EQ(Count("Ball CollisionExit Ground"), 0);
+    // The enter came before any stay.
+    auto first = [](const std::string& l) {
+        return std::find(ContactLog::lines.begin(), ContactLog::lines.end(), l) - ContactLog::lines.begin();
+    };
+    EXPECT_LT(first("Ball CollisionEnter Ground"), first("Ball CollisionStay Ground"));
+
+    ASSERT_EQ(ContactLog::collisions.size(), 2u);
+    for (const Collision& c : ContactLog::collisions) {
+        ASSERT_GE(c.contactCount(), 1);
+        const ContactPoint& p = c.GetContact(0);
+        const bool ballSide = p.thisCollider->gameObject().name == "Ball";
+        EXPECT_EQ(p.otherCollider->gameObject().tag, ballSide ? "Ground" : "Player");
+        EXPECT_EQ(c.collider, p.otherCollider);
+        // The normal points from the other collider towards this one.
+        EXPECT_NEAR(p.normal.y, ballSide ? 1 : -1, 1e-3f);
+        EXPECT_NEAR(p.point.y, 0, 0.05f);
+        EXPECT_NEAR(p.point.x, 0, 0.05f);
+    }
+    // It came to rest on the ground.
+    EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.02f);
+}
+
+TEST_F(ContactTest, CollisionExitsWhenTheBodiesPart) {
+    GameObject* ground = MakeBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    ground->AddComponent<ContactLog>();
+    GameObject* ball = MakeSphere("Ball", {0, 0.5f, 0}, 0.5f, 1);
+    Steps(engine, 5);
+    ASSERT_EQ(Count("Ground CollisionEnter Ball"), 1);
+    ball->GetComponent<Rigidbody>()->SetVelocity({0, 10, 0});
+    Steps(engine, 10);
+    EXPECT_EQ(Count("Ground CollisionExit Ball"), 1);
+}
+
+TEST_F(ContactTest, EachPartOfACompoundBodyIsItsOwnPair) {
+    // A body with two tagged child capsules, like a character's two ends.
+    GameObject* body = engine.CreateObject("Body");
+    body->transform().SetPosition({0, 3, 0});
+    Rigidbody* rb = body->AddComponent<Rigidbody>();
+    rb->SetConstraints(RigidbodyConstraints::FreezeRotation);
+    const char* ends[] = {"Bump1", "Bump2"};
+    for (int i = 0; i < 2; ++i) {
+        GameObject* end = engine.CreateObject(ends[i]);
+        end->tag = ends[i];
+        end->transform().SetParent(&body->transform(), false);
+        end->transform().SetLocalPosition({i == 0 ? -1.0f : 1.0f, 0, 0});
+        end->AddComponent<SphereCollider>()->SetRadius(0.5f);
+    }
+    GameObject* ground = MakeBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    ground->AddComponent<ContactLog>();
+    body->AddComponent<ContactLog>();
+    Steps(engine, 100);
+    EXPECT_EQ(Count("Ground CollisionEnter Bump1"), 1);
+    EXPECT_EQ(Count("Ground CollisionEnter Bump2"), 1);
+    // The body's own object hears about both of its parts.
+    EXPECT_EQ(Count("Body CollisionEnter Ground"), 2);
+    std::vector<std::string> tags;
+    for (const Collision& c : ContactLog::collisions) {
+        if (c.GetContact(0).thisCollider->gameObject().name == "Ground") {
+            tags.push_back(c.GetContact(0).otherCollider->gameObject().tag);
+            EXPECT_EQ(c.rigidbody, rb);
+        }
+    }
+    std::sort(tags.begin(), tags.end());
+    EXPECT_EQ(tags, (std::vector<std::string>{"Bump1", "Bump2"}));
+    EXPECT_NEAR(body->transform().position().y, 0.5f, 0.02f);
+}
+
+TEST_F(ContactTest, TwoPartsPassingATriggerCountTwice) {
+    GameObject* coin = MakeBox("Coin", {0, 0, 0}, {1, 1, 1});
+    coin->GetComponent<BoxCollider>()->SetIsTrigger(true);
+    coin->AddComponent<ContactLog>();
+    GameObject* body = engine.CreateObject("Body");
+    body->transform().SetPosition({-4, 0, 0});
+    Rigidbody* rb = body->AddComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    rb->SetVelocity({5, 0, 0});
+    for (float x : {-0.6f, 0.6f}) {
+        GameObject* part = engine.CreateObject(x < 0 ? "Back" : "Front");
+        part->transform().SetParent(&body->transform(), false);
+        part->transform().SetLocalPosition({x, 0, 0});
+        part->AddComponent<SphereCollider>()->SetRadius(0.3f);
+    }
+    Steps(engine, 100);
+    EXPECT_EQ(Count("Coin TriggerEnter Front"), 1);
+    EXPECT_EQ(Count("Coin TriggerEnter Back"), 1);
+    EXPECT_EQ(Count("Coin TriggerExit Front"), 1);
+    EXPECT_EQ(Count("Coin TriggerExit Back"), 1);
+}
+
+TEST_F(ContactTest, ATriggerOnABodyFollowsItAndIgnoresItsOwnBody) {
+    GameObject* volume = MakeBox("Volume", {0, -10, 0}, {4, 1, 4});
+    volume->GetComponent<BoxCollider>()->SetIsTrigger(true);
+    volume->AddComponent<ContactLog>();
+    GameObject* ball = MakeSphere("Ball", {0, 0, 0}, 0.5f, 1);
+    ball->AddComponent<ContactLog>();
+    // A bigger trigger sphere around the ball, on a child.
+    GameObject* sensor = engine.CreateObject("Sensor");
+    sensor->transform().SetParent(&ball->transform(), false);
+    sensor->AddComponent<SphereCollider>()->SetRadius(1);
+    sensor->GetComponent<SphereCollider>()->SetIsTrigger(true);
+    Steps(engine, 100);  // falls about 20 units, through the volume
+    EXPECT_EQ(Count("Volume TriggerEnter Sensor"), 1);
+    EXPECT_EQ(Count("Ball TriggerEnter Volume"), 2);  // its own collider and its sensor
+    for (auto& l : ContactLog::lines) EXPECT_EQ(l.find("TriggerEnter Ball Sensor"), std::string::npos) << l;
+}
+
+}  // namespace
+}  // namespace zv
