@@ -35,6 +35,18 @@ struct Engine::DelayedDestroy {
     double due = 0;
 };
 
+namespace {
+// The systems as they are when a pass starts. Code run by a system may add
+// another (the first sound, the first body), which reorders the list; the
+// new one joins from the next pass.
+std::vector<EngineSystem*> SystemsNow(const std::vector<std::unique_ptr<EngineSystem>>& systems) {
+    std::vector<EngineSystem*> now;
+    now.reserve(systems.size());
+    for (auto& s : systems) now.push_back(s.get());
+    return now;
+}
+}  // namespace
+
 Engine::Engine() : scenes(std::make_unique<SceneManagerState>()) {
     if (current) throw std::logic_error("only one Engine may exist at a time");
     current = this;
@@ -75,7 +87,7 @@ void Engine::Frame(float frameTime) {
     Time::delta = std::min(frameTime, Time::maxDelta) * Time::scale;
     Time::now += Time::delta;
 
-    for (auto& s : systems) s->FrameStart();
+    for (EngineSystem* s : SystemsNow(systems)) s->FrameStart();
     MainThreadQueue::Drain();
 
     scenes->ApplyPending(*this);
@@ -89,8 +101,8 @@ void Engine::Frame(float frameTime) {
 
     ProcessDestroys();
 
-    for (auto& s : systems) s->Draw();
-    for (auto& s : systems) s->FrameEnd();
+    for (EngineSystem* s : SystemsNow(systems)) s->Draw();
+    for (EngineSystem* s : SystemsNow(systems)) s->FrameEnd();
 }
 
 void Engine::RunFrames(int count, float frameTime) {
@@ -105,7 +117,7 @@ void Engine::RunFixedSteps() {
         Time::inFixedStep = true;
         RunPendingStarts();
         RunMomentList(fixedUpdateList, &Component::FixedUpdate);
-        for (auto& s : systems) s->FixedStep(Time::fixedDelta);
+        for (EngineSystem* s : SystemsNow(systems)) s->FixedStep(Time::fixedDelta);
         Time::inFixedStep = false;
     }
     Time::now = frameNow;
@@ -405,7 +417,7 @@ void Engine::UnloadActiveScene() {
     }
     std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return !o->IsAlive(); });
     std::erase_if(invokes, [](const InvokeEntry& e) { return !e.owner; });
-    for (auto& s : systems) s->SceneUnloaded();
+    for (EngineSystem* s : SystemsNow(systems)) s->SceneUnloaded();
 }
 
 // ---- systems --------------------------------------------------------------
