@@ -1,5 +1,7 @@
 #include "engine/physics/physics.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -131,6 +133,8 @@ bool PhysicsWorld::Cast(const Vec3& from, const Vec3& to, float radius, const Qu
     float fraction = 1;
     if (radius <= 0) {
         RayCallback cb(a, b, filter);
+        // GJK casts hit boxes within float accuracy; the default sub-simplex one is off by up to a centimetre.
+        cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
         world->rayTest(a, b, cb);
         if (!cb.collider || !cb.hasHit()) return false;
         collider = cb.collider;

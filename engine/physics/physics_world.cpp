@@ -497,6 +497,15 @@ void PhysicsWorld::RebuildBody(BodyState& s) {
         inertia *= rb.mass();
         if (!solids.empty()) s.solid.shape->calculateLocalInertia(rb.mass(), inertia);
         body->setMassProps(rb.mass(), inertia);
+        if (!solids.empty()) {
+            // A body that moves more than half its size in a step is swept,
+            // so a fast fall cannot pass through what it lands on.
+            btVector3 centre;
+            btScalar radius = 0;
+            s.solid.shape->getBoundingSphere(centre, radius);
+            body->setCcdMotionThreshold(radius * 0.5f);
+            body->setCcdSweptSphereRadius(radius * 0.4f);
+        }
     }
     body->updateInertiaTensor();
     if (!solids.empty()) {

@@ -54,16 +54,21 @@ void TrajectoryPredictor::Predict(const Vec3& start, const Vec3& velocity, const
     PhysicsWorld* world = testCollisions ? &PhysicsSystem::Get().world() : nullptr;
     if (world) world->Sync();
 
+    // Each piece starts a little behind its point: a cast that starts on
+    // a surface would not see it.
+    constexpr float kOverlap = 1e-3f;
     for (int i = 1; i <= limit; ++i) {
         const Vec3 next = BallisticPosition(start, velocity, gravity, drag, dt * float(i));
+        const Vec3 from = points.back();
+        const Vec3 dir = NormalizedOrZero(next - from);
         RaycastHit h;
-        if (world && world->Cast(points.back(), next, std::max(0.0f, radius), filter, &h)) {
+        if (world && world->Cast(from - dir * kOverlap, next, std::max(0.0f, radius), filter, &h)) {
             hitFound = true;
             hit = h.collider;
+            h.distance = std::max(0.0f, h.distance - kOverlap);
             hitData = h;
             // A sphere's path ends at the sphere's centre, not at the contact.
-            const Vec3 dir = NormalizedOrZero(next - points.back());
-            points.push_back(radius > 0 ? points.back() + dir * h.distance : h.point);
+            points.push_back(radius > 0 ? from + dir * h.distance : h.point);
             break;
         }
         points.push_back(next);
