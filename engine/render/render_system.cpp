@@ -1,5 +1,6 @@
 #include "engine/render/render_system.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 #include <stb_image_write.h>
@@ -21,7 +22,16 @@ namespace zv {
 
 namespace {
 
-constexpr int kSamples = 4;
+// Multisampling for anti-aliasing; ZOLVEY_MSAA=0 (or 2, 8) overrides it,
+// for slow software drawing on small CI machines.
+int Samples() {
+    static const int samples = [] {
+        const char* v = std::getenv("ZOLVEY_MSAA");
+        int n = v && *v ? std::atoi(v) : 4;
+        return n < 0 ? 0 : n;
+    }();
+    return samples;
+}
 
 bool WritePng(const std::string& path, const std::vector<uint8_t>& rgba, int w, int h, std::string& error) {
     std::error_code ec;
@@ -116,7 +126,7 @@ void RenderSystem::Draw() {
     impl->display->DrawableSize(w, h);
     if (w != Screen::width() || h != Screen::height()) Screen::SetSize(w, h);
     std::string error;
-    if (!impl->frame.Ensure(w, h, kSamples, error)) {
+    if (!impl->frame.Ensure(w, h, Samples(), error)) {
         Debug::LogError("Renderer: " + error);
         return;
     }
@@ -164,7 +174,7 @@ bool RenderSystem::Impl::DrawAt(int factor, std::vector<uint8_t>& rgba, int& w, 
     }
     // A larger picture: draw the scene and the interface again at that size.
     FrameTarget big;
-    if (!big.Ensure(width * factor, height * factor, kSamples, error)) return false;
+    if (!big.Ensure(width * factor, height * factor, Samples(), error)) return false;
     RenderStats ignored;
     big.BindScene();
     scene->DrawCameras(big.width(), big.height(), ignored);

@@ -69,7 +69,7 @@ private:
     GpuCache gpu;
     GLuint spriteVao = 0, spriteVbo = 0, emptyVao = 0;
     GLuint shadowFbo = 0, shadowTex = 0;
-    int shadowSize = 2048;
+    int shadowSize = 1024;
     Mat4 lightViewProj{1};
     bool shadowsOn = false;
     float shadowDistance = 60;
