@@ -7,6 +7,7 @@
 
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 
@@ -44,6 +45,11 @@ AudioSystem& AudioSystem::Ensure() { return Engine::Get().GetOrAddSystem<AudioSy
 void AudioSystem::FrameEnd() {
     Retire();
     ApplyVolumes();
+    if (Application::isPaused() != pausedOutput) {
+        pausedOutput = Application::isPaused();
+        if (open && pausedOutput) Mix_Pause(-1);
+        if (open && !pausedOutput) Mix_Resume(-1);
+    }
 }
 
 void AudioSystem::SceneUnloaded() {

@@ -10,7 +10,8 @@
 //
 // What is heard: only while an active, enabled AudioListener is in the
 // loaded scenes (disabling it mutes everything), each voice at its
-// source's volume times AudioListener::volume.
+// source's volume times AudioListener::volume. While the application is
+// paused (in the background) the output is paused too.
 
 #include <cstdint>
 #include <string>
@@ -56,6 +57,8 @@ public:
     bool Audible() const;
     // The volume a voice is mixed at now (0..1), 0 once it has ended.
     float EffectiveVolume(VoiceId voice) const;
+    // Whether the device's output is held for the application's pause.
+    bool outputPaused() const { return pausedOutput; }
 
 private:
     struct Voice {
@@ -79,6 +82,7 @@ private:
     bool open = false;
     std::string openError;
     bool warnedNoListener = false;
+    bool pausedOutput = false;
     std::vector<Voice> voices;
     VoiceId nextId = 1;
     std::unordered_map<std::string, Mix_Chunk*> chunks;  // by file path

@@ -8,15 +8,16 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/rect.h"
 
 namespace zv {
 
-class RectTransform;
-
+// Held as weak references: the list outlives the frame it was made in, and
+// an element destroyed meanwhile reads as none.
 struct UIElement {
-    GameObject* object = nullptr;
-    RectTransform* rectTransform = nullptr;  // none: the element fills its parent
+    Ref<GameObject> object;
+    Ref<RectTransform> rectTransform;  // none: the element fills its parent
     Rect screenRect;                         // pixels, origin bottom-left, y up
     float pixelsPerUnit = 1;                 // canvas scale times the elements' own scale (y)
     float alpha = 1;                         // product of the canvas groups above

@@ -144,7 +144,7 @@ void UIPainter::DrawRect(ImDrawList* list, const Rect& r, const Color& color, fl
 
 void UIPainter::DrawElements(ImDrawList* list, const std::vector<UIElement>& elements, float screenHeight) {
     for (const UIElement& e : elements) {
-        if (e.alpha <= 0) continue;
+        if (e.alpha <= 0 || !e.object) continue;
         for (auto& c : e.object->Components()) {
             auto* g = dynamic_cast<Graphic*>(c.get());
             if (!g || !g->IsAlive() || !g->enabled() || g->stateHidden()) continue;

@@ -22,7 +22,7 @@ Vec2 PointerPosition() {
 }
 
 bool CatchesPointer(const UIElement& e) {
-    if (!e.blocksRaycasts) return false;
+    if (!e.blocksRaycasts || !e.object) return false;
     for (auto& c : e.object->Components()) {
         if (!c->IsAlive() || !c->enabled()) continue;
         if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->raycastTarget && !g->stateHidden()) return true;
@@ -114,6 +114,7 @@ void UISystem::UpdateControlStates() {
     Selectable* held = Input::GetMouseButton(0) ? pressedControl.Get() : nullptr;
     Selectable* over = held ? ControlAt(PointerPosition()) : nullptr;
     for (const UIElement& e : elements) {
+        if (!e.object) continue;
         for (auto& c : e.object->Components()) {
             auto* s = dynamic_cast<Selectable*>(c.get());
             if (!s || !s->IsAlive()) continue;

@@ -128,6 +128,17 @@ TEST_F(AudioSourceTest, PlayOneShotWithoutAClipIsAWarning) {
     EXPECT_EQ(source->playingCount(), 0);
 }
 
+TEST_F(AudioSourceTest, OutputHoldsWhileTheApplicationIsPaused) {
+    source->Play();
+    engine.SetApplicationPaused(true);
+    engine.Frame(1.0f / 60);
+    EXPECT_TRUE(audio().outputPaused());
+    engine.SetApplicationPaused(false);
+    engine.Frame(1.0f / 60);
+    EXPECT_FALSE(audio().outputPaused());
+    EXPECT_TRUE(source->isPlaying());
+}
+
 TEST_F(AudioSourceTest, PlayOnAwakeStartsWhenEnabled) {
     GameObject* go = engine.CreateObject("Ambience");
     go->SetActive(false);

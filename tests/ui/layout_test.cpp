@@ -150,6 +150,17 @@ TEST_F(LayoutTest, CanvasGroupsMultiplyAndCanLetThePointerThrough) {
     EXPECT_EQ(ui.HitTest({270, 900}), nullptr);
 }
 
+TEST_F(LayoutTest, ElementsDestroyedSinceTheLayoutReadAsNone) {
+    test::LoadScene(engine, kLayoutScene);
+    engine.Frame(1.0f / 60);
+    engine.DestroyImmediate(engine.Find("Canvas/Top"));
+    auto& ui = *engine.GetSystem<UISystem>();
+    EXPECT_EQ(ui.HitTest({270, 900}), nullptr);
+    EXPECT_FALSE(ui.IsPointerOverUI());
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(ui.Elements().size(), 2u);
+}
+
 TEST_F(LayoutTest, CanvasesDrawInSortingOrder) {
     test::LoadScene(engine, R"({"objects": [
       {"name": "Front", "components": [{"type": "Canvas", "sortingOrder": 5}, {"type": "Image"}]},
