@@ -123,8 +123,9 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float rad
     return found;
 }
 
-bool PhysicsWorld::Cast(const Vec3& from, const Vec3& to, float radius, const QueryFilter& filter, RaycastHit* hit) {
-    Sync();
+bool PhysicsWorld::Cast(const Vec3& from, const Vec3& to, float radius, const QueryFilter& filter, RaycastHit* hit,
+                        bool sync) {
+    if (sync) Sync();
     const btVector3 a = ToBt(from), b = ToBt(to);
     const float length = (b - a).length();
     if (!(length > 0) || !std::isfinite(length)) return false;

@@ -139,7 +139,9 @@ public:
 
     // Queries.
     std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, const QueryFilter& filter);
-    bool Cast(const Vec3& from, const Vec3& to, float radius, const QueryFilter& filter, RaycastHit* hit);
+    // sync false: the caller has synced and changed nothing since (many casts in a row).
+    bool Cast(const Vec3& from, const Vec3& to, float radius, const QueryFilter& filter, RaycastHit* hit,
+              bool sync = true);
 
     btDiscreteDynamicsWorld& dynamics() { return *world; }
     ContactTracker& contacts() { return tracker; }

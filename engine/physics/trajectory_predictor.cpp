@@ -62,7 +62,7 @@ void TrajectoryPredictor::Predict(const Vec3& start, const Vec3& velocity, const
         const Vec3 from = points.back();
         const Vec3 dir = NormalizedOrZero(next - from);
         RaycastHit h;
-        if (world && world->Cast(from - dir * kOverlap, next, std::max(0.0f, radius), filter, &h)) {
+        if (world && world->Cast(from - dir * kOverlap, next, std::max(0.0f, radius), filter, &h, false)) {
             hitFound = true;
             hit = h.collider;
             h.distance = std::max(0.0f, h.distance - kOverlap);

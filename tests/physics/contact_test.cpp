@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/scene.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
@@ -223,6 +226,32 @@ TEST_F(ContactTest, ATriggerOnABodyFollowsItAndIgnoresItsOwnBody) {
     EXPECT_EQ(Count("Volume TriggerEnter Sensor"), 1);
     EXPECT_EQ(Count("Ball TriggerEnter Volume"), 2);  // its own collider and its sensor
     for (auto& l : ContactLog::lines) EXPECT_EQ(l.find("TriggerEnter Ball Sensor"), std::string::npos) << l;
+}
+
+TEST_F(ContactTest, NothingIsToldWhenTheWholeSceneGoesAway) {
+    std::string error;
+    const auto empty = nlohmann::json::parse(R"({"objects": []})");
+    ASSERT_TRUE(engine.Scenes().LoadNowFromJson(engine, "First", empty, error));
+    ThrowThroughVolume();
+    Steps(engine, 30);
+    ASSERT_EQ(Count("Ball TriggerEnter Volume"), 1);
+    // A survivor inside the volume would be told; components of the unloaded scene are not.
+    ASSERT_TRUE(engine.Scenes().LoadNowFromJson(engine, "Second", empty, error));
+    EXPECT_EQ(Count("Ball TriggerExit Volume"), 0);
+    EXPECT_EQ(Count("Volume TriggerExit Ball"), 0);
+    EXPECT_EQ(PhysicsSystem::Get().bodyCount(), 0);
+}
+
+TEST_F(ContactTest, ADestroyedBodyInsideAVolumeLeavesItOnceAndASurvivorHearsIt) {
+    Crossing x = ThrowThroughVolume();
+    x.ball->DontDestroyOnLoad();
+    Steps(engine, 30);
+    Destroy(x.volume);
+    Steps(engine, 1);
+    EXPECT_EQ(Count("Ball TriggerExit Volume"), 1);
+    EXPECT_EQ(Count("Volume TriggerExit Ball"), 0);  // it was on its way out
+    Steps(engine, 30);
+    EXPECT_EQ(Count("Ball TriggerExit Volume"), 1);
 }
 
 }  // namespace
