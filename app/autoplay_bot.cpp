@@ -7,6 +7,7 @@
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/trajectory_predictor.h"
 #include "road/zolvey_player.h"
@@ -14,12 +15,15 @@
 namespace zv {
 
 namespace {
-constexpr int kSettleFrames = 20;        // still this long before the first push
-constexpr float kStartSwipe = 320;       // pixels: a first drag must pass 200
-constexpr int kStartHoldFrames = 45;
-constexpr float kPressLead = 0.12f;      // seconds before the predicted landing
-constexpr int kMaxHoldFrames = 45;
-constexpr int kKickAfterFrames = 40;     // rolling with no bounce: push again
+// The bot plays the road like a paddle: it pushes the key where the runner
+// will land early enough for the key to reach the bottom, then lets go so
+// the key springs up into the runner as it arrives.
+constexpr int kSettleFrames = 20;      // on the road this long: push again
+constexpr float kStartSwipe = 320;     // pixels: a first drag must pass 200
+constexpr int kSwipeFrames = 16;
+constexpr int kSinkFrames = 52;        // a pushed key reaches the bottom in about 0.87 s
+constexpr float kPressLead = 1.31f;    // sink time plus rise time before the landing
+constexpr float kReleaseLead = 0.44f;  // a released key rises through its rest place in about 0.44 s
 }  // namespace
 
 void AutoplayBot::Press(std::vector<InputEvent>& out) {
@@ -53,53 +57,52 @@ void AutoplayBot::Poll(std::vector<InputEvent>& out) {
     }
     Observe(*runner);
     const Vec3 v = rb->velocity();
-    const bool still = std::fabs(v.y) < 0.2f;
-    const bool running = std::fabs(v.x) > 0.1f;
+    const float timeToLand = tp->hitSomething() ? float(tp->predictionPoints().size() - 1) * tp->stepSize : 1e9f;
+    // On the road when the path meets something right below.
+    const bool grounded = tp->hitSomething() && Distance(tp->hitInfo().point, runner->transform().position()) < 1.2f;
     phaseFrames++;
     switch (phase) {
         case Phase::Waiting:
-            if (!still) phaseFrames = 0;
+            if (!grounded) phaseFrames = 0;
             if (phaseFrames >= kSettleFrames) {
                 Press(out);
-                phase = running ? Phase::Holding : Phase::Starting;
+                phase = Phase::Starting;
                 phaseFrames = 0;
             }
             break;
         case Phase::Starting:
-            // The first push drags sideways far enough to start the run.
-            if (phaseFrames <= 16) {
-                touchAt.x += kStartSwipe / 16;
+            // A push from the road: drag sideways (far enough to start a
+            // run), let the key sink, then let go.
+            if (phaseFrames <= kSwipeFrames) {
+                touchAt.x += kStartSwipe / kSwipeFrames;
                 out.push_back({InputEvent::Type::PointerMove, touchAt});
             }
-            if (phaseFrames >= kStartHoldFrames) {
+            if (phaseFrames >= kSinkFrames) {
                 Release(out);
                 phase = Phase::Released;
                 phaseFrames = 0;
             }
             break;
-        case Phase::Aiming: {
-            const float timeToLand = tp->hitSomething() ? float(tp->predictionPoints().size()) * tp->stepSize : 1e9f;
-            if (v.y < -1 && timeToLand <= kPressLead) {
+        case Phase::Aiming:
+            if (v.y < 0 && timeToLand <= kPressLead) {
                 Press(out);
                 phase = Phase::Holding;
                 phaseFrames = 0;
-            } else if (still && phaseFrames > kKickAfterFrames) {
-                phase = Phase::Waiting;
-                phaseFrames = kSettleFrames;
+            } else if (grounded && std::fabs(v.y) < 1.5f) {
+                phase = Phase::Waiting;  // the bounce died: start over from the road
+                phaseFrames = 0;
             }
             break;
-        }
         case Phase::Holding:
-            // Push while the road gives under the runner; let go at the
-            // bottom so the road throws it.
-            if ((phaseFrames > 3 && v.y >= 0) || phaseFrames >= kMaxHoldFrames) {
+            if (timeToLand <= kReleaseLead || phaseFrames >= kSinkFrames || v.y > 0) {
                 Release(out);
                 phase = Phase::Released;
                 phaseFrames = 0;
             }
             break;
         case Phase::Released:
-            if (v.y > 1 || phaseFrames > 10) {
+            // Wait for the take-off (or give up on it) before aiming again.
+            if (v.y > 1 || phaseFrames > 30) {
                 phase = Phase::Aiming;
                 phaseFrames = 0;
             }

@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/frame_driver.h"
@@ -77,6 +78,8 @@ int RunGame(const Options& o, const char* argv0) {
     Random::InitState(o.seed);
     BuildSettings::Load();
     Screen::SetSize(o.width, o.height);
+    // Headless runs are heard by no one: skip the sound device search.
+    if (o.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
 
     std::vector<ScriptedEvent> script;
     std::string error;

@@ -1,0 +1,266 @@
+#!/usr/bin/env python3
+"""Writes the road game's prefabs and its scene "Tandrel" into assets/.
+
+The road is generated because it is regular (blocks, joints, volumes) and its
+physical values are tuned together; the numbers live here, once, with why.
+Run: python3 tools/make_road_content.py
+"""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+
+# ---- the physical set-up --------------------------------------------------
+# The road is a rubber band of light blocks. Rigid links pinned at both ends
+# cannot bend, so neighbouring blocks are tied by springs (SpringJoint) and
+# each block is held near its rest place by a weak spring to the world; the
+# blocks float (no gravity), so the road does not sag. A touch pins the two
+# ends of its stretch with anchors; the pushed block between them then acts
+# as a trampoline: a 10 N push (dragForce) holds it about 2 units down, and a
+# runner landing on it is thrown back with what it brought plus what the
+# push added.
+GRAVITY = -6.0             # a little lighter than Earth: flights are long enough to read, and a perfect jump (27 m/s) soars for ~9 s
+BLOCK_WIDTH = 2.0          # dragRadius 2 gathers the block and one neighbour on each side
+BLOCK_HEIGHT = 10.0        # tall keys: a pushed block leaves a pit (up to ~6 deep) whose walls a runner cannot slip under
+BLOCK_DEPTH = 2.0
+TOP = 0.5                  # the road surface
+BLOCK_MASS = 0.4           # forty times the runner: a key that springs up hits the runner like a paddle (at up to 7 m/s)
+BLOCK_DRAG = 2.0           # a released key settles in about two seconds, before the 3 s rest watch looks
+LINK_SPRING = 1.7          # N/m across the links: with both ends pinned the pushed key feels 1.7 + 2 x 1.7 = 5.1 N/m
+LINK_DAMPER = 0.01         # little loss per bounce, yet a pushed block settles within seconds
+REST_SPRING = 1.7          # N/m to the rest place; 10 N holds a pinned key 2 units down; let go, it rises through its rest place at 7 m/s
+REST_DAMPER = 0.01
+BOUNCE = 1.0               # runner and keys meet elastically: a rising key throws the runner back faster than it came
+RUNNER_MASS = 0.01         # light: the key's speed, not its own, decides the bounce
+RUNNER_RADIUS = 0.5
+SEGMENT_BLOCKS = 25        # 25 blocks of 2 make a segment of length 50
+STEP_BLOCKS = 9            # a step road is 18 units wide: room for a landing that is off by a little
+LEVELS = [0, 60, 120, 180, 240]
+ROAD_LENGTH = 300          # the finish, where the HUD's progress bar fills
+FIXED_STEP = 0.02          # the default step
+
+COLORS = {
+    "block": "#ffb23f", "block_alt": "#ffc861", "step": ["#6fd3ff", "#8be08f", "#c39bff", "#ff8fb8"],
+    "runner": "#ff5a5f", "ground": "#7fcf6a", "coin": "#ffd400", "anchor": "#ffffff",
+}
+
+
+def comment_header(lines):
+    return "".join("// " + l + "\n" for l in lines)
+
+
+def write(path, obj, comments):
+    full = os.path.join(ROOT, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w") as f:
+        f.write(comment_header(comments))
+        f.write(json.dumps(obj, indent=1))
+        f.write("\n")
+
+
+def block(name, x, color, tag="RoadBlock", link_to=None, extra=None):
+    components = [
+        {"type": "Rigidbody", "mass": BLOCK_MASS, "useGravity": False, "drag": BLOCK_DRAG,
+         # Keys move up and down only: no gap can open between them.
+         "constraints": ["FreezePositionX", "FreezePositionZ", "FreezeRotation"], "sleepThreshold": 0.01},
+        {"type": "BoxCollider", "size": [BLOCK_WIDTH * 0.98, BLOCK_HEIGHT, BLOCK_DEPTH], "friction": 0.0,
+         "bounciness": BOUNCE},
+        {"type": "RoadBlock"},
+        {"type": "SpringJoint", "spring": REST_SPRING, "damper": REST_DAMPER},
+        {"type": "MeshRenderer", "mesh": "box", "material": {"color": color, "floats": {"_Glossiness": 0.25}}},
+    ]
+    if link_to:
+        components.append({"type": "SpringJoint", "connectedBody": link_to, "anchor": [BLOCK_WIDTH / 2, 0, 0],
+                           "spring": LINK_SPRING, "damper": LINK_DAMPER})
+    if extra:
+        components += extra
+    # The top of every block is at height 0.5 above its object's origin row.
+    return {"name": name, "tag": tag, "position": [x, TOP - BLOCK_HEIGHT / 2, 0],
+            "scale": [1, 1, 1], "components": components}
+
+
+def segment():
+    blocks = []
+    for i in range(SEGMENT_BLOCKS):
+        x = BLOCK_WIDTH * (i + 0.5)
+        color = COLORS["block"] if i % 2 == 0 else COLORS["block_alt"]
+        nxt = "Block%02d" % (i + 1) if i + 1 < SEGMENT_BLOCKS else None
+        extra = None
+        if i == SEGMENT_BLOCKS - 1:
+            # The tail's hinge holds the next segment's head once it is there.
+            extra = [{"type": "HingeJoint", "axis": [0, 0, 1], "anchor": [BLOCK_WIDTH / 2, 0, 0]}]
+        b = block("Block%02d" % i, x, color, link_to=nxt, extra=extra)
+        # A block's own link names its neighbour by path from the segment root.
+        blocks.append(b)
+    length = BLOCK_WIDTH * SEGMENT_BLOCKS
+    ground = {"name": "GroundVolume", "tag": "Ground", "position": [length / 2, 0, 0], "components": [
+        # From the top of the blocks down past the deepest push: inside it the
+        # runner is on the road; leaving it upwards is a take-off.
+        {"type": "BoxCollider", "isTrigger": True, "size": [length, 13.5, BLOCK_DEPTH], "center": [0, -4.75, 0]}]}
+    return {"name": "RoadSegment", "components": [
+        {"type": "Road", "head": "Block00", "tail": "Block%02d" % (SEGMENT_BLOCKS - 1), "length": length}],
+        "children": blocks + [ground]}
+
+
+def step_road(level):
+    blocks = []
+    half = STEP_BLOCKS * BLOCK_WIDTH / 2
+    for i in range(STEP_BLOCKS):
+        x = -half + BLOCK_WIDTH * (i + 0.5)
+        nxt = "Block%02d" % (i + 1) if i + 1 < STEP_BLOCKS else None
+        extra = None
+        if i in (0, STEP_BLOCKS - 1):
+            extra = [{"type": "FixedJoint"}]  # the ends are pinned where the step road is placed
+        blocks.append(block("Block%02d" % i, x, COLORS["step"][(level - 1) % 4], link_to=nxt, extra=extra))
+    width = STEP_BLOCKS * BLOCK_WIDTH
+    return {"name": "StepRoad%d" % level, "tag": "StepRoad", "components": [
+        {"type": "AirRoad", "hitBlock": "Block%02d" % (STEP_BLOCKS // 2)},
+        {"type": "BoxCollider", "isTrigger": True, "size": [width, 13.5, BLOCK_DEPTH], "center": [0, -4.75, 0]}],
+        "children": blocks}
+
+
+def anchor():
+    return {"name": "RoadAnchor", "components": [
+        {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
+        {"type": "FixedJoint"}]}
+
+
+def coin():
+    return {"name": "Coin", "tag": "Coin", "components": [
+        {"type": "SphereCollider", "isTrigger": True, "radius": 0.9},
+        {"type": "ZolveyCoin", "collectSound": "coin"},
+        {"type": "AudioSource"},
+        {"type": "MeshRenderer", "mesh": "cylinder", "material": {"color": COLORS["coin"], "floats": {"_Glossiness": 0.8}}},
+    ], "rotation": [90, 0, 0], "scale": [0.9, 0.15, 0.9]}
+
+
+def rect(anchor_min, anchor_max, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
+            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def text(name, value, anchor, pos, size, font, color="#ffffff", align="MiddleCenter", active=True):
+    return {"name": name, "active": active, "components": [
+        rect(anchor, anchor, pos, size),
+        {"type": "Text", "text": value, "fontSize": font, "alignment": align, "color": color, "bold": True,
+         "shadowColor": "#00000066"}]}
+
+
+def panel(name, children, active=True, color=None):
+    comps = [rect((0, 0), (1, 1))]
+    if color:
+        comps.append({"type": "Image", "color": color})
+    return {"name": name, "active": active, "components": comps, "children": children}
+
+
+def hud():
+    top = (0.5, 1)
+    start = panel("StartPanel", [
+        text("Title", "ZOLVEY", top, (0, -420), (1000, 220), 170, "#ffffff"),
+        {"name": "Help", "components": [rect((0.5, 0), (0.5, 0), (0, 520), (940, 260))], "children": [
+            text("HelpText", "Touch and drag to push the road\nwhere the runner will land", (0.5, 0.5), (0, 0),
+                 (940, 220), 54, "#ffffff")]},
+        text("Go", "DRAG TO START", (0.5, 0), (0, 300), (900, 120), 72, "#ffe066"),
+    ])
+    play = panel("PlayPanel", [
+        {"name": "ProgressBack", "components": [rect(top, top, (0, -90), (860, 36)),
+                                                {"type": "Image", "color": "#00000055", "cornerRadius": 18}]},
+        {"name": "ProgressFill", "components": [rect(top, top, (0, -90), (860, 36)),
+                                                {"type": "Image", "color": "#ffd23f", "cornerRadius": 18,
+                                                 "fillMethod": "Horizontal", "fillOrigin": 0, "fillAmount": 0}]},
+        text("Height", "0m", top, (0, -200), (600, 140), 110),
+    ], active=False)
+    result = panel("ResultPanel", [
+        text("RecordText", "Record :0", (0.5, 0.5), (0, 360), (1000, 140), 96, "#ffe066"),
+        text("ThisTop", "0m", (0.5, 0.5), (0, 160), (1000, 220), 180),
+        {"name": "NewRecord", "active": False, "components": [rect((0.5, 0.5), (0.5, 0.5), (0, -60), (640, 130)),
+                                                              {"type": "Image", "color": "#ff5a5f", "cornerRadius": 60}],
+         "children": [text("Badge", "NEW RECORD!", (0.5, 0.5), (0, 0), (640, 130), 64)]},
+        {"name": "NextButton", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, -360), (560, 170)),
+                                              {"type": "Image", "color": "#4cc96b", "cornerRadius": 80},
+                                              {"type": "Button", "onClick": {"target": "HUD", "method": "OnNextGame"}}],
+         "children": [text("Label", "NEXT", (0.5, 0.5), (0, 0), (560, 170), 84)]},
+    ], active=False, color="#1a2a4acc")
+    sound = {"name": "SoundToggle", "components": [rect((1, 1), (1, 1), (-90, -90), (120, 120)),
+                                                   {"type": "Image", "color": "#ffffffcc", "cornerRadius": 60},
+                                                   {"type": "Toggle", "isOn": False, "graphic": "HUD/SoundToggle/Muted",
+                                                    "onValueChanged": {"target": "HUD", "method": "ToggleSound"}}],
+             "children": [text("Icon", "\u266a", (0.5, 0.5), (0, 0), (120, 120), 72, "#1a2a4a"),
+                          {"name": "Muted", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (110, 14)),
+                                                           {"type": "Image", "color": "#ff5a5f"}],
+                           "rotation": [0, 0, 45]}]}
+    return {"name": "HUD", "components": [
+        {"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
+        {"type": "UIManager", "startPanel": "HUD/StartPanel", "playPanel": "HUD/PlayPanel",
+         "levelCompletePanel": "HUD/ResultPanel", "help": "HUD/StartPanel/Help",
+         "fillImage": "HUD/PlayPanel/ProgressFill", "soundToggle": "HUD/SoundToggle", "roadLength": ROAD_LENGTH,
+         "topH": "HUD/PlayPanel/Height", "recordText": "HUD/ResultPanel/RecordText",
+         "thisTopText": "HUD/ResultPanel/ThisTop", "newRecord": "HUD/ResultPanel/NewRecord"}],
+        "children": [start, play, result, sound]}
+
+
+def scene():
+    runner_x = 11.0
+    runner_y = TOP + RUNNER_RADIUS + 0.02
+    objects = [
+        {"name": "Sun", "rotation": [50, -30, 0], "components": [
+            {"type": "Light", "color": "#fff4e0", "intensity": 1.0, "shadows": True}]},
+        {"name": "Main Camera", "tag": "MainCamera", "position": [runner_x + 2, runner_y + 5, -24],
+         "rotation": [8, 0, 0], "components": [
+            {"type": "Camera", "fieldOfView": 60, "clearFlags": "skybox"},
+            {"type": "AudioListener"},
+            {"type": "ZolveyCameraFollow", "player": "Runner"}]},
+        {"name": "GameManager", "components": [
+            {"type": "ZolveyGameManager", "dragRadius": 2, "dragForce": 10,
+             "stepRoads": ["StepRoad%d" % i for i in range(1, len(LEVELS))], "levelHeights": LEVELS,
+             "continuityPerfectCount": 3, "player": "Runner", "fixPrefab": "RoadAnchor",
+             "roadPrefab": "RoadSegment", "fakeRoad": "FakeRoad", "roadTranform": "Road",
+             "leftFixedJoin": "LeftEnd", "righrFixedJoin": "RightEnd", "currentRoad": "Road/Segment0"}]},
+        {"name": "Road", "children": [{"prefab": "RoadSegment", "name": "Segment0", "position": [0, 0, 0]}]},
+        # The ends of the live road are held to the world here.
+        {"name": "LeftEnd", "position": [0, 0, 0], "components": [{"type": "FixedJoint"}]},
+        {"name": "RightEnd", "position": [50, 0, 0], "components": [{"type": "FixedJoint"}]},
+        {"name": "FakeRoad", "position": [60, -9, 0], "scale": [160, 1, 60], "components": [
+            {"type": "MeshRenderer", "mesh": "box", "material": {"color": COLORS["ground"]}}]},
+        {"name": "Finish", "tag": "Finish", "position": [ROAD_LENGTH, 120, 0], "components": [
+            {"type": "BoxCollider", "isTrigger": True, "size": [2, 400, 10]}]},
+        {"name": "FinishLine", "position": [ROAD_LENGTH, 0.6, 0], "scale": [0.6, 0.2, BLOCK_DEPTH + 0.4],
+         "components": [{"type": "MeshRenderer", "mesh": "box", "material": {"color": "#ffffff"}}]},
+        {"name": "Runner", "tag": "Player", "position": [runner_x, runner_y, 0], "components": [
+            {"type": "Rigidbody", "mass": RUNNER_MASS, "drag": 0.0, "useGravity": True,
+             "constraints": ["FreezePositionZ", "FreezeRotation"], "sleepThreshold": 0},
+            {"type": "SphereCollider", "radius": RUNNER_RADIUS, "friction": 0.0, "bounciness": BOUNCE},
+            {"type": "TrajectoryPredictor", "stepSize": 0.05, "iterationLimit": 240, "testCollisions": True,
+             "hitTriggers": False, "radius": 0.2, "lineColor": "#ffffff99", "lineWidth": 0.08},
+            {"type": "TrailRenderer", "time": 0.8, "startWidth": 0.9, "endWidth": 0,
+             "startColor": "#ffffffcc", "endColor": "#ff5a5f00"},
+            {"type": "ZolveyPlayer", "xSpeed": 2, "extraStep": 2, "coinPrefab": "Coin"},
+            {"type": "MeshRenderer", "mesh": "sphere", "material": {"color": COLORS["runner"], "floats": {"_Glossiness": 0.6}}},
+        ]},
+        hud(),
+    ]
+    return {"name": "Tandrel", "settings": {
+        "physics": {"gravity": [0, GRAVITY, 0], "fixedTimestep": FIXED_STEP},
+        "render": {"ambient": "#c8d8f0", "ambientGround": "#9a8f80",
+                   "fog": {"color": "#d8ecff", "start": 60, "end": 320}}},
+        "objects": objects}
+
+
+def main():
+    write("scenes/Tandrel.json", scene(), [
+        "The road game. Generated by tools/make_road_content.py: physical values and why are there."])
+    write("prefabs/RoadSegment.json", segment(), [
+        "A road segment: 25 blocks tied by springs, head Block00, tail Block24.",
+        "Generated by tools/make_road_content.py, which says why each value is what it is."])
+    for level in range(1, len(LEVELS)):
+        write("prefabs/StepRoad%d.json" % level, step_road(level), [
+            "The step road of level %d, placed at height %d by the runner." % (level, LEVELS[level]),
+            "Generated by tools/make_road_content.py."])
+    write("prefabs/RoadAnchor.json", anchor(), [
+        "The temporary anchor a touch places at each end of its stretch (kinematic, so it holds fast).",
+        "Generated by tools/make_road_content.py."])
+    write("prefabs/Coin.json", coin(), ["A pooled coin. Generated by tools/make_road_content.py."])
+
+
+if __name__ == "__main__":
+    main()
