@@ -20,9 +20,12 @@
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
 #include "engine/render/camera.h"
+#include "engine/render/debug_draw.h"
 #include "engine/render/display.h"
 #include "engine/render/gui_frame.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/trail_renderer.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screen_capture.h"
@@ -43,6 +46,10 @@ public:
     int w = 0, h = 0;
     // (x, y) in pixels from the top-left.
     Rgb At(int x, int y) const {
+        if (x < 0 || y < 0 || x >= w || y >= h) {
+            ADD_FAILURE() << "pixel " << x << "," << y << " is off the picture";
+            return {-1000, -1000, -1000};
+        }
         const uint8_t* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
         return {p[0], p[1], p[2]};
     }
@@ -171,6 +178,79 @@ TEST_F(Drawing, WindowShowsSkyObjectsAndText) {
     engine.Frame(1 / 60.0f);
     Vec3 at = Camera::main()->WorldToScreenPoint(engine.Find("Marker")->transform().position());
     ExpectNear(Grab().AtScreen(at), {0, 255, 0}, 2, "recoloured marker");
+}
+
+TEST_F(Drawing, DebugLinesAndParticlesShowWhereTheyAre) {
+    ASSERT_TRUE(xvfb.ok()) << xvfb.problem();
+    ASSERT_TRUE(Open(false));
+    Camera* cam = Camera::main();
+    // A magenta line across the sky, held for a second.
+    DebugDraw::Line({-3, 5, 0}, {3, 5, 0}, {1, 0, 1, 1}, 1, 0.1f);
+    engine.Frame(1 / 60.0f);
+    Picture p = Grab();
+    Vec3 mid = cam->WorldToScreenPoint({0, 5, 0});
+    ExpectNear(p.AtScreen(mid), {255, 0, 255}, 40, "debug line");
+    Vec3 off = cam->WorldToScreenPoint({0, 5.5f, 0});
+    ExpectNear(p.AtScreen(off), {0x4a, 0x90, 0xe2}, 2, "sky beside the line");
+    // The particles stand near their emitter in their start colour.
+    Vec3 sparks = cam->WorldToScreenPoint(engine.Find("Sparks")->transform().position());
+    int sx = int(sparks.x), sy = p.h - 1 - int(sparks.y);
+    EXPECT_GT(p.CountNear(sx - 40, sy - 40, sx + 40, sy + 40, {0xff, 0xe0, 0x66}, 12), 20) << "sparks";
+}
+
+TEST_F(Drawing, TrailFollowsAMovingObject) {
+    ASSERT_TRUE(xvfb.ok()) << xvfb.problem();
+    ASSERT_TRUE(Open(false));
+    GameObject* streak = engine.CreateObject("Streak");
+    auto* trail = streak->AddComponent<TrailRenderer>();
+    trail->time = 5;
+    trail->startWidth = trail->endWidth = 0.3f;
+    trail->startColor = trail->endColor = Color(0, 1, 0, 1);
+    for (int i = 0; i <= 20; ++i) {
+        streak->transform().SetPosition({-2 + 0.1f * float(i), 6, 0});
+        engine.Frame(1 / 60.0f);
+    }
+    Picture p = Grab();
+    Camera* cam = Camera::main();
+    ExpectNear(p.AtScreen(cam->WorldToScreenPoint({-1, 6, 0})), {0, 255, 0}, 40, "trail behind the object");
+    ExpectNear(p.AtScreen(cam->WorldToScreenPoint({1.5f, 6, 0})), {0x4a, 0x90, 0xe2}, 2, "sky ahead of the object");
+    // Hidden and shown again, the trail starts afresh at the object.
+    trail->SetEnabled(false);
+    engine.Frame(1 / 60.0f);
+    trail->SetEnabled(true);
+    engine.Frame(1 / 60.0f);
+    ExpectNear(Grab().AtScreen(cam->WorldToScreenPoint({-1, 6, 0})), {0x4a, 0x90, 0xe2}, 2, "trail cleared");
+}
+
+TEST_F(Drawing, ScreenSpaceParticlesAreDrawnOverTheInterface) {
+    ASSERT_TRUE(xvfb.ok()) << xvfb.problem();
+    ASSERT_TRUE(Open(false));
+    GameObject* coins = engine.CreateObject("Coins");
+    coins->SetActive(false);
+    auto* ps = coins->AddComponent<ParticleSystem>();
+    ps->main.screenSpace = true;
+    ps->main.playOnAwake = false;
+    ps->main.startSpeed = 0;
+    ps->main.startSize = 40;  // pixels
+    ps->main.startLifetime = 10;
+    ps->main.startColor = Color(1, 0.85f, 0.1f, 1);
+    ps->shape.enabled = false;
+    coins->SetActive(true);
+    coins->transform().SetPosition({100, 860, 0});  // pixels, y up
+    ps->Emit(1);
+    struct Cover : EngineSystem {  // an interface panel where the coin is
+        int Priority() const override { return RenderSystem::kPriority + 50; }
+        void Draw() override {
+            if (GuiFrame::IsOpen()) {
+                ImGui::GetBackgroundDrawList()->AddRectFilled(ImVec2(0, 0), ImVec2(200, 200), IM_COL32(20, 20, 20, 255));
+            }
+        }
+    };
+    engine.AddSystem(std::make_unique<Cover>());
+    engine.Frame(1 / 60.0f);
+    Picture p = Grab();
+    ExpectNear(p.At(100, 959 - 860), {255, int(0.85f * 255), int(0.1f * 255)}, 3, "coin over the panel");
+    ExpectNear(p.At(150, 150), {20, 20, 20}, 1, "panel");
 }
 
 TEST_F(Drawing, OffscreenDrawsTheSamePictureWithoutADisplay) {

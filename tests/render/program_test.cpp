@@ -1,0 +1,95 @@
+// The zolvey program's drawing paths end to end: a headless run draws
+// offscreen only when asked for a screenshot, a windowed run needs a
+// display and says so when there is none.
+
+#include <gtest/gtest.h>
+
+#include <stb_image.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "temp_dir.h"
+#include "xvfb.h"
+
+namespace zv {
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string output;
+};
+
+Result RunZolvey(const std::string& env, const std::string& args) {
+    std::string cmd = env + " '" + std::string(ZOLVEY_BINARY) + "' --assets '" + ZOLVEY_RENDER_TEST_DATA +
+                      "' --list render " + args + " 2>&1";
+    Result r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[512];
+    while (fgets(buf, sizeof(buf), p)) r.output += buf;
+    int status = pclose(p);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+// Width, height and the colour at the middle of the top row.
+bool ReadPng(const std::string& path, int& w, int& h, int rgb[3]) {
+    int n = 0;
+    unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 4);
+    if (!px) return false;
+    const unsigned char* top = px + (size_t(w) / 2) * 4;
+    for (int i = 0; i < 3; ++i) rgb[i] = top[i];
+    stbi_image_free(px);
+    return true;
+}
+
+TEST(Program, HeadlessScreenshotDrawsOffscreenWithoutADisplay) {
+    test::TempDir dir;
+    std::string shot = dir.str() + "/headless.png";
+    Result r = RunZolvey("env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy",
+                   "--headless --frames 20 --size 360x640 --data-dir '" + dir.str() + "' --screenshot '" + shot + "'");
+    ASSERT_EQ(r.status, 0) << r.output;
+    int w = 0, h = 0, rgb[3];
+    ASSERT_TRUE(ReadPng(shot, w, h, rgb)) << r.output;
+    EXPECT_EQ(w, 360);
+    EXPECT_EQ(h, 640);
+    EXPECT_NEAR(rgb[0], 0x4a, 2);
+    EXPECT_NEAR(rgb[1], 0x90, 2);
+    EXPECT_NEAR(rgb[2], 0xe2, 2);
+}
+
+TEST(Program, WindowedRunSavesItsLastFrame) {
+    test::Xvfb xvfb;
+    ASSERT_TRUE(xvfb.ok()) << xvfb.problem();
+    test::TempDir dir;
+    std::string shot = dir.str() + "/window.png";
+    Result r = RunZolvey("SDL_AUDIODRIVER=dummy", "--frames 10 --data-dir '" + dir.str() + "' --screenshot '" + shot + "'");
+    ASSERT_EQ(r.status, 0) << r.output;
+    int w = 0, h = 0, rgb[3];
+    ASSERT_TRUE(ReadPng(shot, w, h, rgb)) << r.output;
+    EXPECT_EQ(w, 540);
+    EXPECT_EQ(h, 960);
+    EXPECT_NEAR(rgb[2], 0xe2, 2);
+}
+
+TEST(Program, WindowedRunWithoutDisplayExitsWithAReason) {
+    test::TempDir dir;
+    Result r = RunZolvey("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy",
+                   "--frames 5 --data-dir '" + dir.str() + "'");
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("no display found"), std::string::npos) << r.output;
+}
+
+TEST(Program, HeadlessScreenshotThatCannotBeWrittenFails) {
+    test::TempDir dir;
+    dir.Write("blocker", "a file where a folder should be");
+    Result r = RunZolvey("env -u DISPLAY SDL_AUDIODRIVER=dummy", "--headless --frames 2 --data-dir '" + dir.str() +
+                                                              "' --screenshot '" + dir.str() + "/blocker/x.png'");
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("not saved"), std::string::npos) << r.output;
+}
+
+}  // namespace
+}  // namespace zv
