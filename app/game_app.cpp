@@ -15,6 +15,7 @@
 #include "engine/core/time.h"
 #include "engine/input/input_system.h"
 #include "engine/input/scripted_input.h"
+#include "engine/ui/ui_system.h"
 
 namespace zv {
 
@@ -98,6 +99,8 @@ int RunGame(const Options& o, const char* argv0) {
     {
         Engine engine;
         auto& input = engine.GetOrAddSystem<InputSystem>();
+        // Immediate-mode labels are drawn by the UI pass even in scenes without a canvas.
+        engine.GetOrAddSystem<UISystem>();
         if (!script.empty()) input.AddSource(std::make_unique<ScriptedInput>(std::move(script)));
         if (!driver->Open(engine, o, error)) {
             std::fprintf(stderr, "zolvey: %s\n", error.c_str());

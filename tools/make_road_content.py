@@ -67,7 +67,6 @@ def block(name, x, color, tag="RoadBlock", link_to=None, extra=None):
          "bounciness": BOUNCE},
         {"type": "RoadBlock"},
         {"type": "SpringJoint", "spring": REST_SPRING, "damper": REST_DAMPER},
-        {"type": "MeshRenderer", "mesh": "box", "material": {"color": color, "floats": {"_Glossiness": 0.25}}},
     ]
     if link_to:
         components.append({"type": "SpringJoint", "connectedBody": link_to, "anchor": [BLOCK_WIDTH / 2, 0, 0],
@@ -75,8 +74,12 @@ def block(name, x, color, tag="RoadBlock", link_to=None, extra=None):
     if extra:
         components += extra
     # The top of every block is at height 0.5 above its object's origin row.
+    # The model is a child so that the body's own frame (where its joints
+    # sit) stays unscaled.
+    model = {"name": "Model", "scale": [BLOCK_WIDTH * 0.98, BLOCK_HEIGHT, BLOCK_DEPTH], "components": [
+        {"type": "MeshRenderer", "mesh": "box", "material": {"color": color, "floats": {"_Glossiness": 0.25}}}]}
     return {"name": name, "tag": tag, "position": [x, TOP - BLOCK_HEIGHT / 2, 0],
-            "scale": [1, 1, 1], "components": components}
+            "components": components, "children": [model]}
 
 
 def segment():
@@ -163,9 +166,9 @@ def hud():
         text("Go", "DRAG TO START", (0.5, 0), (0, 300), (900, 120), 72, "#ffe066"),
     ])
     play = panel("PlayPanel", [
-        {"name": "ProgressBack", "components": [rect(top, top, (0, -90), (860, 36)),
+        {"name": "ProgressBack", "components": [rect(top, top, (-40, -90), (760, 36)),
                                                 {"type": "Image", "color": "#00000055", "cornerRadius": 18}]},
-        {"name": "ProgressFill", "components": [rect(top, top, (0, -90), (860, 36)),
+        {"name": "ProgressFill", "components": [rect(top, top, (-40, -90), (760, 36)),
                                                 {"type": "Image", "color": "#ffd23f", "cornerRadius": 18,
                                                  "fillMethod": "Horizontal", "fillOrigin": 0, "fillAmount": 0}]},
         text("Height", "0m", top, (0, -200), (600, 140), 110),
@@ -185,7 +188,7 @@ def hud():
                                                    {"type": "Image", "color": "#ffffffcc", "cornerRadius": 60},
                                                    {"type": "Toggle", "isOn": False, "graphic": "HUD/SoundToggle/Muted",
                                                     "onValueChanged": {"target": "HUD", "method": "ToggleSound"}}],
-             "children": [text("Icon", "\u266a", (0.5, 0.5), (0, 0), (120, 120), 72, "#1a2a4a"),
+             "children": [text("Icon", "SOUND", (0.5, 0.5), (0, 0), (120, 120), 26, "#1a2a4a"),
                           {"name": "Muted", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (110, 14)),
                                                            {"type": "Image", "color": "#ff5a5f"}],
                            "rotation": [0, 0, 45]}]}
@@ -220,7 +223,7 @@ def scene():
         # The ends of the live road are held to the world here.
         {"name": "LeftEnd", "position": [0, 0, 0], "components": [{"type": "FixedJoint"}]},
         {"name": "RightEnd", "position": [50, 0, 0], "components": [{"type": "FixedJoint"}]},
-        {"name": "FakeRoad", "position": [60, -9, 0], "scale": [160, 1, 60], "components": [
+        {"name": "FakeRoad", "position": [60, -9, 0], "scale": [400, 1, 80], "components": [
             {"type": "MeshRenderer", "mesh": "box", "material": {"color": COLORS["ground"]}}]},
         {"name": "Finish", "tag": "Finish", "position": [ROAD_LENGTH, 120, 0], "components": [
             {"type": "BoxCollider", "isTrigger": True, "size": [2, 400, 10]}]},
