@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/physics/physics_system.h"
+#include "engine/physics/spring_joint.h"
 #include "physics_test_util.h"
 #include "road_chain.h"
 
@@ -139,6 +140,43 @@ TEST(JointTest, HingeLimitsKeepTheAngle) {
     EXPECT_NEAR(hinge->angle(), -30, 3);
     // The free end hangs at 30 degrees below the horizontal.
     EXPECT_NEAR(door->transform().position().y, 5 - std::sin(30 * kDeg2Rad), 0.05f);
+}
+
+TEST(JointTest, SpringsStretchAsStiffnessSaysAndHingeSpringsTurnBack) {
+    Engine engine;
+    struct Case {
+        float spring, mass, stretch;  // stretch = m g / k while the stiffness is within the stable limit
+    };
+    const Case cases[] = {{100, 1, 9.81f / 100}, {400, 2, 2 * 9.81f / 400}, {50, 0.5f, 0.5f * 9.81f / 50}};
+    std::vector<GameObject*> hung;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        GameObject* b = MakeBox("Hung" + std::to_string(i), {3.0f * float(i), 5, 0}, {0.5f, 0.5f, 0.5f}, cases[i].mass);
+        SpringJoint* s = b->AddComponent<SpringJoint>();
+        s->SetSpring(cases[i].spring);
+        s->SetDamper(5 * cases[i].mass);
+        hung.push_back(b);
+    }
+    GameObject* arm = MakeBox("Arm", {11, 5, 0}, {2, 0.2f, 0.2f}, 1);
+    arm->GetComponent<Rigidbody>()->SetUseGravity(false);
+    HingeJoint* hinge = arm->AddComponent<HingeJoint>();
+    hinge->SetAxis({0, 0, 1});
+    hinge->SetAnchor({-1, 0, 0});
+    hinge->SetUseSpring(true);
+    hinge->SetSpring({20, 5, 0});  // about half the damping that would stop it dead
+    Steps(engine, 200);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_NEAR(hung[i]->transform().position().y, 5 - cases[i].stretch, 0.01f) << "case " << i;
+    }
+    EXPECT_NEAR(hinge->angle(), 0, 0.5f);
+    arm->GetComponent<Rigidbody>()->SetAngularVelocity({0, 0, 5});
+    Steps(engine, 5);
+    EXPECT_GT(std::abs(hinge->angle()), 5);
+    Steps(engine, 300);
+    EXPECT_NEAR(hinge->angle(), 0, 0.5f);
+    // A hinge spring with a target holds that angle.
+    hinge->SetSpring({20, 5, 30});
+    Steps(engine, 300);
+    EXPECT_NEAR(hinge->angle(), 30, 0.5f);
 }
 
 }  // namespace
