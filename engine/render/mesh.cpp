@@ -1,5 +1,6 @@
 #include "engine/render/mesh.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <fstream>
@@ -92,8 +93,13 @@ MeshPtr Named(MeshPtr m, const char* name) {
 
 Mesh::Mesh() : uid(nextMeshId++) {}
 Mesh::Mesh(const Mesh& o)
-    : name(o.name), vertices(o.vertices), indices(o.indices), boundsMin(o.boundsMin), boundsMax(o.boundsMax),
+    : name(o.name), vertices(o.vertices), indices(o.indices), subMeshes(o.subMeshes), boundsMin(o.boundsMin), boundsMax(o.boundsMax),
       uid(nextMeshId++) {}
+
+Mesh::SubMesh Mesh::GetSubMesh(int i) const {
+    if (subMeshes.empty()) return {0, uint32_t(indices.size())};
+    return subMeshes[size_t(std::clamp(i, 0, int(subMeshes.size()) - 1))];
+}
 
 void Mesh::RecalculateBounds() {
     if (vertices.empty()) {
@@ -232,6 +238,12 @@ MeshPtr Mesh::ParseObj(const std::string& text, const std::string& file, std::st
             Vec2 t;
             if (!(ls >> t.x >> t.y)) return fail("expected two numbers");
             uvs.push_back(t);
+        } else if (kind == "usemtl") {
+            uint32_t at = uint32_t(m->indices.size());
+            if (!m->subMeshes.empty() && m->subMeshes.back().start == at) continue;  // nothing drawn yet
+            if (m->subMeshes.empty() && at > 0) m->subMeshes.push_back({0, at});
+            if (!m->subMeshes.empty()) m->subMeshes.back().count = at - m->subMeshes.back().start;
+            m->subMeshes.push_back({at, 0});
         } else if (kind == "f") {
             std::vector<uint32_t> face;
             std::string corner;
@@ -269,6 +281,10 @@ MeshPtr Mesh::ParseObj(const std::string& text, const std::string& file, std::st
     if (m->indices.empty()) {
         lineNo = 0;
         return fail("no faces");
+    }
+    if (!m->subMeshes.empty()) {
+        m->subMeshes.back().count = uint32_t(m->indices.size()) - m->subMeshes.back().start;
+        if (m->subMeshes.size() == 1) m->subMeshes.clear();
     }
     // Faces without normals get flat ones from their winding.
     for (size_t i = 0; i + 2 < m->indices.size(); i += 3) {

@@ -11,7 +11,8 @@
 //   "plane"     10 x 10 in x-z, facing +y
 //   "quad"      1 x 1 in x-y, facing -z (towards a camera looking along +z)
 // Other names load assets/meshes/<name>.obj (positions, normals, texture
-// coordinates; polygons are fanned into triangles).
+// coordinates; polygons are fanned into triangles; each "usemtl" starts a
+// sub-mesh, drawn with the renderer's material of the same slot).
 
 #include <cstdint>
 #include <memory>
@@ -37,6 +38,14 @@ public:
     // front in a right-handed view (the renderer accounts for the
     // left-handed world).
     std::vector<uint32_t> indices;
+    // Ranges of `indices` drawn with one material slot each; none means one
+    // range over all of them.
+    struct SubMesh {
+        uint32_t start = 0, count = 0;
+    };
+    std::vector<SubMesh> subMeshes;
+    int subMeshCount() const { return subMeshes.empty() ? 1 : int(subMeshes.size()); }
+    SubMesh GetSubMesh(int i) const;
 
     Vec3 boundsMin{0}, boundsMax{0};
     void RecalculateBounds();

@@ -2,8 +2,8 @@
 // Draws a mesh with its materials at its object's transform.
 //   {"type": "MeshRenderer", "mesh": "box", "material": {"color": "#ff8800"}}
 //   {"type": "MeshRenderer", "mesh": "capsule", "material": "Runner"}
-// A mesh has one material slot; extra slots are kept (game code may swap
-// them) but only slot 0 draws.
+// Slot i draws sub-mesh i; slots beyond the mesh's sub-meshes draw its last
+// sub-mesh again on top (so a one-piece model shows its last material).
 
 #include "engine/render/mesh.h"
 #include "engine/render/renderer.h"

@@ -180,7 +180,7 @@ void SceneRenderer::DrawShadowMap(const Camera& cam, float aspect, RenderStats& 
     shadowProgram.Set("uLightViewProj", lightViewProj);
     for (MeshRenderer* r : meshes) {
         MaterialPtr m = r->sharedMaterial();
-        if (!r->castShadows || (m && m->transparent)) continue;
+        if (!r->castShadows || (m && m->transparent)) continue;  // see-through things cast none
         if (!Visible(*r, lightViewProj)) continue;
         const GpuMesh* g = gpu.Mesh(r->mesh);
         if (!g) continue;
@@ -262,32 +262,41 @@ void SceneRenderer::SetMeshUniforms(GlProgram& p, const FrameUniforms& f) {
     }
 }
 
-void SceneRenderer::DrawMesh(MeshRenderer& r, const FrameUniforms& f, RenderStats& stats) {
+void SceneRenderer::DrawMesh(MeshRenderer& r, const FrameUniforms& f, RenderStats& stats, bool transparentPass) {
     const GpuMesh* g = gpu.Mesh(r.mesh);
     if (!g) return;
-    MaterialPtr mp = r.sharedMaterial();
-    const Material& m = mp ? *mp : DefaultMaterial();
-    GlProgram& p = m.shader() == "Standard" ? standard : unlit;
-    p.Use();
+    std::vector<MaterialPtr> slots = r.sharedMaterials();
+    if (slots.empty()) slots.push_back(nullptr);
     Mat4 model = r.transform().localToWorldMatrix();
-    p.Set("uModel", model);
-    p.Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(model)));
-    p.Set("uColor", m.color());
-    SetUvTransform(p, m);
-    if (&p == &standard) {
-        p.Set("uGlossiness", Glossiness(m));
-        p.Set("uEmission", Rgb(m.GetColor("_EmissionColor")));
-        bool receive = r.receiveShadows && f.shadows;
-        p.Set("uShadow", Vec4(receive ? 1.0f : 0.0f, f.shadowStrength, 1.0f / float(shadowSize), shadowDistance * 0.8f));
-    }
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, gpu.Texture(m.mainTexture()));
+    glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
     // A mirrored transform turns the winding round.
     glFrontFace(glm::determinant(glm::mat3(model)) < 0 ? GL_CCW : GL_CW);
     glBindVertexArray(g->vao);
-    glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
-    ++stats.drawCalls;
-    stats.triangles += g->indexCount / 3;
+    for (size_t slot = 0; slot < slots.size(); ++slot) {
+        const Material& m = slots[slot] ? *slots[slot] : DefaultMaterial();
+        if (m.transparent != transparentPass) continue;
+        Mesh::SubMesh sub = r.mesh->GetSubMesh(int(slot));
+        if (sub.count == 0) continue;
+        GlProgram& p = m.shader() == "Standard" ? standard : unlit;
+        p.Use();
+        p.Set("uModel", model);
+        p.Set("uNormalMatrix", normalMatrix);
+        p.Set("uColor", m.color());
+        SetUvTransform(p, m);
+        if (&p == &standard) {
+            p.Set("uGlossiness", Glossiness(m));
+            p.Set("uEmission", Rgb(m.GetColor("_EmissionColor")));
+            bool receive = r.receiveShadows && f.shadows;
+            p.Set("uShadow", Vec4(receive ? 1.0f : 0.0f, f.shadowStrength, 1.0f / float(shadowSize),
+                                  shadowDistance * 0.8f));
+        }
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, gpu.Texture(m.mainTexture()));
+        glDrawElements(GL_TRIANGLES, GLsizei(sub.count), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(uintptr_t(sub.start) * sizeof(uint32_t)));
+        ++stats.drawCalls;
+        stats.triangles += int(sub.count / 3);
+    }
 }
 
 void SceneRenderer::DrawSprites(const std::vector<SpriteVertex>& verts, const Material* material, int mode,
@@ -456,12 +465,10 @@ void SceneRenderer::DrawCameras(int width, int height, RenderStats& stats) {
         std::vector<std::pair<float, MeshRenderer*>> see;
         for (MeshRenderer* r : meshes) {
             if (!Visible(*r, f.viewProj)) continue;
-            MaterialPtr m = r->sharedMaterial();
-            if (m && m->transparent) {
-                see.push_back({Distance(r->transform().position(), f.eye), r});
-                continue;
-            }
-            DrawMesh(*r, f, stats);
+            bool anySeeThrough = false;
+            for (const MaterialPtr& m : r->sharedMaterials()) anySeeThrough |= m && m->transparent;
+            if (anySeeThrough) see.push_back({Distance(r->transform().position(), f.eye), r});
+            DrawMesh(*r, f, stats, false);
         }
 
         // See-through things: blended, depth tested, not written; farthest first.
@@ -469,7 +476,7 @@ void SceneRenderer::DrawCameras(int width, int height, RenderStats& stats) {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         std::sort(see.begin(), see.end(), [](auto& a, auto& b) { return a.first > b.first; });
-        for (auto& [d, r] : see) DrawMesh(*r, f, stats);
+        for (auto& [d, r] : see) DrawMesh(*r, f, stats, true);
         glFrontFace(GL_CW);
         glDisable(GL_CULL_FACE);
 

@@ -54,7 +54,7 @@ private:
 
     void DrawShadowMap(const Camera& cam, float aspect, RenderStats& stats);
     void DrawSky(const Mat4& viewProj, const Vec3& eye);
-    void DrawMesh(MeshRenderer& r, const FrameUniforms& f, RenderStats& stats);
+    void DrawMesh(MeshRenderer& r, const FrameUniforms& f, RenderStats& stats, bool transparentPass);
     void SetMeshUniforms(GlProgram& p, const FrameUniforms& f);
     void DrawSprites(const std::vector<SpriteVertex>& verts, const Material* material, int mode,
                      GLuint texture, const FrameUniforms& f, RenderStats& stats);

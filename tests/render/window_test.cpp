@@ -178,6 +178,13 @@ TEST_F(Drawing, WindowShowsSkyObjectsAndText) {
     engine.Frame(1 / 60.0f);
     Vec3 at = Camera::main()->WorldToScreenPoint(engine.Find("Marker")->transform().position());
     ExpectNear(Grab().AtScreen(at), {0, 255, 0}, 2, "recoloured marker");
+
+    // A one-piece model with two material slots shows the second on top.
+    auto second = std::make_shared<Material>("Unlit");
+    second->SetColor({0, 0, 1, 1});
+    marker->SetSharedMaterials({marker->sharedMaterial(), second});
+    engine.Frame(1 / 60.0f);
+    ExpectNear(Grab().AtScreen(at), {0, 0, 255}, 2, "second material slot");
 }
 
 TEST_F(Drawing, DebugLinesAndParticlesShowWhereTheyAre) {
