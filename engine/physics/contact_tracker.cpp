@@ -166,31 +166,48 @@ void ContactTracker::TellEnter(const Pair& p, bool stay) {
     Collider* b = p.b.Get();
     if (!a || !b) return;
     if (p.key.trigger) {
+        Telling t;
+        t.key = p.key;
+        telling.push_back(&t);
         Tell(a, kMomentTriggerEnter, [&](Component* c) {
-            if (Collider* other = p.b.Get()) c->OnTriggerEnter(other);
+            Collider* other = p.b.Get();
+            if (!other || t.cut) return;
+            t.heard.emplace_back(c);
+            c->OnTriggerEnter(other);
         });
         Tell(b, kMomentTriggerEnter, [&](Component* c) {
-            if (Collider* other = p.a.Get()) c->OnTriggerEnter(other);
+            Collider* other = p.a.Get();
+            if (!other || t.cut) return;
+            t.heard.emplace_back(c);
+            c->OnTriggerEnter(other);
         });
+        telling.pop_back();
         return;
     }
     const Moment m = stay ? kMomentCollisionStay : kMomentCollisionEnter;
     auto call = [stay](Component* c, const Collision& col) {
         stay ? c->OnCollisionStay(col) : c->OnCollisionEnter(col);
     };
+    Telling t;
+    t.key = p.key;
+    if (!stay) telling.push_back(&t);
     // The collision is made only when somebody listens.
     std::optional<Collision> forA, forB;
     Tell(a, m, [&](Component* c) {
-        if (!p.b) return;
+        if (!p.b || t.cut) return;
         if (!forA) forA = MakeCollision(p.key, a, b, true);
+        if (!stay) t.heard.emplace_back(c);
         call(c, *forA);
     });
-    if (!p.a || !p.b) return;
-    Tell(b, m, [&](Component* c) {
-        if (!p.a) return;
-        if (!forB) forB = MakeCollision(p.key, b, a, false);
-        call(c, *forB);
-    });
+    if (p.a && p.b && !t.cut) {
+        Tell(b, m, [&](Component* c) {
+            if (!p.a || t.cut) return;
+            if (!forB) forB = MakeCollision(p.key, b, a, false);
+            if (!stay) t.heard.emplace_back(c);
+            call(c, *forB);
+        });
+    }
+    if (!stay) telling.pop_back();
 }
 
 void ContactTracker::TellExit(const Pair& p) {
@@ -231,7 +248,45 @@ void ContactTracker::Forget(const Collider* c, uint64_t id, bool tell) {
     });
     // The points of this step may name the collider too.
     std::erase_if(points, [&](const Point& p) { return p.a == c || p.b == c; });
-    for (const Pair& p : ending) TellExit(p);
+    for (const Pair& p : ending) {
+        Telling* mid = nullptr;
+        for (Telling* t : telling) {
+            if (t->key == p.key && !t->cut) mid = t;
+        }
+        if (!mid) {
+            TellExit(p);
+            continue;
+        }
+        // Its enter is being told right now: the rest will not hear it, and
+        // only those who did hear the exit.
+        mid->cut = true;
+        TellExitTo(p, mid->heard);
+    }
+}
+
+void ContactTracker::TellExitTo(const Pair& p, const std::vector<Ref<Component>>& heard) {
+    Collider* a = p.a.Get();
+    Collider* b = p.b.Get();
+    if (!a || !b || Quiet()) return;
+    for (const Ref<Component>& ref : heard) {
+        Component* c = ref.Get();
+        if (!c || !c->isActiveAndEnabled() || c->gameObject().isDestroyPending()) continue;
+        // Which side it listens for: a component on a's object (or a's body's) hears about b.
+        const bool onA = &c->gameObject() == &a->gameObject() ||
+                         (a->attachedRigidbody() && &c->gameObject() == &a->attachedRigidbody()->gameObject());
+        Collider* other = onA ? b : a;
+        if (p.key.trigger) {
+            if (c->HasMoment(kMomentTriggerExit)) c->OnTriggerExit(other);
+        } else if (c->HasMoment(kMomentCollisionExit)) {
+            Collision col;
+            col.collider = other;
+            col.rigidbody = other->attachedRigidbody();
+            col.gameObject = &other->gameObject();
+            col.transform = &other->transform();
+            c->OnCollisionExit(col);
+        }
+        if (!p.a || !p.b) return;
+    }
 }
 
 void ContactTracker::Clear() {

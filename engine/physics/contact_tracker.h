@@ -15,6 +15,7 @@ class btCollisionDispatcher;
 namespace zv {
 
 class Collider;
+class Component;
 struct Collision;
 
 class ContactTracker {
@@ -62,6 +63,16 @@ private:
     Collision MakeCollision(const Key& k, Collider* self, Collider* other, bool selfIsA) const;
     bool Quiet() const;
 
+    // The pair whose enter is being told, and who has heard it so far: a
+    // handler may end that pair mid-way, and then only those hear the exit.
+    struct Telling {
+        Key key;
+        std::vector<Ref<Component>> heard;
+        bool cut = false;
+    };
+    void TellExitTo(const Pair& p, const std::vector<Ref<Component>>& heard);
+
+    std::vector<Telling*> telling;  // nested when a handler's change starts another pair's telling
     std::vector<Pair> pairs;    // sorted by key
     std::vector<Point> points;  // this step's, sorted by key
     std::vector<Pair> scratch;

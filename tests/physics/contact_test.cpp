@@ -254,5 +254,50 @@ TEST_F(ContactTest, ADestroyedBodyInsideAVolumeLeavesItOnceAndASurvivorHearsIt) 
     EXPECT_EQ(Count("Ball TriggerExit Volume"), 1);
 }
 
+// Handlers that tear the world up while it is telling them about it.
+class Vandal : public Component {
+public:
+    static inline int calls = 0;
+    void OnTriggerEnter(Collider* other) override {
+        ++calls;
+        other->gameObject().SetActive(false);
+        gameObject().AddComponent<SphereCollider>()->SetRadius(0.2f);
+    }
+    void OnCollisionEnter(const Collision& c) override {
+        ++calls;
+        Engine::Get().DestroyImmediate(c.gameObject);
+        GetComponent<Collider>()->SetIsTrigger(true);
+    }
+    void OnCollisionStay(const Collision& c) override {
+        ++calls;
+        if (Rigidbody* rb = c.rigidbody) Destroy(rb);
+    }
+};
+const Registration<Vandal> regVandal("Vandal");
+
+TEST_F(ContactTest, HandlersMayDestroyAndChangeWhatTheyAreToldAbout) {
+    Vandal::calls = 0;
+    // Several balls falling into a trigger and onto vandal floors at once.
+    GameObject* pit = MakeBox("Pit", {0, 0, 0}, {20, 1, 4});
+    pit->GetComponent<BoxCollider>()->SetIsTrigger(true);
+    pit->AddComponent<Vandal>();
+    for (int i = 0; i < 6; ++i) {
+        GameObject* floor = MakeBox("Floor" + std::to_string(i), {3.0f * float(i) - 8, -3, 0}, {2, 1, 2});
+        floor->AddComponent<Vandal>();
+        floor->AddComponent<ContactLog>();
+        MakeSphere("Ball" + std::to_string(i), {3.0f * float(i) - 8, 1.5f, 0}, 0.4f, 1)->AddComponent<ContactLog>();
+        MakeSphere("Low" + std::to_string(i), {3.0f * float(i) - 8, -2.1f, 0}, 0.4f, 1)->AddComponent<ContactLog>();
+    }
+    Steps(engine, 120);
+    EXPECT_GT(Vandal::calls, 6);
+    // Every enter that was told has its exit, never the other way round.
+    for (auto& l : ContactLog::lines) {
+        if (l.find("Exit") == std::string::npos) continue;
+        std::string enter = l;
+        enter.replace(enter.find("Exit"), 4, "Enter");
+        EXPECT_EQ(Count(enter), Count(l)) << l;
+    }
+}
+
 }  // namespace
 }  // namespace zv
