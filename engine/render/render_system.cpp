@@ -77,6 +77,7 @@ struct RenderSystem::Impl {
 RenderSystem::RenderSystem() : impl(std::make_unique<Impl>()) {
     // Made after the active scene loaded (by its first drawing component):
     // take its settings now.
+    DebugDraw::Clear();  // lines timed by another engine's clock
     auto& scenes = Engine::Get().Scenes();
     if (std::string e = RenderSettings::Apply(scenes.Settings()); !e.empty()) {
         Debug::LogError(scenes.PathOf(scenes.Active().name) + ": settings: " + e);

@@ -61,6 +61,9 @@ void SetUvTransform(GlProgram& p, const Material& m) {
 SceneRenderer::SceneRenderer() = default;
 
 SceneRenderer::~SceneRenderer() {
+    if (skyVao) glDeleteVertexArrays(1, &skyVao);
+    if (skyVbo) glDeleteBuffers(1, &skyVbo);
+    if (skyIbo) glDeleteBuffers(1, &skyIbo);
     if (spriteVao) glDeleteVertexArrays(1, &spriteVao);
     if (spriteVbo) glDeleteBuffers(1, &spriteVbo);
     if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
@@ -211,16 +214,65 @@ bool SceneRenderer::Visible(const MeshRenderer& r, const Mat4& vp) const {
     return true;
 }
 
-void SceneRenderer::DrawSky(const Mat4& viewProj, const Vec3& eye) {
+void SceneRenderer::BuildSkyDome() {
+    // Rings of directions, packed close around the horizon where the
+    // gradient changes fastest.
+    const int slices = 32;
+    std::vector<float> ys;
+    for (int i = -8; i <= 8; ++i) {
+        float t = float(i) / 8;
+        ys.push_back(std::copysign(t * t, t));
+    }
+    std::vector<Vec3> verts;
+    std::vector<uint32_t> idx;
+    for (float y : ys) {
+        float r = std::sqrt(std::max(0.0f, 1 - y * y));
+        for (int s = 0; s <= slices; ++s) {
+            float a = 2 * 3.14159265f * float(s) / float(slices);
+            verts.push_back({std::cos(a) * r, y, std::sin(a) * r});
+        }
+    }
+    uint32_t row = slices + 1;
+    for (uint32_t i = 0; i + 1 < ys.size(); ++i) {
+        for (uint32_t s = 0; s < uint32_t(slices); ++s) {
+            uint32_t a = i * row + s;
+            idx.insert(idx.end(), {a, a + 1, a + row + 1, a, a + row + 1, a + row});
+        }
+    }
+    skyIndexCount = GLsizei(idx.size());
+    glGenVertexArrays(1, &skyVao);
+    glGenBuffers(1, &skyVbo);
+    glGenBuffers(1, &skyIbo);
+    glBindVertexArray(skyVao);
+    glBindBuffer(GL_ARRAY_BUFFER, skyVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(Vec3)), verts.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
+    glBindVertexArray(0);
+    // Stars: fixed random directions over the upper sky.
+    uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return float(seed >> 8) / float(1u << 24);
+    };
+    for (int i = 0; i < 160; ++i) {
+        float y = 0.08f + 0.92f * next(), a = 2 * 3.14159265f * next(), r = std::sqrt(1 - y * y);
+        starDirs.push_back({std::cos(a) * r, y, std::sin(a) * r});
+    }
+}
+
+void SceneRenderer::DrawSky(const Mat4& view, const Mat4& proj, const Vec3& eye, float farClip, RenderStats& stats) {
     MaterialPtr m = RenderSettings::skybox();
     if (!m) return;
+    if (!skyVao) BuildSkyDome();
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     sky.Use();
-    sky.Set("uInvViewProj", glm::inverse(viewProj));
-    sky.Set("uCameraPos", eye);
+    sky.Set("uViewRotProj", proj * Mat4(glm::mat3(view)));
     auto colour = [&](const char* uniform, const char* prop, const char* fallback) {
         sky.Set(uniform, m->HasProperty(prop) ? m->GetColor(prop) : m->GetColor(fallback));
     };
@@ -230,16 +282,63 @@ void SceneRenderer::DrawSky(const Mat4& viewProj, const Vec3& eye) {
     colour("uNightTop", "_NightTopColor", "_TopColor");
     colour("uNightHorizon", "_NightHorizonColor", "_HorizonColor");
     colour("uNightBottom", "_NightBottomColor", "_BottomColor");
-    sky.Set("uSunColor", m->GetColor("_SunColor"));
+    float blend = std::clamp(m->GetFloat("_Blend"), 0.0f, 1.0f);
+    sky.Set("uBlend", blend);
+    glBindVertexArray(skyVao);
+    glDrawElements(GL_TRIANGLES, skyIndexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+
+    // The sun by day and the stars by night, as sprites far away.
+    float sunSize = m->HasProperty("_SunSize") ? m->GetFloat("_SunSize") : 0;
+    float stars = m->GetFloat("_Stars");
     Light* sun = Light::sun();
-    Vec3 toSun = sun ? -NormalizedOrZero(sun->transform().forward()) : Vec3(0, 1, 0);
-    sky.Set("uSunDir", toSun);
-    float size = m->HasProperty("_SunSize") ? m->GetFloat("_SunSize") : 0;
-    sky.Set("uSunCos", size > 0 ? std::cos(size * kDeg2Rad) : 2.0f);
-    sky.Set("uStars", m->GetFloat("_Stars"));
-    sky.Set("uBlend", m->GetFloat("_Blend"));
-    glBindVertexArray(emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    bool showSun = sun && sunSize > 0 && blend < 1;
+    bool showStars = stars > 0 && blend > 0;
+    if (!showSun && !showStars) return;
+    float d = farClip * 0.5f;
+    Vec3 camRight = glm::inverse(glm::mat3(view)) * Vec3(1, 0, 0);
+    Vec3 camUp = glm::inverse(glm::mat3(view)) * Vec3(0, 1, 0);
+    std::vector<SpriteVertex> verts;
+    auto quad = [&](const Vec3& dir, float angularRadiusDeg, const Color& c) {
+        Vec3 centre = eye + dir * d;
+        float r = d * std::tan(angularRadiusDeg * kDeg2Rad);
+        Vec3 rx = camRight * r, ry = camUp * r;
+        Vec4 col = Rgba(c);
+        SpriteVertex a{centre - rx - ry, {0, 0}, col}, b{centre + rx - ry, {1, 0}, col};
+        SpriteVertex cc{centre + rx + ry, {1, 1}, col}, e{centre - rx + ry, {0, 1}, col};
+        verts.insert(verts.end(), {a, b, cc, a, cc, e});
+    };
+    if (showSun) {
+        Vec3 toSun = -NormalizedOrZero(sun->transform().forward());
+        Color sc = m->GetColor("_SunColor");
+        if (toSun.y > -0.05f && (sc.r + sc.g + sc.b) > 0) {
+            Color glow = sc;
+            glow.a = 0.25f * (1 - blend);
+            quad(toSun, sunSize * 6, glow);
+        }
+    }
+    size_t glowEnd = verts.size();
+    if (showSun && glowEnd > 0) {
+        Color sc = m->GetColor("_SunColor");
+        sc.a = 1 - blend;
+        quad(-NormalizedOrZero(sun->transform().forward()), sunSize, sc);
+    }
+    if (showStars) {
+        for (const Vec3& s : starDirs) quad(s, 0.35f, Color(1, 1, 1, blend * std::min(stars, 1.0f)));
+    }
+    if (verts.empty()) return;
+    sprite.Use();
+    sprite.Set("uViewProj", proj * view);
+    sprite.Set("uCameraPos", eye);
+    sprite.Set("uFog", Vec3(0, 1, 0));
+    sprite.Set("uMainTex", 0);
+    glEnable(GL_BLEND);
+    FrameUniforms f;
+    std::vector<SpriteVertex> glow(verts.begin(), verts.begin() + long(glowEnd));
+    std::vector<SpriteVertex> discs(verts.begin() + long(glowEnd), verts.end());
+    DrawSprites(glow, nullptr, 4, 0, f, stats);
+    DrawSprites(discs, nullptr, 1, 0, f, stats);
+    glDisable(GL_BLEND);
 }
 
 void SceneRenderer::SetMeshUniforms(GlProgram& p, const FrameUniforms& f) {
@@ -449,7 +548,7 @@ void SceneRenderer::DrawCameras(int width, int height, RenderStats& stats) {
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         } else {
             glClear(GL_DEPTH_BUFFER_BIT);
-            if (cam->clearFlags == CameraClearFlags::Skybox) DrawSky(f.viewProj, f.eye);
+            if (cam->clearFlags == CameraClearFlags::Skybox) DrawSky(view, proj, f.eye, cam->farClipPlane, stats);
         }
         first = false;
 

@@ -53,7 +53,8 @@ private:
     struct FrameUniforms;
 
     void DrawShadowMap(const Camera& cam, float aspect, RenderStats& stats);
-    void DrawSky(const Mat4& viewProj, const Vec3& eye);
+    void DrawSky(const Mat4& view, const Mat4& proj, const Vec3& eye, float farClip, RenderStats& stats);
+    void BuildSkyDome();
     void DrawMesh(MeshRenderer& r, const FrameUniforms& f, RenderStats& stats, bool transparentPass);
     void SetMeshUniforms(GlProgram& p, const FrameUniforms& f);
     void DrawSprites(const std::vector<SpriteVertex>& verts, const Material* material, int mode,
@@ -68,6 +69,9 @@ private:
     GlProgram standard, unlit, shadowProgram, sky, sprite;
     GpuCache gpu;
     GLuint spriteVao = 0, spriteVbo = 0, emptyVao = 0;
+    GLuint skyVao = 0, skyVbo = 0, skyIbo = 0;
+    GLsizei skyIndexCount = 0;
+    std::vector<Vec3> starDirs;
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 1024;
     Mat4 lightViewProj{1};

@@ -124,64 +124,39 @@ precision mediump float;
 void main() {}
 )";
 
+// The sky is a dome of directions around the eye, coloured per vertex from
+// the gradient (cheap to fill); the sun and the stars are sprites on top.
 const char* const kSkyVertex = R"(#version 300 es
-out vec2 vNdc;
-void main() {
-    // One triangle over the whole screen.
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-const char* const kSkyFragment = R"(#version 300 es
-precision highp float;
-uniform mat4 uInvViewProj;
-uniform vec3 uCameraPos;
+layout(location = 0) in vec3 aPos;
+uniform mat4 uViewRotProj;
 uniform vec4 uTop, uHorizon, uBottom;
 uniform vec4 uNightTop, uNightHorizon, uNightBottom;
-uniform vec4 uSunColor;
-uniform vec3 uSunDir;      // towards the sun
-uniform float uSunCos;     // cosine of the sun's angular radius
-uniform float uStars;
 uniform float uBlend;
-in vec2 vNdc;
-out vec4 oColor;
-
-float hash(vec3 p) {
-    p = fract(p * 0.3183099 + 0.1);
-    p *= 17.0;
-    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
-}
-
+out vec3 vColor;
 vec3 gradient(vec3 top, vec3 horizon, vec3 bottom, float y) {
     if (y >= 0.0) return mix(horizon, top, pow(clamp(y, 0.0, 1.0), 0.6));
     return mix(horizon, bottom, pow(clamp(-y, 0.0, 1.0), 0.4));
 }
-
 void main() {
-    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
     float b = clamp(uBlend, 0.0, 1.0);
-    vec3 day = gradient(uTop.rgb, uHorizon.rgb, uBottom.rgb, dir.y);
-    vec3 night = gradient(uNightTop.rgb, uNightHorizon.rgb, uNightBottom.rgb, dir.y);
-    vec3 c = mix(day, night, b);
-    float d = dot(dir, uSunDir);
-    float sun = smoothstep(uSunCos - 0.0015, uSunCos + 0.0005, d);
-    float glow = pow(max(d, 0.0), 64.0) * 0.35;
-    c += uSunColor.rgb * (sun + glow) * (1.0 - b) * step(0.0, dir.y + 0.02);
-    if (uStars > 0.0 && dir.y > 0.0) {
-        vec3 cell = floor(dir * 220.0);
-        float s = step(0.9975, hash(cell)) * hash(cell + 7.0);
-        c += vec3(s) * b * uStars * smoothstep(0.0, 0.25, dir.y);
-    }
-    oColor = vec4(c, 1.0);
+    vec3 day = gradient(uTop.rgb, uHorizon.rgb, uBottom.rgb, aPos.y);
+    vec3 night = gradient(uNightTop.rgb, uNightHorizon.rgb, uNightBottom.rgb, aPos.y);
+    vColor = mix(day, night, b);
+    gl_Position = (uViewRotProj * vec4(aPos, 1.0)).xyww;
 }
+)";
+
+const char* const kSkyFragment = R"(#version 300 es
+precision mediump float;
+in vec3 vColor;
+out vec4 oColor;
+void main() { oColor = vec4(vColor, 1.0); }
 )";
 
 // Camera-facing sprites, ribbons, lines and text, built on the CPU each
 // frame. uMode: 0 plain, 1 soft round sprite, 2 ribbon with soft edges,
-// 3 text (coverage from the atlas's red channel).
+// 3 text (coverage from the atlas's red channel), 4 glow (fading from the
+// middle).
 const char* const kSpriteVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 2) in vec2 aUv;
@@ -223,6 +198,10 @@ void main() {
     } else if (uMode == 2) {
         float e = min(vUv.y, 1.0 - vUv.y) * 2.0;
         c.a *= smoothstep(0.0, 0.5, e);
+    } else if (uMode == 4) {
+        float r = length(vUv - 0.5) * 2.0;
+        float g = max(1.0 - r, 0.0);
+        c.a *= g * g;
     }
     if (c.a <= 0.002) discard;
     oColor = vec4(applyFog(c.rgb, length(uCameraPos - vWorld)), c.a);

@@ -121,8 +121,16 @@ protected:
     Picture Grab() {
         Picture p;
         EXPECT_TRUE(engine.GetSystem<RenderSystem>()->ReadLastFrame(p.px, p.w, p.h));
+        // ZOLVEY_TEST_PICTURES=<folder> keeps every picture looked at, to check by eye.
+        if (const char* dir = std::getenv("ZOLVEY_TEST_PICTURES"); dir && *dir) {
+            std::string error;
+            std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+            engine.GetSystem<RenderSystem>()->SaveLastFrame(
+                std::string(dir) + "/" + name + "-" + std::to_string(++grabs) + ".png", error);
+        }
         return p;
     }
+    int grabs = 0;
     void CheckScene(const Picture& p) {
         ASSERT_EQ(p.w, 540);
         ASSERT_EQ(p.h, 960);
@@ -258,6 +266,42 @@ TEST_F(Drawing, ScreenSpaceParticlesAreDrawnOverTheInterface) {
     Picture p = Grab();
     ExpectNear(p.At(100, 959 - 860), {255, int(0.85f * 255), int(0.1f * 255)}, 3, "coin over the panel");
     ExpectNear(p.At(150, 150), {20, 20, 20}, 1, "panel");
+}
+
+TEST_F(Drawing, DefaultSkyIsAGradientWithTheSunByDayAndStarsByNight) {
+    ASSERT_TRUE(xvfb.ok()) << xvfb.problem();
+    ASSERT_TRUE(Open(false));
+    RenderSettings::SetSkybox(nullptr);  // back to the built-in sky
+    MaterialPtr sky = RenderSettings::skybox();
+    ASSERT_EQ(sky->shader(), "Sky");
+    // From behind the scene, look up towards the sun.
+    Transform& cam = Camera::main()->transform();
+    cam.SetPosition({0, 0.5f, -40});
+    Vec3 towardsSun = -engine.Find("Sun")->transform().forward() * 100.0f;
+    cam.LookAt(cam.position() + towardsSun);
+    engine.Frame(1 / 60.0f);
+    Picture day = Grab();
+    Rgb sun = day.AtScreen(Camera::main()->WorldToScreenPoint(cam.position() + towardsSun));
+    EXPECT_GT(sun.r + sun.g + sun.b, 3 * 230) << "the sun's disc";
+
+    sky->SetFloat("_Blend", 1);
+    cam.SetEulerAngles({-60, 0, 0});  // up into the night sky
+    engine.Frame(1 / 60.0f);
+    Picture night = Grab();
+    Rgb top = night.At(270, 480);
+    EXPECT_LT(top.r + top.g + top.b, 3 * 60) << "dark";
+    int stars = night.CountNear(0, 0, night.w, night.h, {255, 255, 255}, 110);
+    EXPECT_GT(stars, 10) << "stars";
+
+    // By day, looking the same way: a blue gradient, lighter towards the horizon, no stars.
+    sky->SetFloat("_Blend", 0);
+    engine.Frame(1 / 60.0f);
+    Picture up = Grab();
+    Rgb high = up.At(270, 5), low = up.At(270, 954);
+    EXPECT_GT(high.b, high.r + 40) << "blue";
+    EXPECT_GT(low.r + low.g + low.b, high.r + high.g + high.b) << "lighter lower down";
+    EXPECT_LT(up.CountNear(0, 0, up.w, up.h, {255, 255, 255}, 20), 5);
+    sky->SetFloat("_Blend", 0);
 }
 
 TEST_F(Drawing, OffscreenDrawsTheSamePictureWithoutADisplay) {
