@@ -174,8 +174,10 @@ bool RenderSystem::Impl::DrawAt(int factor, std::vector<uint8_t>& rgba, int& w, 
         return true;
     }
     // A larger picture: draw the scene and the interface again at that size.
+    // Three times or more is itself smooth enough; multisampling it would
+    // take hundreds of megabytes.
     FrameTarget big;
-    if (!big.Ensure(width * factor, height * factor, Samples(), error)) return false;
+    if (!big.Ensure(width * factor, height * factor, factor >= 3 ? 0 : Samples(), error)) return false;
     RenderStats ignored;
     big.BindScene();
     scene->DrawCameras(big.width(), big.height(), ignored);

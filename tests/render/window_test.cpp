@@ -349,6 +349,22 @@ TEST_F(Drawing, ScreenshotsAtScreenSizeAndLarger) {
     }
 }
 
+TEST_F(Drawing, ResizedWindowDrawsAtItsNewSize) {
+    ASSERT_TRUE(xvfb.ok()) << xvfb.problem();
+    ASSERT_TRUE(Open(false));
+    SDL_SetWindowSize(window, 400, 720);
+    for (int i = 0; i < 5 && Screen::width() != 400; ++i) engine.Frame(1 / 60.0f);
+    EXPECT_EQ(Screen::width(), 400);
+    EXPECT_EQ(Screen::height(), 720);
+    engine.Frame(1 / 60.0f);
+    Picture p = Grab();
+    EXPECT_EQ(p.w, 400);
+    EXPECT_EQ(p.h, 720);
+    ExpectNear(p.At(200, 3), {0x4a, 0x90, 0xe2}, 2, "sky after the resize");
+    Vec3 marker = Camera::main()->WorldToScreenPoint(engine.Find("Marker")->transform().position());
+    ExpectNear(p.AtScreen(marker), {0xe0, 0x30, 0x2a}, 2, "marker after the resize");
+}
+
 TEST_F(Drawing, ImGuiFrameIsOpenDuringTheUiDrawWithFonts) {
     ASSERT_TRUE(xvfb.ok()) << xvfb.problem();
     EXPECT_FALSE(GuiFrame::IsOpen());
