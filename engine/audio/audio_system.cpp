@@ -118,8 +118,12 @@ int AudioSystem::VoiceCount(const AudioSource* owner) const {
 }
 
 bool AudioSystem::Audible() const {
-    for (AudioListener* l : Engine::Get().FindObjectsOfType<AudioListener>()) {
-        if (l->isActiveAndEnabled()) return true;
+    // Walked in place: asked every frame, it must not build a list.
+    for (auto& go : Engine::Get().Objects()) {
+        if (go->isDestroyPending() || !go->activeInHierarchy()) continue;
+        for (auto& c : go->Components()) {
+            if (auto* l = dynamic_cast<AudioListener*>(c.get()); l && l->isActiveAndEnabled()) return true;
+        }
     }
     return false;
 }

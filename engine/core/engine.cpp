@@ -39,11 +39,13 @@ namespace {
 // The systems as they are when a pass starts. Code run by a system may add
 // another (the first sound, the first body), which reorders the list; the
 // new one joins from the next pass.
-std::vector<EngineSystem*> SystemsNow(const std::vector<std::unique_ptr<EngineSystem>>& systems) {
-    std::vector<EngineSystem*> now;
-    now.reserve(systems.size());
-    for (auto& s : systems) now.push_back(s.get());
-    return now;
+// The systems as they are when a pass begins, in storage kept per pass so
+// that a frame allocates nothing.
+const std::vector<EngineSystem*>& SystemsNow(const std::vector<std::unique_ptr<EngineSystem>>& systems,
+                                             std::vector<EngineSystem*>& into) {
+    into.clear();
+    for (auto& s : systems) into.push_back(s.get());
+    return into;
 }
 }  // namespace
 
@@ -87,7 +89,7 @@ void Engine::Frame(float frameTime) {
     Time::delta = std::min(frameTime, Time::maxDelta) * Time::scale;
     Time::now += Time::delta;
 
-    for (EngineSystem* s : SystemsNow(systems)) s->FrameStart();
+    for (EngineSystem* s : SystemsNow(systems, passSystems[0])) s->FrameStart();
     MainThreadQueue::Drain();
 
     scenes->ApplyPending(*this);
@@ -101,8 +103,8 @@ void Engine::Frame(float frameTime) {
 
     ProcessDestroys();
 
-    for (EngineSystem* s : SystemsNow(systems)) s->Draw();
-    for (EngineSystem* s : SystemsNow(systems)) s->FrameEnd();
+    for (EngineSystem* s : SystemsNow(systems, passSystems[2])) s->Draw();
+    for (EngineSystem* s : SystemsNow(systems, passSystems[3])) s->FrameEnd();
 }
 
 void Engine::RunFrames(int count, float frameTime) {
@@ -117,7 +119,7 @@ void Engine::RunFixedSteps() {
         Time::inFixedStep = true;
         RunPendingStarts();
         RunMomentList(fixedUpdateList, &Component::FixedUpdate);
-        for (EngineSystem* s : SystemsNow(systems)) s->FixedStep(Time::fixedDelta);
+        for (EngineSystem* s : SystemsNow(systems, passSystems[1])) s->FixedStep(Time::fixedDelta);
         Time::inFixedStep = false;
     }
     Time::now = frameNow;
@@ -417,7 +419,8 @@ void Engine::UnloadActiveScene() {
     }
     std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return !o->IsAlive(); });
     std::erase_if(invokes, [](const InvokeEntry& e) { return !e.owner; });
-    for (EngineSystem* s : SystemsNow(systems)) s->SceneUnloaded();
+    std::vector<EngineSystem*> unloading;
+    for (EngineSystem* s : SystemsNow(systems, unloading)) s->SceneUnloaded();
 }
 
 // ---- systems --------------------------------------------------------------

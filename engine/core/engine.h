@@ -171,6 +171,7 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<std::unique_ptr<EngineSystem>> systems;
+    std::vector<EngineSystem*> passSystems[4];  // start, fixed step, draw, end
     std::vector<Ref<Component>> pendingStart;
     std::vector<Component*> updateList, lateUpdateList, fixedUpdateList, guiList, pauseList;
     bool listsDirty = false;

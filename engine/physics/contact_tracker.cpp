@@ -74,10 +74,14 @@ void ContactTracker::Gather(btCollisionDispatcher& dispatcher) {
             p.normalOnBody1 = FromBt(pt.m_normalWorldOnB);
             p.distance = pt.getDistance();
             p.impulse = pt.getAppliedImpulse();
+            p.order = uint32_t(points.size());
             points.push_back(p);
         }
     }
-    std::stable_sort(points.begin(), points.end(), KeyLess);
+    // Sorted in place (a stable sort would take a buffer every step).
+    std::sort(points.begin(), points.end(), [](const Point& x, const Point& y) {
+        return x.key < y.key || (x.key == y.key && x.order < y.order);
+    });
 }
 
 ContactTracker::Pair* ContactTracker::FindPair(const Key& k) {
@@ -87,8 +91,9 @@ ContactTracker::Pair* ContactTracker::FindPair(const Key& k) {
 
 void ContactTracker::Dispatch() {
     // Merge this step's keys with the pairs known so far; both are sorted.
-    std::vector<Pair> ended;
-    std::vector<Key> started, continuing;
+    ended.clear();
+    started.clear();
+    continuing.clear();
     scratch.clear();
     size_t i = 0, j = 0;
     while (i < points.size() || j < pairs.size()) {

@@ -55,6 +55,7 @@ private:
         Vec3 onBody0{0}, onBody1{0}, normalOnBody1{0};
         float distance = 0;
         float impulse = 0;
+        uint32_t order = 0;     // gathering order: keeps equal keys in a fixed order
     };
 
     Pair* FindPair(const Key& k);
@@ -76,6 +77,9 @@ private:
     std::vector<Pair> pairs;    // sorted by key
     std::vector<Point> points;  // this step's, sorted by key
     std::vector<Pair> scratch;
+    // Dispatch's working lists, kept so that a step allocates nothing.
+    std::vector<Pair> ended;
+    std::vector<Key> started, continuing;
 };
 
 }  // namespace zv

@@ -38,15 +38,23 @@ void WritePivot(Transform& t, const Vec2& pixel) {
 }  // namespace
 
 std::vector<UIElement> UILayout::Build(const Engine& engine, const Vec2& screen) {
-    std::vector<Canvas*> canvases;
+    std::vector<UIElement> out;
+    Build(engine, screen, out);
+    return out;
+}
+
+void UILayout::Build(const Engine& engine, const Vec2& screen, std::vector<UIElement>& out) {
+    static thread_local std::vector<Canvas*> canvases;
+    canvases.clear();
     for (auto& go : engine.Objects()) {
         if (go->isDestroyPending() || !go->activeInHierarchy() || !IsRootCanvas(*go)) continue;
         canvases.push_back(go->GetComponent<Canvas>());
     }
-    std::stable_sort(canvases.begin(), canvases.end(),
+    // (A stable sort takes a buffer even for one canvas.)
+    if (canvases.size() > 1) std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
 
-    std::vector<UIElement> out;
+    out.clear();
     for (Canvas* canvas : canvases) {
         float s = Canvas::ScaleFactor(screen, canvas->referenceResolution, canvas->matchWidthOrHeight);
         Frame frame;
@@ -54,7 +62,6 @@ std::vector<UIElement> UILayout::Build(const Engine& engine, const Vec2& screen)
         Rect root(0, 0, screen.x / s, screen.y / s);
         Visit(canvas->gameObject(), root, frame, true, out);
     }
-    return out;
 }
 
 void UILayout::Visit(GameObject& go, const Rect& parentRect, const Frame& parent, bool root,
@@ -71,8 +78,9 @@ void UILayout::Visit(GameObject& go, const Rect& parentRect, const Frame& parent
         frame.scale = parent.scale * k;
         frame.offset = parent.scale * (Vec2(1) - k) * pivotAt + parent.offset;
     }
-    for (CanvasGroup* g : go.GetComponents<CanvasGroup>()) {
-        if (!g->enabled()) continue;
+    for (auto& c : go.Components()) {
+        auto* g = dynamic_cast<CanvasGroup*>(c.get());
+        if (!g || !g->IsAlive() || !g->enabled()) continue;
         frame.alpha *= Clamp01(g->alpha);
         frame.blocksRaycasts = frame.blocksRaycasts && g->blocksRaycasts;
     }

@@ -28,6 +28,8 @@ class UILayout {
 public:
     // Lays out for a screen of the given size in pixels.
     static std::vector<UIElement> Build(const Engine& engine, const Vec2& screen);
+    // The same into out, whose storage is reused from frame to frame.
+    static void Build(const Engine& engine, const Vec2& screen, std::vector<UIElement>& out);
 
 private:
     struct Frame;

@@ -50,7 +50,7 @@ UISystem::~UISystem() = default;
 
 UISystem& UISystem::Ensure() { return Engine::Get().GetOrAddSystem<UISystem>(); }
 
-void UISystem::Relayout() { elements = UILayout::Build(Engine::Get(), ScreenSize()); }
+void UISystem::Relayout() { UILayout::Build(Engine::Get(), ScreenSize(), elements); }
 
 void UISystem::FrameStart() {
     Relayout();
