@@ -43,6 +43,7 @@ protected:
     }
 
     ScratchDir dir;
+    Gate gate;  // outlives the server, whose handler threads may still wait at it
     TestServer server;
     std::atomic<int> requests{0};
 };
@@ -240,7 +241,6 @@ TEST_F(RemoteConfigClientTest, FailuresBackOffExponentially) {
 }
 
 TEST_F(RemoteConfigClientTest, FetchWhileOneIsInFlightJoinsIt) {
-    Gate gate;
     server.server().Get("/config", [&](const httplib::Request&, httplib::Response& res) {
         ++requests;
         gate.WaitOpen(5s);
@@ -264,7 +264,6 @@ TEST_F(RemoteConfigClientTest, FetchWhileOneIsInFlightJoinsIt) {
 }
 
 TEST_F(RemoteConfigClientTest, ShuttingDownCancelsTheFetchInFlight) {
-    Gate gate;
     server.server().Get("/config", [&](const httplib::Request&, httplib::Response& res) {
         gate.WaitOpen(3s);
     });

@@ -23,8 +23,8 @@ int LineIndex(const LogCapture& log, const std::string& text) {
 
 class FirebaseStatConfigTest : public FirebaseStatTest {
 protected:
+    Gate gate;  // outlives the server, whose handler threads may still wait at it
     TestServer server;
-    Gate gate;
     std::atomic<int> requests{0};
 
     // The answer is held until the test opens the gate, so that the test

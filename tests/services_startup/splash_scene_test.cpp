@@ -104,7 +104,8 @@ protected:
         AnalyticsClient::SetShared(nullptr);
         PlayerPrefs::Close();
         Paths::SetAssetsDir("assets");
-        std::filesystem::remove_all(dir);
+        std::error_code ec;  // a worker may still be writing there
+        std::filesystem::remove_all(dir, ec);
     }
 
     void Frame() { engine.Frame(1 / 60.0f); }

@@ -48,7 +48,8 @@ protected:
         server.stop();
         thread.join();
         BuildSettings::Set(nlohmann::json::object());
-        std::filesystem::remove_all(dir);
+        std::error_code ec;  // a worker may still be writing there
+        std::filesystem::remove_all(dir, ec);
     }
     // Pings received once everything handed over has been sent.
     size_t Pings() {
