@@ -45,11 +45,21 @@ void WaitForSeconds::await_suspend(Routine::Handle h) const {
     w.frame = Time::frameCount() + 1;
 }
 
+bool WaitUntil::await_ready() const { return pending && (!*pending || (*pending)()); }
+
 void WaitUntil::await_suspend(Routine::Handle h) const {
     auto& w = h.promise().wait;
     w.kind = RoutineWait::Kind::Until;
-    w.until = condition;
+    w.until = std::move(*pending);
+    delete pending;
+    const_cast<WaitUntil*>(this)->pending = nullptr;
     w.frame = Time::frameCount() + 1;
+}
+
+void WaitUntil::await_resume() const noexcept {
+    // Ready at once: the routine never took the condition.
+    delete pending;
+    const_cast<WaitUntil*>(this)->pending = nullptr;
 }
 
 }  // namespace zv

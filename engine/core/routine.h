@@ -8,7 +8,7 @@
 //   Routine Blink() {
 //       co_await WaitForSeconds{0.5f};
 //       co_await NextFrame{};
-//       co_await WaitUntil{[&] { return op->isDone(); }};
+//       co_await WaitUntil{[op] { return op->isDone(); }};
 //   }
 
 #include <coroutine>
@@ -74,11 +74,26 @@ struct WaitForSeconds {
 };
 
 // Resume in the first frame in which the condition holds.
+//
+// g++ 12 destroys the temporaries of a co_await expression twice when a
+// routine is destroyed while it waits there. This awaiter is trivially
+// destructible (the condition lives on the heap until the routine takes
+// it), so `co_await WaitUntil{[p] { ... }}` is safe while the lambda's
+// captures are plain values or pointers. A condition that captures what
+// owns memory (a string, a shared_ptr) must be declared first:
+//   WaitUntil loaded{[op] { return op->isDone(); }};
+//   co_await loaded;
 struct WaitUntil {
-    std::function<bool()> condition;
-    bool await_ready() const { return condition && condition(); }
+    template <class F>
+    WaitUntil(F condition) : pending(new std::function<bool()>(std::move(condition))) {}
+    WaitUntil(const WaitUntil&) = delete;
+    WaitUntil& operator=(const WaitUntil&) = delete;
+    bool await_ready() const;
     void await_suspend(Routine::Handle h) const;
-    void await_resume() const noexcept {}
+    void await_resume() const noexcept;
+
+private:
+    std::function<bool()>* pending;  // handed to the routine at the wait, or freed on resume
 };
 
 }  // namespace zv

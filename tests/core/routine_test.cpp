@@ -101,6 +101,31 @@ TEST_F(RoutineTest, RoutinesStopWhenTheObjectIsDeactivatedOrDestroyed) {
     EXPECT_EQ(engine.RoutineCount(), 0);
 }
 
+TEST_F(RoutineTest, ARoutineDestroyedWhileWaitingOnAConditionFreesItOnce) {
+    // A capture that owns memory: freed twice, the sanitizer build fails.
+    auto owned = std::make_shared<std::string>("held by the condition");
+    struct Holder : Component {
+        Routine Wait(std::shared_ptr<std::string> s) {
+            WaitUntil emptied{[s] { return s->empty(); }};
+            co_await emptied;
+        }
+        Routine WaitOn(const bool* flag) { co_await WaitUntil{[flag] { return *flag; }}; }
+    };
+    Holder* h = engine.CreateObject("H")->AddComponent<Holder>();
+    h->StartCoroutine(h->Wait(owned));
+    bool never = false;
+    h->StartCoroutine(h->WaitOn(&never));
+    EXPECT_EQ(engine.RoutineCount(), 2);
+    engine.Frame(0.01f);
+    Destroy(&h->gameObject());
+    engine.Frame(0.01f);
+    EXPECT_EQ(engine.RoutineCount(), 0);
+    EXPECT_EQ(owned.use_count(), 1);
+    bool ready = true;
+    waiter->StartCoroutine([](bool* r) -> Routine { co_await WaitUntil{[r] { return *r; }}; }(&ready));
+    EXPECT_EQ(engine.RoutineCount(), 0) << "a condition already true does not wait";
+}
+
 TEST_F(RoutineTest, StartingOnAnInactiveObjectIsRefused) {
     ScopedLogCapture log;
     waiter->gameObject().SetActive(false);
