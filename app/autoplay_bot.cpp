@@ -10,6 +10,8 @@
 #include "engine/core/time.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/trajectory_predictor.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "road/zolvey_player.h"
 
 namespace zv {
@@ -21,10 +23,52 @@ namespace {
 constexpr int kSettleFrames = 20;      // on the road this long: push again
 constexpr float kStartSwipe = 320;     // pixels: a first drag must pass 200
 constexpr int kSwipeFrames = 16;
+constexpr int kReadResultFrames = 90;  // the result stays up this long before "next"
 constexpr int kSinkFrames = 52;        // a pushed key reaches the bottom in about 0.87 s
 constexpr float kPressLead = 1.31f;    // sink time plus rise time before the landing
 constexpr float kReleaseLead = 0.44f;  // a released key rises through its rest place in about 0.44 s
 }  // namespace
+
+void AutoplayBot::Tap(std::vector<InputEvent>& out, const Vec2& at) {
+    Release(out);
+    touchAt = at;
+    out.push_back({InputEvent::Type::PointerDown, touchAt});
+    tapping = true;
+}
+
+bool AutoplayBot::HandleScreens(std::vector<InputEvent>& out) {
+    if (tapping) {
+        out.push_back({InputEvent::Type::PointerUp, touchAt});
+        tapping = false;
+        return true;
+    }
+    adverts.Refresh(Vec2(float(Screen::width()), float(Screen::height())));
+    if (adverts.FullScreen()) {
+        Release(out);
+        for (const auto& c : adverts.Controls()) {
+            if (c.part == AdOverlay::Part::InterstitialClose || c.part == AdOverlay::Part::RewardedClose) {
+                Tap(out, c.rect.center());
+                break;
+            }
+        }
+        return true;  // never a touch on the advert itself
+    }
+    Engine& engine = Engine::Get();
+    for (Button* b : engine.FindObjectsOfType<Button>()) {
+        auto* rt = b->GetComponent<RectTransform>();
+        if (!rt || !b->interactable) continue;
+        Release(out);
+        if (++screenFrames >= kReadResultFrames) {
+            screenFrames = 0;
+            Tap(out, rt->screenRect().center());
+            phase = Phase::Waiting;
+            phaseFrames = 0;
+        }
+        return true;
+    }
+    screenFrames = 0;
+    return false;
+}
 
 void AutoplayBot::Press(std::vector<InputEvent>& out) {
     touchAt = {Screen::width() * 0.5f, Screen::height() * 0.45f};
@@ -56,6 +100,7 @@ void AutoplayBot::Poll(std::vector<InputEvent>& out) {
         return;
     }
     Observe(*runner);
+    if (HandleScreens(out)) return;
     const Vec3 v = rb->velocity();
     const float timeToLand = tp->hitSomething() ? float(tp->predictionPoints().size() - 1) * tp->stepSize : 1e9f;
     // On the road when the path meets something right below.

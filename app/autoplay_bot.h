@@ -9,6 +9,7 @@
 
 #include "engine/core/math.h"
 #include "engine/input/input_system.h"
+#include "engine/ui/ad_overlay.h"
 
 namespace zv {
 
@@ -29,6 +30,10 @@ public:
 private:
     enum class Phase { Waiting, Starting, Aiming, Holding, Released };
 
+    // Adverts and the result screen come before the road: a player closes
+    // an advert when it lets them and presses the next-game button.
+    bool HandleScreens(std::vector<InputEvent>& out);
+    void Tap(std::vector<InputEvent>& out, const Vec2& at);
     void Press(std::vector<InputEvent>& out);
     void Release(std::vector<InputEvent>& out);
     void Observe(GameObject& runner);
@@ -37,6 +42,9 @@ private:
     int phaseFrames = 0;
     Vec2 touchAt{0};
     bool down = false;
+    bool tapping = false;     // a tap went down last frame and goes up now
+    int screenFrames = 0;     // frames a button has been on screen
+    AdOverlay adverts;
     AutoplayReport report;
 };
 
