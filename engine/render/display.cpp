@@ -95,3 +95,17 @@ void Display::DrawableSize(int& w, int& h) const {
 void Display::Swap() { SDL_GL_SwapWindow(win); }
 
 }  // namespace zv
+
+#if defined(__SANITIZE_ADDRESS__)
+// Memory the system's libraries keep for the whole process (SDL's D-Bus
+// connection, the GL driver's caches) is not ours to free.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n"
+           "leak:libGLX_mesa.so\n"
+           "leak:libEGL_mesa.so\n"
+           "leak:swrast_dri.so\n"
+           "leak:libLLVM\n"
+           "leak:libX11.so\n"
+           "leak:libxcb.so\n";
+}
+#endif

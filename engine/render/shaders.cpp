@@ -87,10 +87,10 @@ void main() {
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 h = normalize(l + v);
     float gloss = clamp(uGlossiness, 0.0, 1.0);
-    float spec = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, gloss)) * gloss * 0.5 * step(0.0, ndl) * lit;
+    float highlight = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, gloss)) * gloss * 0.5 * step(0.0, ndl) * lit;
     float rim = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 3.0) * 0.12;
     vec3 c = base.rgb * (ambient * 0.55 + uLightColor * diffuse * 0.62 * lit)
-           + uLightColor * spec + uAmbientSky * rim + uEmission;
+           + uLightColor * highlight + uAmbientSky * rim + uEmission;
     oColor = vec4(applyFog(c, dist), base.a);
 }
 )";

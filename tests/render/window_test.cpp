@@ -106,6 +106,12 @@ protected:
             return false;
         }
         window = display->window();
+#if defined(__SANITIZE_ADDRESS__)
+        // Keeps SDL's video libraries loaded to the end of the process, so
+        // that the GL driver's own leaks name their library and are told
+        // apart (one test a process, as CTest runs them).
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
+#endif
         if (!engine.GetOrAddSystem<RenderSystem>().AttachDisplay(std::move(display), error)) {
             ADD_FAILURE() << error;
             return false;
@@ -420,6 +426,37 @@ TEST_F(Drawing, SdlEventsBecomeEngineInputAndPauseNotices) {
     engine.Frame(1 / 60.0f);
     EXPECT_TRUE(Input::GetMouseButtonUp(0));
     EXPECT_TRUE(Input::GetKeyDown(KeyCode::G));
+
+    // The first finger is the primary pointer; a second one and SDL's mouse
+    // copies of touches are left out.
+    SdlInputSource* source = engine.GetSystem<InputSystem>()->GetSource<SdlInputSource>();
+    ASSERT_TRUE(source);
+    std::vector<InputEvent> got;
+    auto finger = [&](Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event f{};
+        f.type = type;
+        f.tfinger.fingerId = id;
+        f.tfinger.x = x;
+        f.tfinger.y = y;
+        source->Translate(f, got);
+    };
+    finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f);
+    finger(SDL_FINGERDOWN, 8, 0.1f, 0.1f);
+    SDL_Event copy{};
+    copy.type = SDL_MOUSEBUTTONDOWN;
+    copy.button.which = SDL_TOUCH_MOUSEID;
+    copy.button.button = SDL_BUTTON_LEFT;
+    source->Translate(copy, got);
+    finger(SDL_FINGERMOTION, 8, 0.2f, 0.2f);
+    finger(SDL_FINGERMOTION, 7, 0.5f, 0.5f);
+    finger(SDL_FINGERUP, 8, 0.2f, 0.2f);
+    finger(SDL_FINGERUP, 7, 0.5f, 0.5f);
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0].type, InputEvent::Type::PointerDown);
+    EXPECT_EQ(got[0].position, Vec2(270, 720));
+    EXPECT_EQ(got[1].type, InputEvent::Type::PointerMove);
+    EXPECT_EQ(got[1].position, Vec2(270, 480));
+    EXPECT_EQ(got[2].type, InputEvent::Type::PointerUp);
 
     SDL_Event w{};
     w.type = SDL_WINDOWEVENT;
