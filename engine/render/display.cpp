@@ -7,9 +7,30 @@
 
 #include "engine/render/gl.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 namespace zv {
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// The GL driver loads and unloads its own libraries; memory it keeps from
+// an unloaded one cannot be told apart in a leak report. Under the address
+// sanitizer every library loaded so far stays loaded.
+void PinLoadedLibraries() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && *info->dlpi_name) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+#else
+void PinLoadedLibraries() {}
+#endif
 
 bool DriverChosenByUser() {
     const char* v = std::getenv("SDL_VIDEODRIVER");
@@ -64,6 +85,7 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& o, std::string& err
         return nullptr;
     }
     SDL_GL_MakeCurrent(d->win, d->context);
+    PinLoadedLibraries();
     SDL_GL_SetSwapInterval(0);  // frames are paced by the driver
     d->offscreenW = o.width;
     d->offscreenH = o.height;
@@ -105,6 +127,8 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:libEGL_mesa.so\n"
            "leak:swrast_dri.so\n"
            "leak:libLLVM\n"
+           "leak:libgallium\n"
+           "leak:libglapi.so\n"
            "leak:libX11.so\n"
            "leak:libxcb.so\n";
 }

@@ -106,12 +106,6 @@ protected:
             return false;
         }
         window = display->window();
-#if defined(__SANITIZE_ADDRESS__)
-        // Keeps SDL's video libraries loaded to the end of the process, so
-        // that the GL driver's own leaks name their library and are told
-        // apart (one test a process, as CTest runs them).
-        SDL_InitSubSystem(SDL_INIT_VIDEO);
-#endif
         if (!engine.GetOrAddSystem<RenderSystem>().AttachDisplay(std::move(display), error)) {
             ADD_FAILURE() << error;
             return false;
