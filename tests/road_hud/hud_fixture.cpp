@@ -1,0 +1,111 @@
+#include "hud_fixture.h"
+
+#include <filesystem>
+#include <random>
+
+#include "engine/core/application.h"
+#include "engine/core/paths.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_loader.h"
+#include "engine/core/settings.h"
+#include "engine/core/time.h"
+#include "engine/input/input_system.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
+#include "road/ui_manager.h"
+#include "road/zolvey_game_manager.h"
+#include "road/zolvey_player.h"
+
+namespace zv::test {
+
+void HudFixture::SetUp() {
+    // The scene is read from this folder, so that the next-game control can
+    // reload it by name.
+    Paths::SetAssetsDir(ROAD_HUD_TEST_DIR);
+    std::random_device rd;
+    dataDir = (std::filesystem::temp_directory_path() / ("zolvey-hud-" + std::to_string(rd()))).string();
+    Paths::SetDataDir(dataDir);
+    PlayerPrefs::Close();
+    Screen::SetSize(540, 960);
+}
+
+void HudFixture::TearDown() {
+    engine.reset();
+    PlayerPrefs::Close();
+    Time::SetTimeScale(1);
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir, ec);
+}
+
+void HudFixture::Launch(const std::function<void(nlohmann::json&)>& edit) {
+    engine.reset();
+    Input::Reset();
+    engine = std::make_unique<Engine>();
+    engine->GetOrAddSystem<InputSystem>();
+    Physics::SetGravity(Vec3(0, -10, 0));
+    nlohmann::json doc;
+    std::string error;
+    ASSERT_TRUE(SceneLoader::ReadJsonFile(Paths::Asset("scenes/HudRun.json"), doc, error)) << error;
+    if (edit) edit(doc);
+    ASSERT_TRUE(engine->Scenes().LoadNowFromJson(*engine, "HudRun", doc, error)) << error;
+    Frames(1);
+    ui = UIManager::Instance();
+    gm = ZolveyGameManager::Instance();
+    ASSERT_NE(ui, nullptr);
+    ASSERT_NE(gm, nullptr);
+    runner = gm->player.Get();
+    ASSERT_NE(runner, nullptr);
+    runnerBody = runner->GetComponent<Rigidbody>();
+    fill = engine->Find("HUD/PlayPanel/ProgressFill")->GetComponent<Image>();
+    toggle = engine->Find("HUD/SoundToggle")->GetComponent<Toggle>();
+}
+
+void HudFixture::Restart(const std::function<void(nlohmann::json&)>& edit) {
+    engine.reset();
+    PlayerPrefs::Close();
+    Launch(edit);
+}
+
+void HudFixture::Frames(int n) {
+    for (int i = 0; i < n; ++i) engine->Frame(1.0f / 60.0f);
+}
+
+void HudFixture::Push(InputEvent::Type type, Vec2 at) {
+    InputEvent e;
+    e.type = type;
+    e.position = at;
+    engine->GetSystem<InputSystem>()->Push(e);
+}
+
+void HudFixture::Drag(Vec2 from, Vec2 to) {
+    Push(InputEvent::Type::PointerDown, from);
+    Frames(1);
+    Push(InputEvent::Type::PointerMove, to);
+    Push(InputEvent::Type::PointerUp, to);
+    Frames(1);
+}
+
+std::string HudFixture::Panels() const {
+    std::string out;
+    for (auto [path, name] : {std::pair{"HUD/StartPanel", "start"}, std::pair{"HUD/PlayPanel", "play"},
+                              std::pair{"HUD/ResultPanel", "result"}}) {
+        if (!engine->Find(path)->activeSelf()) continue;
+        out += (out.empty() ? "" : "+") + std::string(name);
+    }
+    return out;
+}
+
+Text* HudFixture::TextAt(const std::string& path) const {
+    GameObject* go = engine->Find(path);
+    return go ? go->GetComponent<Text>() : nullptr;
+}
+
+int HudFixture::RecordOnDisk() const {
+    SettingsStore store(Paths::Data("settings.db"));
+    return store.HasKey("recordhighest") ? store.GetInt("recordhighest") : -1;
+}
+
+}  // namespace zv::test
