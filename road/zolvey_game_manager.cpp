@@ -186,21 +186,20 @@ GameObject* ZolveyGameManager::PlaceAnchor(GameObject* block) {
     return anchor;
 }
 
-GameObject* ZolveyGameManager::GetLeftMoveBlock() const {
-    GameObject* best = moveBlocks.front().Get();
-    for (const auto& b : moveBlocks) {
-        if (b && best && X(b.Get()) < X(best)) best = b.Get();
+// The first entry with the most extreme x; a later one replaces it only
+// when strictly beyond it.
+static GameObject* ExtremeBlock(const std::vector<Ref<GameObject>>& blocks, bool leftMost) {
+    if (blocks.empty()) return nullptr;
+    GameObject* best = blocks.front().Get();
+    for (const auto& b : blocks) {
+        if (!b || !best) continue;
+        if (leftMost ? X(b.Get()) < X(best) : X(b.Get()) > X(best)) best = b.Get();
     }
     return best;
 }
 
-GameObject* ZolveyGameManager::GetRightMoveBlock() const {
-    GameObject* best = moveBlocks.front().Get();
-    for (const auto& b : moveBlocks) {
-        if (b && best && X(b.Get()) > X(best)) best = b.Get();
-    }
-    return best;
-}
+GameObject* ZolveyGameManager::GetLeftMoveBlock() const { return ExtremeBlock(moveBlocks, true); }
+GameObject* ZolveyGameManager::GetRightMoveBlock() const { return ExtremeBlock(moveBlocks, false); }
 
 // ---- the road chain -------------------------------------------------------
 

@@ -228,17 +228,22 @@ void Engine::Adopt(std::vector<std::unique_ptr<GameObject>> staged, int sceneId)
 
 GameObject* Engine::Instantiate(const Prefab& prefab) { return Instantiate(prefab, nullptr); }
 
-GameObject* Engine::Instantiate(const Prefab& prefab, Transform* parent) {
+bool Engine::Stage(const Prefab& prefab, std::vector<std::unique_ptr<GameObject>>& staged) {
     if (!prefab) {
         Debug::LogError("Instantiate: the prefab is none");
-        return nullptr;
+        return false;
     }
-    std::vector<std::unique_ptr<GameObject>> staged;
     std::string error;
     if (!SceneLoader::BuildPrefab(*prefab.get(), staged, error)) {
         Debug::LogError("Instantiate " + prefab.name() + ": " + error);
-        return nullptr;
+        return false;
     }
+    return true;
+}
+
+GameObject* Engine::Instantiate(const Prefab& prefab, Transform* parent) {
+    std::vector<std::unique_ptr<GameObject>> staged;
+    if (!Stage(prefab, staged)) return nullptr;
     GameObject* root = staged.front().get();
     if (parent) root->transform().SetParent(parent, false);
     Adopt(std::move(staged), parent ? parent->gameObject().scene : activeSceneId);
@@ -246,16 +251,8 @@ GameObject* Engine::Instantiate(const Prefab& prefab, Transform* parent) {
 }
 
 GameObject* Engine::Instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation) {
-    if (!prefab) {
-        Debug::LogError("Instantiate: the prefab is none");
-        return nullptr;
-    }
     std::vector<std::unique_ptr<GameObject>> staged;
-    std::string error;
-    if (!SceneLoader::BuildPrefab(*prefab.get(), staged, error)) {
-        Debug::LogError("Instantiate " + prefab.name() + ": " + error);
-        return nullptr;
-    }
+    if (!Stage(prefab, staged)) return nullptr;
     GameObject* root = staged.front().get();
     root->transform().SetPositionAndRotation(position, rotation);
     Adopt(std::move(staged), activeSceneId);

@@ -166,6 +166,8 @@ private:
     void DestroyComponentNow(Component* c);
     void CompactLists();
     void AddToMomentLists(Component* c);
+    // Builds a prefab's objects, unseen; false (and logged) when it cannot.
+    bool Stage(const Prefab& prefab, std::vector<std::unique_ptr<GameObject>>& staged);
 
     static inline Engine* current = nullptr;
 
