@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <random>
+#include <stdexcept>
 
 #include "engine/core/application.h"
 #include "engine/core/paths.h"
@@ -46,18 +47,18 @@ void HudFixture::Launch(const std::function<void(nlohmann::json&)>& edit) {
     engine = std::make_unique<Engine>();
     engine->GetOrAddSystem<InputSystem>();
     Physics::SetGravity(Vec3(0, -10, 0));
+    // Thrown, so that a broken scene ends the test instead of leaving it
+    // with nothing to look at.
     nlohmann::json doc;
     std::string error;
-    ASSERT_TRUE(SceneLoader::ReadJsonFile(Paths::Asset("scenes/HudRun.json"), doc, error)) << error;
+    if (!SceneLoader::ReadJsonFile(Paths::Asset("scenes/HudRun.json"), doc, error)) throw std::runtime_error(error);
     if (edit) edit(doc);
-    ASSERT_TRUE(engine->Scenes().LoadNowFromJson(*engine, "HudRun", doc, error)) << error;
+    if (!engine->Scenes().LoadNowFromJson(*engine, "HudRun", doc, error)) throw std::runtime_error(error);
     Frames(1);
     ui = UIManager::Instance();
     gm = ZolveyGameManager::Instance();
-    ASSERT_NE(ui, nullptr);
-    ASSERT_NE(gm, nullptr);
-    runner = gm->player.Get();
-    ASSERT_NE(runner, nullptr);
+    runner = gm ? gm->player.Get() : nullptr;
+    if (!ui || !runner) throw std::runtime_error("the test scene has no HUD, manager or runner");
     runnerBody = runner->GetComponent<Rigidbody>();
     fill = engine->Find("HUD/PlayPanel/ProgressFill")->GetComponent<Image>();
     toggle = engine->Find("HUD/SoundToggle")->GetComponent<Toggle>();

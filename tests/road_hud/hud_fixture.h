@@ -32,7 +32,8 @@ protected:
     void TearDown() override;
 
     // Starts a fresh engine on the test scene, changed by edit first if
-    // given, and runs one frame so that everything has started.
+    // given, and runs one frame so that everything has started. Throws when
+    // the scene does not load.
     void Launch(const std::function<void(nlohmann::json&)>& edit = {});
     // Shuts the engine and the stored settings down and launches again.
     void Restart(const std::function<void(nlohmann::json&)>& edit = {});

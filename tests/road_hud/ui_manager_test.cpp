@@ -2,8 +2,8 @@
 // record, the new-record badge, the height readout, the progress bar, the
 // sound switch and the next run.
 
-#include <cmath>
 #include <optional>
+#include <stdexcept>
 
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_system.h"
