@@ -14,6 +14,9 @@ class ObjectPool {
 public:
     ObjectPool(Prefab prefab, int32_t initialSize);
     virtual ~ObjectPool() = default;
+    // One pool per template: a copy would share the original's pending returns.
+    ObjectPool(const ObjectPool&) = delete;
+    ObjectPool& operator=(const ObjectPool&) = delete;
 
     GameObject* GetInstance();
     void ReturnInstance(GameObject* instance);
