@@ -61,13 +61,12 @@ float shadowLight(float ndl, float dist) {
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = 0.0015 + 0.003 * (1.0 - clamp(ndl, 0.0, 1.0));
-    float sum = 0.0;
-    for (int y = -1; y <= 1; ++y) {
-        for (int x = -1; x <= 1; ++x) {
-            sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadow.z, p.z - bias));
-        }
-    }
-    float lit = sum / 9.0;
+    // Four bilinear comparisons (each a 2x2 filter) give a soft edge.
+    vec2 o = vec2(uShadow.z * 0.75);
+    float lit = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-o.x, -o.y), p.z - bias)) +
+                        texture(uShadowMap, vec3(p.xy + vec2(o.x, -o.y), p.z - bias)) +
+                        texture(uShadowMap, vec3(p.xy + vec2(-o.x, o.y), p.z - bias)) +
+                        texture(uShadowMap, vec3(p.xy + vec2(o.x, o.y), p.z - bias)));
     float fade = clamp((dist - uShadow.w) / (uShadow.w * 0.25 + 1.0), 0.0, 1.0);
     return mix(1.0 - uShadow.y * (1.0 - lit), 1.0, fade);
 }
