@@ -5,6 +5,7 @@
 // afterwards. Set ZOLVEY_TEST_DISPLAY=:N to use a server you run yourself.
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -47,6 +48,8 @@ private:
         }
         pid = fork();
         if (pid == 0) {
+            // The server goes with the test, even when the test crashes.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
             close(fds[0]);
             int devnull = open("/dev/null", O_WRONLY);
             if (devnull >= 0) {
