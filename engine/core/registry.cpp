@@ -36,7 +36,17 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view n) const {
 
 TypeInfo& Registry::Add(std::string name, std::type_index type) {
     auto& state = State();
-    if (auto it = state.byType.find(type); it != state.byType.end()) return *it->second;
+    if (auto it = state.byType.find(type); it != state.byType.end()) {
+        TypeInfo* info = it->second;
+        if (info->provisional && info->name != name) {
+            auto node = state.byName.extract(info->name);
+            info->name = name;
+            info->provisional = false;
+            node.key() = name;
+            state.byName.insert(std::move(node));
+        }
+        return *info;
+    }
     auto info = std::make_unique<TypeInfo>();
     info->name = name;
     info->cppType = type;

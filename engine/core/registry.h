@@ -44,6 +44,7 @@ struct TypeInfo {
     uint32_t moments = 0;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
+    bool provisional = false;  // made on first use under the C++ name, before its registration ran
 
     const FieldInfo* FindField(std::string_view n) const;
     const MethodInfo* FindMethod(std::string_view n) const;
@@ -135,8 +136,13 @@ struct Registration {
 template <class T>
 const TypeInfo& Registry::TypeFor() {
     if (const TypeInfo* t = Find(std::type_index(typeid(T)))) return *t;
+    // Asked for before its own registration ran (static start-up order is
+    // not fixed across files): a provisional entry that the registration
+    // renames when it comes.
     Registration<T> reg(typeid(T).name());
-    return *Find(std::type_index(typeid(T)));
+    TypeInfo& info = Registry::Add(typeid(T).name(), typeid(T));
+    info.provisional = true;
+    return info;
 }
 
 template <class T>

@@ -97,6 +97,20 @@ TEST_F(FrameOrderTest, InactiveObjectsGetNoMomentsAndWakeOnActivation) {
     EXPECT_EQ(trace.front(), "c.Start");
 }
 
+class LateBase : public Component {};
+class LateDerived : public LateBase {};
+
+TEST(RegistryTest, ABaseUsedBeforeItsRegistrationGetsItsNameWhenItComes) {
+    // As when a derived type's file starts up before its base's file.
+    const Registration<LateDerived> derived("LateDerived", [](TypeBuilder<LateDerived>& t) { t.Base<LateBase>(); });
+    EXPECT_EQ(Registry::Find("LateBase"), nullptr);
+    const Registration<LateBase> base("LateBase");
+    const TypeInfo* found = Registry::Find("LateBase");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(Registry::Find("LateDerived")->base, found);
+    EXPECT_EQ(Registry::Find(typeid(LateBase).name()), nullptr);
+}
+
 TEST_F(FrameOrderTest, TextFormNamesObjectAndType) {
     GameObject* go = engine.CreateObject("GameManager");
     EXPECT_EQ(go->AddComponent<Recorder>()->ToString(), "GameManager (Recorder)");
