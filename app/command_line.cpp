@@ -1,7 +1,6 @@
 #include "app/command_line.h"
 
 #include <charconv>
-#include <cstring>
 
 namespace zv {
 
@@ -29,6 +28,7 @@ std::string Usage() {
            "Plays Zolvey in a window, or headless for tests and benchmarks.\n"
            "\n"
            "  analytics          list the analytics events waiting to be sent, then exit\n"
+           "                     (its own options: --limit N, --json, --data-dir DIR)\n"
            "\n"
            "Options:\n"
            "  --headless         run without a window, with a fixed frame time of 1/60 s\n"
@@ -50,12 +50,7 @@ std::string Usage() {
 
 bool ParseCommandLine(int argc, char** argv, Options& out, std::string& error) {
     Options o;
-    int i = 1;
-    if (argc > 1 && std::strcmp(argv[1], "analytics") == 0) {
-        o.command = "analytics";
-        i = 2;
-    }
-    for (; i < argc; ++i) {
+    for (int i = 1; i < argc; ++i) {
         std::string flag = argv[i];
         auto value = [&](std::string& v) {
             if (i + 1 >= argc) {
@@ -104,10 +99,6 @@ bool ParseCommandLine(int argc, char** argv, Options& out, std::string& error) {
             error = "unknown option '" + flag + "'";
             return false;
         }
-    }
-    if (!o.command.empty() && (o.headless || o.autoplay || !o.scene.empty())) {
-        error = "'" + o.command + "' takes only --data-dir, --assets and --log";
-        return false;
     }
     out = o;
     return true;

@@ -7,7 +7,6 @@
 namespace zv {
 
 struct Options {
-    std::string command;       // "" to play, "analytics" to list queued events
     bool help = false;
     bool headless = false;
     std::string scene;         // one scene instead of the scene list
