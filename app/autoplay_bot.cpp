@@ -108,6 +108,11 @@ void AutoplayBot::Poll(std::vector<InputEvent>& out) {
     phaseFrames++;
     switch (phase) {
         case Phase::Waiting:
+            if (!grounded && v.y < 0) {
+                phase = Phase::Aiming;  // still hopping: aim at the next landing
+                phaseFrames = 0;
+                break;
+            }
             if (!grounded) phaseFrames = 0;
             if (phaseFrames >= kSettleFrames) {
                 Press(out);
