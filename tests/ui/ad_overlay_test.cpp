@@ -147,21 +147,12 @@ TEST_F(AdOverlayTest, RewardedVideoCannotBeClosedDuringItsCountdown) {
 
 TEST_F(AdOverlayTest, AdvertsAreDrawnAndMarked) {
     ShowInterstitial();
-    ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.DisplaySize = ImVec2(540, 960);
-    io.DeltaTime = 1.0f / 60;
-    unsigned char* pixels;
-    int w, h;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    test::GuiContext gui;
     ImGui::NewFrame();
     engine.Frame(1.0f / 60);
     const ImDrawList* top = ImGui::GetForegroundDrawList();
     // The full-screen fill, the badge and its text, the title and the timer.
     EXPECT_GT(top->VtxBuffer.Size, 4 * 6);
-    ImGui::EndFrame();
-    ImGui::DestroyContext();
 }
 
 }  // namespace

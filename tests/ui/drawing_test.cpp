@@ -34,22 +34,6 @@ Bounds Measure(const ImDrawList* list) {
 
 class DrawingTest : public test::UiTest {
 protected:
-    void SetUp() override {
-        test::UiTest::SetUp();
-        ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.DisplaySize = ImVec2(540, 960);
-        io.DeltaTime = 1.0f / 60;
-        unsigned char* pixels;
-        int w, h;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-    }
-    void TearDown() override {
-        if (UIPainter::FrameOpen()) ImGui::EndFrame();
-        ImGui::DestroyContext();
-        test::UiTest::TearDown();
-    }
     // One engine frame inside a GUI frame, as the renderer opens it; the
     // lists stay readable until the next call.
     void DrawFrame() {
@@ -58,6 +42,8 @@ protected:
         engine.Frame(1.0f / 60);
     }
     const ImDrawList* Canvas() { return ImGui::GetBackgroundDrawList(); }
+
+    test::GuiContext gui;
 };
 
 const char* kPanel = R"({"objects": [

@@ -50,14 +50,7 @@ TEST_F(GuiTest, OnGuiLabelsAreRecordedEachFrame) {
 TEST_F(GuiTest, LabelsDrawOnTopInScreenPixels) {
     engine.GetOrAddSystem<UISystem>();
     engine.CreateObject("FPS")->AddComponent<Readout>();
-    ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.DisplaySize = ImVec2(540, 960);
-    io.DeltaTime = 1.0f / 60;
-    unsigned char* pixels;
-    int w, h;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    test::GuiContext gui;
     ImGui::NewFrame();
     engine.Frame(1.0f / 60);
     const ImDrawList* top = ImGui::GetForegroundDrawList();
@@ -69,8 +62,6 @@ TEST_F(GuiTest, LabelsDrawOnTopInScreenPixels) {
     }
     EXPECT_LE(maxY, 960 * 2 / 100 + 2);  // within the label's 19-pixel strip at the top
     EXPECT_LT(minX, 5);
-    ImGui::EndFrame();
-    ImGui::DestroyContext();
 }
 
 TEST(GuiStyle, ZeroFontSizeMeansTheDefault) {

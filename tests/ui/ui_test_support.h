@@ -1,11 +1,13 @@
 #pragma once
-// Shared helpers for the UI tests: a scene built from JSON text, and
-// pointer presses through the input system as a player would make them.
+// Shared helpers for the UI tests: a scene built from JSON text, pointer
+// presses through the input system as a player would make them, and a
+// headless GUI context for drawing tests.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include <imgui.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/application.h"
@@ -14,8 +16,31 @@
 #include "engine/core/scene_loader.h"
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
+#include "engine/ui/ui_painter.h"
 
 namespace zv::test {
+
+// A GUI context with a 540x960 display and its font atlas built, as the
+// renderer would set it up; ends an open frame and goes with the scope.
+class GuiContext {
+public:
+    GuiContext() {
+        ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        io.DisplaySize = ImVec2(540, 960);
+        io.DeltaTime = 1.0f / 60;
+        unsigned char* pixels;
+        int w, h;
+        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    }
+    ~GuiContext() {
+        if (UIPainter::FrameOpen()) ImGui::EndFrame();
+        ImGui::DestroyContext();
+    }
+    GuiContext(const GuiContext&) = delete;
+    GuiContext& operator=(const GuiContext&) = delete;
+};
 
 inline nlohmann::json ParseScene(const std::string& text) {
     nlohmann::json doc;
