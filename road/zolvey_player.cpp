@@ -212,16 +212,15 @@ GameObject* ZolveyPlayer::PlaceStepRoad(int targetLevel, const Vec3& position) {
 }
 
 void ZolveyPlayer::AddThisLevelAirRoad() {
-    Vec3 at = GetPrePefectStepPosistionForThisLevel(VerticalSpeed(), transform().position());
-    if (!PlaceStepRoad(level, at) || !tp || !rb) return;
-    tp->Predict(rb.Get());
-    Vec3 v = rb->velocity();
-    if (glm::length(Vec2(v.x, v.z)) > 1) StartCoroutine(AddCoins(tp->predictionPoints(), transform().position(), at));
+    PlaceStepRoadWithCoins(level, GetPrePefectStepPosistionForThisLevel(VerticalSpeed(), transform().position()));
 }
 
 void ZolveyPlayer::AddUpperLevelAirRoad() {
-    Vec3 at = GetPrePefectStepPosistionForUpperLevel(VerticalSpeed(), transform().position());
-    if (!PlaceStepRoad(level + 1, at) || !tp || !rb) return;
+    PlaceStepRoadWithCoins(level + 1, GetPrePefectStepPosistionForUpperLevel(VerticalSpeed(), transform().position()));
+}
+
+void ZolveyPlayer::PlaceStepRoadWithCoins(int targetLevel, const Vec3& at) {
+    if (!PlaceStepRoad(targetLevel, at) || !tp || !rb) return;
     tp->Predict(rb.Get());
     Vec3 v = rb->velocity();
     if (glm::length(Vec2(v.x, v.z)) > 1) StartCoroutine(AddCoins(tp->predictionPoints(), transform().position(), at));

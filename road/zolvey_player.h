@@ -62,6 +62,8 @@ private:
     float VerticalSpeed() const;
     void ShowTrail(bool on);
     GameObject* PlaceStepRoad(int targetLevel, const Vec3& position);
+    // Places a step road and lays coins along the path predicted anew.
+    void PlaceStepRoadWithCoins(int targetLevel, const Vec3& at);
     void TakeOff(float vy);
 };
 
