@@ -288,8 +288,7 @@ void Engine::Destroy(Component* c, float delay) {
 void Engine::DestroyImmediate(GameObject* go) {
     if (!go || !go->IsAlive()) return;
     DestroyNow(go);
-    CompactLists();
-    std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return !o->IsAlive(); });
+    FreeDead(true);
 }
 
 void Engine::DestroyComponentNow(Component* c) {
@@ -347,17 +346,18 @@ void Engine::ProcessDestroys() {
             freedObjects = true;
         }
     }
-    if (!listsDirty) return;
+    if (listsDirty) FreeDead(freedObjects);
+}
+
+void Engine::FreeDead(bool objectsToo) {
+    // Out of the moment lists first: they must never point at freed memory.
     CompactLists();
-    // Free dead components of live objects, then dead objects.
     for (auto& go : objects) {
         if (go->IsAlive()) {
             std::erase_if(go->components, [](const std::unique_ptr<Component>& c) { return !c->IsAlive(); });
         }
     }
-    if (freedObjects) {
-        std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return !o->IsAlive(); });
-    }
+    if (objectsToo) std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return !o->IsAlive(); });
 }
 
 void Engine::CompactLists() {
@@ -408,13 +408,7 @@ void Engine::UnloadActiveScene() {
     tearingDown = true;
     for (GameObject* go : roots) DestroyNow(go);
     tearingDown = false;
-    CompactLists();
-    for (auto& go : objects) {
-        if (go->IsAlive()) {
-            std::erase_if(go->components, [](const std::unique_ptr<Component>& c) { return !c->IsAlive(); });
-        }
-    }
-    std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return !o->IsAlive(); });
+    FreeDead(true);
     std::erase_if(invokes, [](const InvokeEntry& e) { return !e.owner; });
     std::vector<EngineSystem*> unloading;
     for (EngineSystem* s : SystemsNow(systems, unloading)) s->SceneUnloaded();

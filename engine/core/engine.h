@@ -165,6 +165,8 @@ private:
     void DestroyNow(GameObject* go);
     void DestroyComponentNow(Component* c);
     void CompactLists();
+    // Frees what destruction killed: components, and objects when asked.
+    void FreeDead(bool objectsToo);
     void AddToMomentLists(Component* c);
     // Builds a prefab's objects, unseen; false (and logged) when it cannot.
     bool Stage(const Prefab& prefab, std::vector<std::unique_ptr<GameObject>>& staged);
