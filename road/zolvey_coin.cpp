@@ -3,7 +3,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/registry.h"
 #include "engine/physics/collider.h"
-#include "engine/ui/animation.h"
+#include "engine/animation/animation.h"
 #include "road/zolvey_game_manager.h"
 #include "road/zolvey_player.h"
 

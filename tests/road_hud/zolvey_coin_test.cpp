@@ -18,7 +18,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
-#include "engine/ui/animation.h"
+#include "engine/animation/animation.h"
 #include "road/object_pool.h"
 #include "road/zolvey_coin.h"
 #include "road/zolvey_game_manager.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/ui/animation.h"
-#include "ui_test_support.h"
+#include "engine/animation/animation.h"
+#include "scene_text.h"
 
 namespace zv {
 namespace {
@@ -35,7 +35,7 @@ TEST(AnimationClipMath, WrapModes) {
     }
 }
 
-class AnimationTest : public test::UiTest {
+class AnimationTest : public ::testing::Test {
 protected:
     Animation* Load(const char* wrap) {
         std::string scene = std::string(R"({"objects": [{"name": "Coin", "position": [5, 1, 0], "scale": [2, 2, 2],
@@ -45,6 +45,8 @@ protected:
         return engine.Find("Coin")->GetComponent<Animation>();
     }
     Transform& coin() { return engine.Find("Coin")->transform(); }
+
+    Engine engine;
 };
 
 TEST_F(AnimationTest, PlaysRelativeToTheStartingPose) {

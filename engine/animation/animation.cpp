@@ -1,4 +1,4 @@
-#include "engine/ui/animation.h"
+#include "engine/animation/animation.h"
 
 #include <algorithm>
 #include <cmath>
