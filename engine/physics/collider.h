@@ -10,11 +10,11 @@
 #include "engine/core/math.h"
 #include "engine/core/registry.h"
 #include "engine/physics/collision.h"
+#include "engine/physics/physics_state.h"
 
 namespace zv {
 
 class Rigidbody;
-struct ColliderState;
 
 enum class ShapeKind { Box, Sphere, Capsule };
 
@@ -70,7 +70,7 @@ public:
     void OnDisable() override;
 
     // The physics world's record of it (opaque outside the physics folder).
-    ColliderState* physicsState() const { return state; }
+    ColliderState* physicsState() const { return state.get(); }
 
 protected:
     // Size or shape fields changed: the physics world rebuilds it.
@@ -86,7 +86,7 @@ private:
     int layerValue = 0;
     float frictionValue = 0.6f;
     float bouncinessValue = 0;
-    ColliderState* state = nullptr;  // set while the physics world holds it
+    PhysicsStatePtr<ColliderState> state;  // set while the physics world holds it
 };
 
 }  // namespace zv

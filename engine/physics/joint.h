@@ -11,13 +11,13 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
+#include "engine/physics/physics_state.h"
 
 class btGeneric6DofSpring2Constraint;
 
 namespace zv {
 
 class Rigidbody;
-struct JointState;
 
 class Joint : public Component {
 public:
@@ -74,7 +74,7 @@ private:
     Vec3 connectedAnchorValue{0};
     bool autoConnectedAnchor = true;
     bool collideLinked = false;
-    JointState* state = nullptr;
+    PhysicsStatePtr<JointState> state;  // set while the physics world holds it
 };
 
 }  // namespace zv

@@ -73,6 +73,10 @@ btTransform PoseOf(const Transform& t) { return MakePose(t.position(), t.rotatio
 
 }  // namespace
 
+void PhysicsStateDeleter::operator()(BodyState* s) const { delete s; }
+void PhysicsStateDeleter::operator()(ColliderState* s) const { delete s; }
+void PhysicsStateDeleter::operator()(JointState* s) const { delete s; }
+
 bool QueryFilter::Accepts(const Collider* c) const {
     if (!c || !c->physicsState()) return false;
     if (c->isTrigger() && !triggers) return false;
@@ -123,18 +127,15 @@ PhysicsWorld::~PhysicsWorld() {
     // Components normally leave first; cut loose any that are still here.
     for (Joint* j : joints) {
         DropJoint(*j->state);
-        delete j->state;
-        j->state = nullptr;
+        j->state.reset();
     }
     for (Collider* c : colliders) {
         RemoveOwn(*c->state);
-        delete c->state;
-        c->state = nullptr;
+        c->state.reset();
     }
     for (Rigidbody* rb : bodies) {
         RemoveFromWorld(rb->state->solid);
-        delete rb->state;
-        rb->state = nullptr;
+        rb->state.reset();
     }
     Destroy();
 }
@@ -243,10 +244,9 @@ void PhysicsWorld::WakeAround(const btCollisionObject* obj) {
 // ---- joining and leaving -------------------------------------------------
 
 void PhysicsWorld::Add(Rigidbody* rb) {
-    auto* s = new BodyState;
-    s->world = this;
-    s->rb = rb;
-    rb->state = s;
+    rb->state.reset(new BodyState);
+    rb->state->world = this;
+    rb->state->rb = rb;
     bodies.push_back(rb);
     for (Joint* j : joints) {
         if (j->connectedBody() == rb || &j->gameObject() == &rb->gameObject()) j->state->dirty = true;
@@ -269,7 +269,7 @@ void PhysicsWorld::Add(Rigidbody* rb) {
 }
 
 void PhysicsWorld::Remove(Rigidbody* rb) {
-    BodyState* s = rb->state;
+    BodyState* s = rb->state.get();
     if (!s) return;
     if (s->built()) {
         WakeTouching(s->rigid());
@@ -292,37 +292,33 @@ void PhysicsWorld::Remove(Rigidbody* rb) {
     s->solid.object.reset();
     s->solid.ClearShape();
     std::erase(bodies, rb);
-    delete s;
-    rb->state = nullptr;
+    rb->state.reset();
 }
 
 void PhysicsWorld::Add(Collider* c) {
-    auto* cs = new ColliderState;
-    cs->world = this;
-    cs->collider = c;
-    cs->id = nextColliderId++;
-    c->state = cs;
+    c->state.reset(new ColliderState);
+    c->state->world = this;
+    c->state->collider = c;
+    c->state->id = nextColliderId++;
     colliders.push_back(c);
     pending.push_back(c);
 }
 
 void PhysicsWorld::Remove(Collider* c, bool tell) {
-    ColliderState* cs = c->state;
+    ColliderState* cs = c->state.get();
     if (!cs) return;
     tracker.Forget(c, cs->id, tell);
     if (cs->holder && cs->holder->object) WakeTouching(cs->holder->object.get());
     Detach(c);
     std::erase(colliders, c);
     std::erase(pending, c);
-    delete cs;
-    c->state = nullptr;
+    c->state.reset();
 }
 
 void PhysicsWorld::Add(Joint* j) {
-    auto* js = new JointState;
-    js->world = this;
-    js->joint = j;
-    j->state = js;
+    j->state.reset(new JointState);
+    j->state->world = this;
+    j->state->joint = j;
     joints.push_back(j);
 }
 
@@ -330,8 +326,7 @@ void PhysicsWorld::Remove(Joint* j) {
     if (!j->state) return;
     DropJoint(*j->state);
     std::erase(joints, j);
-    delete j->state;
-    j->state = nullptr;
+    j->state.reset();
 }
 
 Rigidbody* PhysicsWorld::FindOwner(Collider* c) const {
@@ -400,7 +395,7 @@ void PhysicsWorld::BodySettingsChanged(Rigidbody* rb) {
 }
 
 void PhysicsWorld::BodyMassChanged(Rigidbody* rb) {
-    BodyState* s = rb->state;
+    BodyState* s = rb->state.get();
     if (!s || !s->built() || rb->isKinematic()) return;
     btRigidBody* body = s->rigid();
     btVector3 inertia(0, 0, 0);
@@ -416,7 +411,7 @@ void PhysicsWorld::BodyMassChanged(Rigidbody* rb) {
 }
 
 void PhysicsWorld::ColliderChanged(Collider* c) {
-    ColliderState* cs = c->state;
+    ColliderState* cs = c->state.get();
     if (!cs) return;
     cs->dirty = true;
     if (cs->owner && cs->owner->state) cs->owner->state->dirty = true;
@@ -428,26 +423,38 @@ void PhysicsWorld::JointChanged(Joint* j) {
 
 // ---- bodies ---------------------------------------------------------------
 
+// A body is rebuilt in steps: its Bullet object (once), the shape from its
+// solid parts, how it moves (kind, mass), whether it is swept, and then it
+// goes back into the world where it is.
 void PhysicsWorld::RebuildBody(BodyState& s) {
-    Rigidbody& rb = *s.rb;
     if (!s.built()) {
-        btRigidBody::btRigidBodyConstructionInfo info(rb.mass(), nullptr, nullptr);
-        s.solid.object = std::make_unique<btRigidBody>(info);
-        s.solid.object->setUserPointer(&s.solid);
-        s.solid.body = &rb;
-        btRigidBody* body = s.rigid();
-        body->setLinearVelocity(ToBt(rb.linearVelocityValue));
-        body->setAngularVelocity(ToBt(rb.angularVelocityValue));
+        CreateBody(s);
     } else {
         WakeTouching(s.rigid());
         RemoveFromWorld(s.solid);
     }
-    btRigidBody* body = s.rigid();
-    Transform& t = rb.transform();
-    const btTransform pose = PoseOf(t);
-    const btTransform inverse = pose.inverse();
+    const btTransform pose = PoseOf(s.rb->transform());
+    const bool hasSolid = BuildBodyShape(s, pose);
+    SetBodyMotion(s, hasSolid);
+    SetContinuousCollision(s, hasSolid);
+    PlaceBody(s, pose, hasSolid);
+}
 
-    // Work out every part's place and size; solid ones go into the shape.
+void PhysicsWorld::CreateBody(BodyState& s) {
+    Rigidbody& rb = *s.rb;
+    btRigidBody::btRigidBodyConstructionInfo info(rb.mass(), nullptr, nullptr);
+    s.solid.object = std::make_unique<btRigidBody>(info);
+    s.solid.object->setUserPointer(&s.solid);
+    s.solid.body = &rb;
+    s.rigid()->setLinearVelocity(ToBt(rb.linearVelocityValue));
+    s.rigid()->setAngularVelocity(ToBt(rb.angularVelocityValue));
+}
+
+// Works out every part's place and size; the solid ones make the body's
+// shape (a compound when there are several or one sits off the origin).
+// Returns whether the body has a solid part.
+bool PhysicsWorld::BuildBodyShape(BodyState& s, const btTransform& pose) {
+    const btTransform inverse = pose.inverse();
     std::vector<Collider*> solids;
     for (Collider* c : s.colliders) {
         ColliderState& cs = *c->state;
@@ -480,7 +487,19 @@ void PhysicsWorld::RebuildBody(BodyState& s) {
         }
         s.solid.shape = std::move(compound);
     }
+    btRigidBody* body = s.rigid();
     body->setCollisionShape(s.solid.shape.get());
+    if (!solids.empty()) {
+        body->setFriction(solids[0]->friction());
+        body->setRestitution(solids[0]->bounciness());
+    }
+    return !solids.empty();
+}
+
+// Kinematic or dynamic, and the mass and inertia of a dynamic body.
+void PhysicsWorld::SetBodyMotion(BodyState& s, bool hasSolid) {
+    Rigidbody& rb = *s.rb;
+    btRigidBody* body = s.rigid();
     int flags = body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     flags &= ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (rb.isKinematic()) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -495,31 +514,35 @@ void PhysicsWorld::RebuildBody(BodyState& s) {
     } else {
         btVector3 inertia(0.1f, 0.1f, 0.1f);
         inertia *= rb.mass();
-        if (!solids.empty()) s.solid.shape->calculateLocalInertia(rb.mass(), inertia);
+        if (hasSolid) s.solid.shape->calculateLocalInertia(rb.mass(), inertia);
         body->setMassProps(rb.mass(), inertia);
-        if (!solids.empty()) {
-            // A body that moves more than half its size in a step is swept,
-            // so a fast fall cannot pass through what it lands on.
-            btVector3 centre;
-            btScalar radius = 0;
-            s.solid.shape->getBoundingSphere(centre, radius);
-            body->setCcdMotionThreshold(radius * 0.5f);
-            body->setCcdSweptSphereRadius(radius * 0.4f);
-        }
     }
     body->updateInertiaTensor();
-    if (!solids.empty()) {
-        body->setFriction(solids[0]->friction());
-        body->setRestitution(solids[0]->bounciness());
-    }
+}
+
+// A body that moves more than half its size in a step is swept, so a fast
+// fall cannot pass through what it lands on.
+void PhysicsWorld::SetContinuousCollision(BodyState& s, bool hasSolid) {
+    if (s.rb->isKinematic() || !hasSolid) return;
+    btVector3 centre;
+    btScalar radius = 0;
+    s.solid.shape->getBoundingSphere(centre, radius);
+    s.rigid()->setCcdMotionThreshold(radius * 0.5f);
+    s.rigid()->setCcdSweptSphereRadius(radius * 0.4f);
+}
+
+// Back into the world at its object's pose, with its settings.
+void PhysicsWorld::PlaceBody(BodyState& s, const btTransform& pose, bool hasSolid) {
+    btRigidBody* body = s.rigid();
     body->setWorldTransform(pose);
     body->setInterpolationWorldTransform(pose);
     s.solid.trigger = false;
     int group, mask;
-    GroupOfBody(rb, !solids.empty(), group, mask);
+    GroupOfBody(*s.rb, hasSolid, group, mask);
     AddToWorld(s.solid, group, mask);
     ApplyBodySettings(s);
     body->activate(true);
+    Transform& t = s.rb->transform();
     s.seenVersion = t.WorldVersion();
     s.seenScale = t.lossyScale();
     s.dirty = false;

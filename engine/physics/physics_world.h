@@ -154,6 +154,11 @@ private:
     void Attach(Collider* c, Rigidbody* owner);
     void Detach(Collider* c);
     void RebuildBody(BodyState& s);
+    void CreateBody(BodyState& s);
+    bool BuildBodyShape(BodyState& s, const btTransform& pose);
+    void SetBodyMotion(BodyState& s, bool hasSolid);
+    void SetContinuousCollision(BodyState& s, bool hasSolid);
+    void PlaceBody(BodyState& s, const btTransform& pose, bool hasSolid);
     void ApplyBodySettings(BodyState& s);
     void CheckBodyMoved(BodyState& s);
     void RebuildOwn(ColliderState& cs);

@@ -11,10 +11,9 @@
 #include "engine/core/field_codec.h"
 #include "engine/core/math.h"
 #include "engine/core/registry.h"
+#include "engine/physics/physics_state.h"
 
 namespace zv {
-
-struct BodyState;
 
 enum class ForceMode {
     Force = 0,           // newtons, over the step (mass matters)
@@ -103,7 +102,7 @@ public:
     void OnDisable() override;
 
     // The physics world's record of it (opaque outside the physics folder).
-    BodyState* physicsState() const { return state; }
+    BodyState* physicsState() const { return state.get(); }
 
 private:
     friend class PhysicsWorld;
@@ -120,7 +119,7 @@ private:
     // Until the body is built these hold its velocities.
     Vec3 linearVelocityValue{0};
     Vec3 angularVelocityValue{0};
-    BodyState* state = nullptr;  // set while the physics world holds it
+    PhysicsStatePtr<BodyState> state;  // set while the physics world holds it
 };
 
 }  // namespace zv
