@@ -45,6 +45,7 @@ std::string Usage() {
            "  --size WxH         window or screen size in pixels (default: 540x960)\n"
            "  --screenshot FILE  save the last frame as a PNG (with --frames)\n"
            "  --autoplay         a built-in player bot plays the road game\n"
+           "  --version          print the version and the commit it was built from\n"
            "  --help             show this text\n";
 }
 
@@ -63,6 +64,8 @@ bool ParseCommandLine(int argc, char** argv, Options& out, std::string& error) {
         std::string v;
         if (flag == "--help" || flag == "-h") {
             o.help = true;
+        } else if (flag == "--version") {
+            o.version = true;
         } else if (flag == "--headless") {
             o.headless = true;
         } else if (flag == "--autoplay") {

@@ -8,6 +8,7 @@ namespace zv {
 
 struct Options {
     bool help = false;
+    bool version = false;
     bool headless = false;
     std::string scene;         // one scene instead of the scene list
     std::string list = "road"; // which list of assets/build.json

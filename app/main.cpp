@@ -5,6 +5,7 @@
 #include "app/autoplay_bot.h"
 #include "app/command_line.h"
 #include "app/game_app.h"
+#include "engine/core/build_info.h"
 #include "engine/core/log.h"
 #include "sdk/analytics/analytics_command.h"
 
@@ -16,6 +17,10 @@ int main(int argc, char** argv) {
     if (!zv::ParseCommandLine(argc, argv, options, error)) {
         std::fprintf(stderr, "zolvey: %s\n\n%s", error.c_str(), zv::Usage().c_str());
         return 2;
+    }
+    if (options.version) {
+        std::printf("zolvey %s\n", zv::BuildInfo::Describe().c_str());
+        return 0;
     }
     if (options.help) {
         std::printf("%s", zv::Usage().c_str());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/build_info.h"
 #include "engine/core/log.h"
 #include "sdk/net/http_client.h"
 
@@ -112,6 +113,7 @@ std::string EventUploader::BatchBody(const std::string& appInstanceId,
                                      const std::vector<QueuedEvent>& events) {
     nlohmann::json body;
     body["app_instance_id"] = appInstanceId;
+    body["app_version"] = BuildInfo::Version();
     body["user_properties"] = nlohmann::json::object();
     for (const auto& [name, value] : userProperties) body["user_properties"][name] = value;
     body["events"] = nlohmann::json::array();

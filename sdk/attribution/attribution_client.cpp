@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "engine/core/application.h"
+#include "engine/core/build_info.h"
 #include "engine/core/build_settings.h"
 #include "engine/core/log.h"
 #include "sdk/attribution/install_id.h"
@@ -116,7 +117,7 @@ void AttributionClient::Run() {
 void AttributionClient::Deliver(int64_t time) {
     SessionPing ping;
     ping.app = Application::productName();
-    ping.version = BuildSettings::String("version", "1.0");
+    ping.version = BuildInfo::Version();
     ping.installId = InstallId::Get();
     ping.time = time;
     const std::string body = ping.ToJson();

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/core/build_info.h"
 #include "engine/core/log.h"
 #include "sdk/analytics/analytics_client.h"
 #include "tests/sdk_remoteconfig/test_server.h"
@@ -109,6 +110,7 @@ TEST_F(EventUploaderTest, BatchesCarryIdUserPropertiesAndEvents) {
     ASSERT_GE(batches.size(), 3u);
     for (const auto& b : batches) {
         EXPECT_EQ(b["app_instance_id"], client.AppInstanceId());
+        EXPECT_EQ(b["app_version"], BuildInfo::Version());
         EXPECT_EQ(b["user_properties"], (nlohmann::json{{"ns_userprop_custom", "default"}}));
         EXPECT_LE(b["events"].size(), kMaxBatchEvents);
         for (const auto& e : b["events"]) {

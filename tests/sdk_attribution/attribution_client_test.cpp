@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/build_info.h"
 #include "engine/core/build_settings.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
@@ -100,7 +101,6 @@ protected:
     }
     void UseEndpoint(const std::string& url) {
         BuildSettings::Set({{"productName", "Zolvey"},
-                            {"version", "1.2.3"},
                             {"attribution", {{"apiKey", kKey}, {"endpoint", url}}}});
     }
     std::filesystem::path dir;
@@ -126,7 +126,7 @@ TEST_F(AttributionClientTest, SendsTheSessionPingToTheEndpoint) {
     EXPECT_EQ(got[0].contentType, "application/json");
     json ping = json::parse(got[0].body);
     EXPECT_EQ(ping["app"], "Zolvey");
-    EXPECT_EQ(ping["version"], "1.2.3");
+    EXPECT_EQ(ping["version"], BuildInfo::Version());
     EXPECT_EQ(ping["time"], 1700000000);
     EXPECT_EQ(ping["install_id"], InstallId::Get());
     EXPECT_TRUE(log->ContainsSubstring("Attribution: session ping sent to " + collector.Url()));
@@ -159,7 +159,7 @@ TEST_F(AttributionClientTest, WithoutEndpointThePingGoesToTheLogWithoutTheKey) {
     auto& client = AttributionClient::GetInstance(kKey);
     client.Connect();
     ASSERT_TRUE(client.WaitIdle(10s));
-    std::string expected = json{{"app", "Zolvey"}, {"version", "1.2.3"}, {"install_id", InstallId::Get()},
+    std::string expected = json{{"app", "Zolvey"}, {"version", BuildInfo::Version()}, {"install_id", InstallId::Get()},
                                 {"time", 1700000000}}
                                .dump();
     EXPECT_TRUE(log->Contains("Attribution: no endpoint set; session ping recorded: " + expected));
