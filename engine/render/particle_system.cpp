@@ -162,7 +162,8 @@ static const Registration<ParticleSystem> reg("ParticleSystem", [](TypeBuilder<P
         .Field("emission", &ParticleSystem::emission)
         .Field("shape", &ParticleSystem::shape)
         .Field("sizeOverLifetime", &ParticleSystem::sizeOverLifetime)
-        .Field("alphaOverLifetime", &ParticleSystem::alphaOverLifetime);
+        .Field("alphaOverLifetime", &ParticleSystem::alphaOverLifetime)
+        .Field("drag", &ParticleSystem::drag);
 });
 
 void ParticleEmissionModule::SetBurst(int index, const ParticleBurst& burst) {
@@ -302,11 +303,12 @@ void ParticleSystem::Simulate(float dt) {
     if (dt <= 0) return;
     Vec3 gravity(0, kGravity * main.gravityModifier, 0);
     if (!main.worldSpace && !main.screenSpace) gravity = glm::inverse(transform().rotation()) * gravity;
+    const float keepSpeed = drag > 0 ? std::exp(-drag * dt) : 1;
     size_t kept = 0;
     for (Particle& p : particles) {
         p.remainingLifetime -= dt;
         if (p.remainingLifetime <= 0) continue;
-        p.velocity += gravity * dt;
+        p.velocity = (p.velocity + gravity * dt) * keepSpeed;
         p.position += p.velocity * dt;
         particles[kept++] = p;
     }

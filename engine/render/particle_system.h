@@ -10,11 +10,13 @@
 //             "simulationSpace": "world", "screenSpace": false, "randomSeed": 0},
 //    "emission": {"enabled": true, "rateOverTime": 0, "bursts": [{"time": 0, "count": 20}]},
 //    "shape": {"shape": "sphere", "radius": 0.2, "angle": 25},
-//    "sizeOverLifetime": 0.2, "alphaOverLifetime": 0}
+//    "sizeOverLifetime": 0.2, "alphaOverLifetime": 0, "drag": 0}
 // A number or [min, max] for startLifetime, startSpeed and startSize; a
 // colour or a list of two colours for startColor (picked between).
 // sizeOverLifetime / alphaOverLifetime: the factor reached at the end of a
-// particle's life (linear from 1).
+// particle's life (linear from 1). drag: how fast particles lose speed, per
+// second (speed falls by e^-drag each second), so that a burst can fly
+// out and come to rest where scripts then move each particle themselves.
 //
 // simulationSpace "local" keeps particles in the object's space (they move
 // with it); "world" leaves them where they were emitted. With screenSpace,
@@ -26,6 +28,10 @@
 // playing once its last particle has died. Stop() stops emitting at once
 // and isPlaying() turns false; live particles go on until their lifetime
 // ends (Stop(true) clears them).
+//
+// Scripts may read the live particles, change them (position, start
+// colour, ...) and write them back; particle i stays particle i while it
+// lives (the dead leave the list without reordering the others).
 
 #include <cstdint>
 #include <vector>
@@ -125,6 +131,7 @@ public:
     ParticleShapeModule shape;
     float sizeOverLifetime = 1;
     float alphaOverLifetime = 1;
+    float drag = 0;
 
     void Play(bool withChildren = true);
     void Stop(bool withChildren = true, bool clear = false);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/render/particle_system.h"
 
@@ -145,6 +147,60 @@ TEST_F(Particles, GravityPullsDownAndSameSeedRepeats) {
     auto a = positions(7), b = positions(7), c = positions(8);
     EXPECT_EQ(a, b);
     EXPECT_NE(a, c);
+}
+
+// As a coin flight runs one: a screen-space burst flies out and comes to
+// rest, then a script moves each particle to a target itself, hides the
+// ones that arrived and stops the system; the hidden ones live on until
+// their lifetime ends.
+TEST_F(Particles, ScriptedFlightMovesEachParticleToItsTarget) {
+    ParticleSystem* ps = Make(false, 5, 4);
+    ps->main.screenSpace = true;
+    ps->main.startSpeed = 400;
+    ps->main.randomSeed = 3;
+    ps->shape.shape = ParticleShape::Circle;
+    ps->shape.radius = 0;
+    ps->drag = 8;
+    ps->transform().SetPosition({270, 480, 0});
+    ps->emission.SetBurst(0, ParticleBurst{0, 6});
+    ps->Play();
+    Frames(50);  // one second
+    std::vector<Particle> list;
+    ASSERT_EQ(ps->GetParticles(list), 6);
+    std::vector<Vec3> starts;
+    std::vector<uint32_t> ids;
+    for (const Particle& p : list) {
+        EXPECT_GT(Distance(p.position, Vec3(270, 480, 0)), 40) << "flew out";
+        EXPECT_LT(glm::length(p.velocity), 1.0f) << "and came to rest";
+        starts.push_back(p.position);
+        ids.push_back(p.randomSeed);
+    }
+    const Vec3 target(500, 900, 0);
+    const float travel = 0.5f;
+    std::vector<bool> arrived(6, false);
+    for (int frame = 0; frame < 40; ++frame) {
+        ps->GetParticles(list);
+        for (size_t i = 0; i < list.size(); ++i) {
+            ASSERT_EQ(list[i].randomSeed, ids[i]) << "particle " << i << " is still the same one";
+            Vec3 d = target - list[i].position;
+            float step = Distance(target, starts[i]) / travel * 0.02f;
+            float len = glm::length(d);
+            list[i].position += len <= step ? d : d / len * step;
+            if (len < 0.05f) {
+                list[i].startColor = Color(0, 0, 0, 0);
+                arrived[i] = true;
+            }
+        }
+        ps->SetParticles(list);
+        Frames(1);
+    }
+    EXPECT_EQ(std::count(arrived.begin(), arrived.end(), true), 6);
+    ps->Stop();
+    EXPECT_FALSE(ps->isPlaying());
+    EXPECT_EQ(ps->particleCount(), 6);
+    EXPECT_EQ(ps->Particles()[0].startColor, Color(0, 0, 0, 0));
+    Frames(150);  // past the four seconds of lifetime
+    EXPECT_EQ(ps->particleCount(), 0);
 }
 
 }  // namespace
