@@ -110,6 +110,7 @@ void ZolveyGameManager::UpdateSwipeData() {
     }
     if (!canSwipe || !currentDrag) return;
     currentDrag->BeDrag();
+    currentDragPushed = true;
     if (currentDrag->GetDragOffset() < dragRadius && currentDrag->rb) {
         currentDrag->rb->AddForce(Vec3(0, -1, 0) * float(dragForce), ForceMode::Force);
     }
@@ -117,9 +118,14 @@ void ZolveyGameManager::UpdateSwipeData() {
 
 void ZolveyGameManager::ResetSwipeData() {
     endPositionOfTouch = startPositionOfTouch;
-    lastDrag = currentDrag;
-    lastLeftFixed = currentLeftFixed;
-    lastRightFixed = currentRightFixed;
+    // Only a touch that pushed becomes the previous stretch: a block never
+    // pushed never comes to rest, so it would veto every later touch.
+    if (currentDragPushed) {
+        lastDrag = currentDrag;
+        lastLeftFixed = currentLeftFixed;
+        lastRightFixed = currentRightFixed;
+    }
+    currentDragPushed = false;
     currentDrag = player ? player->GetNextDrag() : nullptr;
     moveBlocks.clear();
     if (!currentDrag) {

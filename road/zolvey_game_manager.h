@@ -65,6 +65,8 @@ private:
     GameObject* PlaceAnchor(GameObject* block);
     void ConnectEnds(Road* leftRoad, Road* rightRoad);
 
+    bool currentDragPushed = false;  // the touch in progress pushed its block
+
     static inline Ref<ZolveyGameManager> instance;
 };
 

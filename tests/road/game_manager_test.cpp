@@ -134,14 +134,18 @@ TEST_F(GameManagerTest, StretchAnchorsAndTheVeto) {
     EXPECT_FALSE(anchorR);
     EXPECT_EQ(gm->currentLeftFixed.Get(), Block(5));
 
-    // A vetoed touch's block is never pushed, so never found at rest: the
-    // touch after it is still judged against the last anchored ends.
+    // A vetoed touch pushed nothing, so it does not become the previous
+    // stretch: the touches after it are judged against block 6 and its ends,
+    // and are allowed once block 6 is found at rest.
+    StartTouchOn(7);
+    EXPECT_FALSE(gm->canSwipe);
+    EndTouch();
     StartTouchOn(7);
     EXPECT_FALSE(gm->canSwipe);
     EndTouch();
     Block(6)->IsStatic = true;
-    StartTouchOn(6);
-    EXPECT_FALSE(gm->canSwipe);
+    StartTouchOn(7);
+    EXPECT_TRUE(gm->canSwipe);
     EndTouch();
 }
 
@@ -155,14 +159,29 @@ TEST_F(GameManagerTest, TheRestingExceptionAndReadyNeverVeto) {
     gm->gameState = GameState::Playing;
     runner->direction = MoveDirection::Up;
     StartTouchOn(4);
-    EXPECT_FALSE(gm->canSwipe);
+    EXPECT_TRUE(gm->canSwipe) << "the touches in Ready pushed nothing";
     EndTouch();
     StartTouchOn(3);
     EXPECT_FALSE(gm->canSwipe);
     EndTouch();
-    Block(3)->IsStatic = true;  // the vetoed touch's block is found at rest
-    StartTouchOn(4);
+    Block(4)->IsStatic = true;  // the pushed block is found at rest
+    StartTouchOn(3);
     EXPECT_TRUE(gm->canSwipe);
+}
+
+// A first drag straight down starts the run without pushing; its block never
+// comes to rest, so it must not veto the touches after it.
+TEST_F(GameManagerTest, AStraightDownFirstDragDoesNotLockTheGame) {
+    engine.GetOrAddSystem<InputSystem>();
+    runner->direction = MoveDirection::Up;
+    StartTouchOn(3);
+    Touch(InputEvent::Type::PointerMove, 100, 199);
+    EXPECT_FLOAT_EQ(FrameSpeedChange(3), 0);
+    EXPECT_EQ(gm->gameState, GameState::Start);
+    EndTouch(100, 199);
+    StartTouchOn(3);  // the same stretch again
+    EXPECT_TRUE(gm->canSwipe);
+    EXPECT_LT(FrameSpeedChange(3), 0);
 }
 
 TEST_F(GameManagerTest, AStepRoadTouchGathersNothingKeepsAnchorsAndIsNeverVetoedAfter) {
