@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
 #include "engine/core/engine.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
@@ -44,8 +46,18 @@ bool ContactTracker::Quiet() const {
     return !e || e->isTearingDown();
 }
 
-void ContactTracker::Gather(btCollisionDispatcher& dispatcher) {
+void ContactTracker::Gather(btCollisionWorld& world) {
     points.clear();
+    GatherContacts(world);
+    GatherOverlaps(world);
+    // Sorted in place (a stable sort would take a buffer every step).
+    std::sort(points.begin(), points.end(), [](const Point& x, const Point& y) {
+        return x.key < y.key || (x.key == y.key && x.order < y.order);
+    });
+}
+
+void ContactTracker::GatherContacts(btCollisionWorld& world) {
+    btDispatcher& dispatcher = *world.getDispatcher();
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -53,12 +65,9 @@ void ContactTracker::Gather(btCollisionDispatcher& dispatcher) {
         if (n == 0) continue;
         auto* o0 = static_cast<const PhysObject*>(m->getBody0()->getUserPointer());
         auto* o1 = static_cast<const PhysObject*>(m->getBody1()->getUserPointer());
-        if (!o0 || !o1) continue;
-        const bool trigger = o0->trigger || o1->trigger;
+        if (!o0 || !o1 || o0->trigger || o1->trigger) continue;
         for (int k = 0; k < n; ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
-            // A trigger counts only real overlap, not the contact margin.
-            if (trigger && pt.getDistance() > 0) continue;
             Collider* c0 = o0->PartAt(pt.m_index0);
             Collider* c1 = o1->PartAt(pt.m_index1);
             if (!c0 || !c1 || c0 == c1 || !c0->state || !c1->state) continue;
@@ -68,7 +77,6 @@ void ContactTracker::Gather(btCollisionDispatcher& dispatcher) {
             p.b = p.aIsBody0 ? c1 : c0;
             p.key.a = p.a->state->id;
             p.key.b = p.b->state->id;
-            p.key.trigger = trigger;
             p.onBody0 = FromBt(pt.getPositionWorldOnA());
             p.onBody1 = FromBt(pt.getPositionWorldOnB());
             p.normalOnBody1 = FromBt(pt.m_normalWorldOnB);
@@ -78,9 +86,90 @@ void ContactTracker::Gather(btCollisionDispatcher& dispatcher) {
             points.push_back(p);
         }
     }
-    // Sorted in place (a stable sort would take a buffer every step).
-    std::sort(points.begin(), points.end(), [](const Point& x, const Point& y) {
-        return x.key < y.key || (x.key == y.key && x.order < y.order);
+}
+
+// Where an object is now, after the step: a trigger on a body is placed with
+// it before the next step, so it is taken from the body's pose here.
+btTransform ContactTracker::PoseNow(const PhysObject& o, const btCollisionObject& obj) {
+    if (o.trigger && o.body && o.body->state && o.body->state->built() && o.parts.size() == 1 &&
+        o.parts[0]->state) {
+        return o.body->state->rigid()->getWorldTransform() * o.parts[0]->state->local;
+    }
+    return obj.getWorldTransform();
+}
+
+namespace {
+
+enum class Overlap { No, Yes, Unknown };
+
+// Whether two convex shapes overlap by more than touching. Bullet's GJK works
+// on the shapes without their margins (a sphere is its centre), so the cores
+// overlap, or come closer than the two margins.
+Overlap ConvexOverlap(const btConvexShape& a, const btTransform& ta, const btConvexShape& b, const btTransform& tb) {
+    btGjkEpaSolver2::sResults r;
+    const btVector3 guess = tb.getOrigin() - ta.getOrigin();
+    if (btGjkEpaSolver2::Distance(&a, ta, &b, tb, guess.fuzzyZero() ? btVector3(1, 0, 0) : guess, r)) {
+        return r.distance < a.getMargin() + b.getMargin() ? Overlap::Yes : Overlap::No;
+    }
+    return r.status == btGjkEpaSolver2::sResults::Penetrating ? Overlap::Yes : Overlap::Unknown;
+}
+
+// Calls f(part index, convex shape, its world pose) for each part of an object.
+template <class F>
+void ForEachPart(const btCollisionShape* shape, const btTransform& pose, F&& f) {
+    if (shape->isCompound()) {
+        auto* compound = static_cast<const btCompoundShape*>(shape);
+        for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+            const btCollisionShape* child = compound->getChildShape(i);
+            if (child->isConvex()) {
+                f(i, *static_cast<const btConvexShape*>(child), pose * compound->getChildTransform(i));
+            }
+        }
+    } else if (shape->isConvex()) {
+        f(-1, *static_cast<const btConvexShape*>(shape), pose);
+    }
+}
+
+}  // namespace
+
+void ContactTracker::GatherOverlaps(btCollisionWorld& world) {
+    // The broadphase pairs are the candidates (their boxes overlapped at the
+    // step); the filter groups have been applied to them already.
+    btBroadphasePairArray& candidates = world.getPairCache()->getOverlappingPairArray();
+    btDispatcher& dispatcher = *world.getDispatcher();
+    for (int i = 0; i < candidates.size(); ++i) {
+        const btBroadphasePair& bp = candidates[i];
+        auto* x = static_cast<const btCollisionObject*>(bp.m_pProxy0->m_clientObject);
+        auto* y = static_cast<const btCollisionObject*>(bp.m_pProxy1->m_clientObject);
+        auto* ox = static_cast<const PhysObject*>(x->getUserPointer());
+        auto* oy = static_cast<const PhysObject*>(y->getUserPointer());
+        if (!ox || !oy || !(ox->trigger || oy->trigger)) continue;
+        if (!dispatcher.needsCollision(x, y)) continue;
+        AddOverlap(*x, *y);
+    }
+}
+
+void ContactTracker::AddOverlap(const btCollisionObject& x, const btCollisionObject& y) {
+    auto& ox = *static_cast<const PhysObject*>(x.getUserPointer());
+    auto& oy = *static_cast<const PhysObject*>(y.getUserPointer());
+    ForEachPart(x.getCollisionShape(), PoseNow(ox, x), [&](int ix, const btConvexShape& sx, const btTransform& tx) {
+        ForEachPart(y.getCollisionShape(), PoseNow(oy, y), [&](int iy, const btConvexShape& sy, const btTransform& ty) {
+            Collider* cx = ox.PartAt(ix);
+            Collider* cy = oy.PartAt(iy);
+            if (!cx || !cy || cx == cy || !cx->state || !cy->state) return;
+            Point p;
+            p.aIsBody0 = cx->state->id < cy->state->id;
+            p.a = p.aIsBody0 ? cx : cy;
+            p.b = p.aIsBody0 ? cy : cx;
+            p.key.a = p.a->state->id;
+            p.key.b = p.b->state->id;
+            p.key.trigger = true;
+            const Overlap o = ConvexOverlap(sx, tx, sy, ty);
+            // A test that cannot tell (shapes just touching) keeps what was.
+            if (o == Overlap::No || (o == Overlap::Unknown && !FindPair(p.key))) return;
+            p.order = uint32_t(points.size());
+            points.push_back(p);
+        });
     });
 }
 

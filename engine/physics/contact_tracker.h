@@ -10,18 +10,23 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 
-class btCollisionDispatcher;
+class btCollisionObject;
+class btCollisionWorld;
+class btTransform;
 
 namespace zv {
 
 class Collider;
 class Component;
 struct Collision;
+struct PhysObject;
 
 class ContactTracker {
 public:
-    // Reads this step's touching pairs from Bullet's contact manifolds.
-    void Gather(btCollisionDispatcher& dispatcher);
+    // Reads this step's touching pairs: solid pairs from Bullet's contact
+    // manifolds, trigger pairs from a fresh test of their shapes' overlap
+    // (a manifold can hold no point for a step while the shapes overlap).
+    void Gather(btCollisionWorld& world);
     // Calls the listening components of both sides: exits, enters, stays.
     void Dispatch();
     // The collider leaves the world: its pairs end now.
@@ -58,6 +63,10 @@ private:
         uint32_t order = 0;     // gathering order: keeps equal keys in a fixed order
     };
 
+    void GatherContacts(btCollisionWorld& world);
+    void GatherOverlaps(btCollisionWorld& world);
+    void AddOverlap(const btCollisionObject& x, const btCollisionObject& y);
+    static btTransform PoseNow(const PhysObject& o, const btCollisionObject& obj);
     Pair* FindPair(const Key& k);
     void TellExit(const Pair& p);
     void TellEnter(const Pair& p, bool stay);

@@ -819,7 +819,7 @@ void PhysicsWorld::Step(float dt) {
     world->stepSimulation(dt, 0, dt);
     ++steps;
     WriteBack();
-    tracker.Gather(*dispatcher);
+    tracker.Gather(*world);
     tracker.Dispatch();
 }
 

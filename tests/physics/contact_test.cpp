@@ -79,6 +79,93 @@ TEST_F(ContactTest, TriggerEntersAndExitsOnceForBothObjects) {
     EXPECT_NEAR(engine.Find("Ball")->GetComponent<Rigidbody>()->velocity().x, 5, 1e-4f);
 }
 
+// A finish volume like the road game's (a thin wall 2 wide and 400 tall) and
+// the runner (a sphere of radius 0.5, with gravity) passing it in ways that
+// keep one overlap for many steps: told once in, once out.
+TEST_F(ContactTest, ARunnerSlidingAlongOrFallingThroughAVolumeOverlapsItOnce) {
+    struct Case {
+        const char* how;
+        Vec3 start, velocity;
+        bool gravity;
+        int steps;
+    };
+    const Case cases[] = {
+        // Half in through the near face, sliding down along it and then up.
+        {"sliding down the face", {-1.2f, 210, 0}, {0, -20, 0}, false, 1100},
+        {"sliding up the face", {-1.2f, -210, 0}, {0, 20, 0}, false, 1100},
+        // Along the face horizontally (across the wall's depth).
+        {"sliding across the face", {-1.3f, 0, -8}, {0, 0, 4}, false, 300},
+        // Wholly inside, falling under gravity from above the top to below the bottom.
+        {"falling through", {0, 202, 0}, {0, 0, 0}, true, 900},
+        {"falling through near the face", {-0.8f, 202, 0}, {0, 0, 0}, true, 900},
+        // Running along +x through the wall at the runner's speed.
+        {"running through", {-3, 0, 0}, {2, 0, 0}, false, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        ContactLog::lines.clear();
+        GameObject* finish = MakeBox("Finish", {0, 0, 0}, {2, 400, 10});
+        finish->GetComponent<BoxCollider>()->SetIsTrigger(true);
+        finish->AddComponent<ContactLog>();
+        GameObject* runner = MakeSphere("Runner", c.start, 0.5f, 0.01f);
+        runner->AddComponent<ContactLog>();
+        Rigidbody* rb = runner->GetComponent<Rigidbody>();
+        rb->SetUseGravity(c.gravity);
+        rb->SetVelocity(c.velocity);
+        Steps(engine, c.steps);
+        EXPECT_EQ(Count("Finish TriggerEnter Runner"), 1);
+        EXPECT_EQ(Count("Runner TriggerEnter Finish"), 1);
+        EXPECT_EQ(Count("Finish TriggerExit Runner"), 1);
+        EXPECT_EQ(Count("Runner TriggerExit Finish"), 1);
+        engine.DestroyImmediate(finish);
+        engine.DestroyImmediate(runner);
+    }
+}
+
+// A trigger overlaps what its shape overlaps: just inside or just outside a
+// face, a box's edge, wholly inside, and a capsule lying across an edge.
+TEST_F(ContactTest, ATriggerOverlapIsTheOverlapOfTheShapes) {
+    struct Case {
+        const char* what;
+        Vec3 at;
+        bool capsule;
+        bool overlaps;
+    };
+    const Case cases[] = {
+        {"sphere 0.05 into the face", {-1.45f, 0, 0}, false, true},
+        {"sphere 0.05 short of the face", {-1.55f, 0, 0}, false, false},
+        {"sphere wholly inside", {0.2f, -0.1f, 0}, false, true},
+        {"sphere into an edge", {-1.3f, 1.3f, 0}, false, true},      // 0.42 from the edge
+        {"sphere beside an edge", {-1.4f, 1.4f, 0}, false, false},   // 0.57 from the edge
+        {"capsule across the edge", {-1.1f, 1.1f, 0}, true, true},       // axis 0.14 from the edge
+        {"capsule clear of the edge", {-1.3f, 1.3f, 0}, true, false},    // axis 0.42 from it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ContactLog::lines.clear();
+        GameObject* volume = MakeBox("Volume", {0, 0, 0}, {2, 2, 2});
+        volume->GetComponent<BoxCollider>()->SetIsTrigger(true);
+        volume->AddComponent<ContactLog>();
+        GameObject* thing = engine.CreateObject("Thing");
+        thing->transform().SetPosition(c.at);
+        if (c.capsule) {
+            // Radius 0.2, lying along (1, 1, 0): across the box's edge, both ends outside.
+            thing->transform().SetEulerAngles({0, 0, -45});
+            CapsuleCollider* cap = thing->AddComponent<CapsuleCollider>();
+            cap->SetRadius(0.2f);
+            cap->SetHeight(3);
+        } else {
+            thing->AddComponent<SphereCollider>()->SetRadius(0.5f);
+        }
+        thing->AddComponent<Rigidbody>()->SetUseGravity(false);
+        Steps(engine, 3);
+        EXPECT_EQ(Count("Volume TriggerEnter Thing"), c.overlaps ? 1 : 0);
+        EXPECT_EQ(Count("Volume TriggerExit Thing"), 0);
+        engine.DestroyImmediate(volume);
+        engine.DestroyImmediate(thing);
+    }
+}
+
 TEST_F(ContactTest, LeavingAVolumeEarlyEndsTheOverlapExactlyOnce) {
     struct Case {
         const char* how;
