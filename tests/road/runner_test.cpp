@@ -176,6 +176,26 @@ TEST_F(RunnerTest, EveryEntryIntoTheFinishReportsIt) {
     EXPECT_EQ(gm->gameState, GameState::Finished);
 }
 
+// Through the real physics: a finish volume as tall as the road's, the runner
+// falling down along its face, half in, then running through it along the road.
+TEST_F(RunnerTest, ThePhysicalFinishReportsEachPassOnce) {
+    MakeVolume("Finish", Vec3(300, 120, 0), Vec3(2, 400, 10));
+    runnerBody->SetUseGravity(true);
+    runner->transform().SetPosition(Vec3(298.7f, 330, 0));
+    runnerBody->SetVelocity(Vec3(0));
+    gm->gameState = GameState::Finished;  // the runner does not run on
+    Seconds(10);  // falls about 500 units, out through the bottom
+    ASSERT_LT(runner->transform().position().y, -90);
+    EXPECT_EQ(log->Count("OnGameFinished"), 1);
+
+    runnerBody->SetUseGravity(false);
+    runner->transform().SetPosition(Vec3(296, 100, 0));
+    gm->gameState = GameState::Playing;
+    Seconds(4);  // runs on at its speed of 2 through the 2 wide volume
+    ASSERT_GT(runner->transform().position().x, 302);
+    EXPECT_EQ(log->Count("OnGameFinished"), 2);
+}
+
 TEST_F(RunnerTest, LeftStepRoadsAreRemovedThreeSecondsLater) {
     GameObject* step = engine.Instantiate(gm->stepRoads[0]);
     Ref<GameObject> ref = step;
