@@ -1,0 +1,14 @@
+#pragma once
+// A level coin: each collider entering it adds one to the stored coin total
+// until the coin is gone, a second after the first touch.
+
+#include "engine/core/component.h"
+
+namespace zv {
+
+class Coin : public Component {
+  public:
+    void OnTriggerEnter(Collider* other) override;
+};
+
+}  // namespace zv

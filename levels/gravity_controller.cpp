@@ -1,0 +1,12 @@
+#include "levels/gravity_controller.h"
+
+#include "engine/core/registry.h"
+#include "levels/register_types.h"
+
+namespace zv {
+
+void RegisterGravityControllerType() {
+    static const Registration<GravityController> reg("GravityController");
+}
+
+}  // namespace zv

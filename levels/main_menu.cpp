@@ -1,0 +1,25 @@
+#include "levels/main_menu.h"
+
+#include "engine/core/random.h"
+#include "engine/core/registry.h"
+#include "engine/core/scene.h"
+#include "engine/core/settings.h"
+#include "levels/register_types.h"
+
+namespace zv {
+
+void RegisterMainMenuType() {
+    static const Registration<MainMenu> reg("MainMenu");
+}
+
+int MainMenu::Route(int level, int count) {
+    if (level < count - 1) return level;
+    return Random::Range(0, count - 1);
+}
+
+void MainMenu::Start() {
+    const int level = PlayerPrefs::GetInt("level", 1);
+    SceneManager::LoadScene(Route(level, SceneManager::sceneCountInBuildSettings()));
+}
+
+}  // namespace zv

@@ -1,0 +1,90 @@
+#include "levels/player.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/random.h"
+#include "engine/core/registry.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "levels/register_types.h"
+
+namespace zv {
+
+void RegisterPlayerType() {
+    static const Registration<Player> reg("Player", [](TypeBuilder<Player>& t) {
+        t.Field("rotSpeed", &Player::rotSpeed)
+            .Field("movingSpeed", &Player::movingSpeed)
+            .Field("rb", &Player::rb)
+            .Field("splash1", &Player::splash1)
+            .Field("splash2", &Player::splash2)
+            .Field("splashEffect", &Player::splashEffect)
+            .Field("finalBumpEffect", &Player::finalBumpEffect)
+            .Field("coinCollectEffect", &Player::coinCollectEffect)
+            .Field("CubeBlastCollectEffect", &Player::CubeBlastCollectEffect)
+            .Field("isFinishLineTouch", &Player::isFinishLineTouch)
+            .Field("playerColors", &Player::playerColors)
+            .Method("Animation", &Player::Animation)
+            .Method("FinalRotation", &Player::FinalRotation);
+    });
+}
+
+void Player::Awake() {
+    if (!instance) instance = this;
+}
+
+void Player::Start() {
+    // TODO(animator): anim = GetComponent<Animator>();
+    randomMaterial = Random::Range(0, int(playerColors.size()));
+    if (playerColors.empty()) return;
+    const MaterialPtr& colour = playerColors[size_t(randomMaterial)];
+    if (splash1) splash1->SetMaterial(colour);
+    if (splash2) splash2->SetMaterial(colour);
+    ColourBody(colour);
+}
+
+// The body's skin is the model's part at child 3, child 0; its colour is
+// material slot 1 (slot 0 is the face).
+void Player::ColourBody(const MaterialPtr& colour) {
+    Transform& self = transform();
+    if (self.childCount() <= 3 || self.GetChild(3)->childCount() == 0) return;
+    GameObject& model = self.GetChild(3)->GetChild(0)->gameObject();
+    auto* skin = model.GetComponentInChildren<SkinnedMeshRenderer>(true);
+    if (!skin) return;
+    std::vector<MaterialPtr> list = skin->sharedMaterials();
+    if (list.size() < 2) list.resize(2, list.empty() ? colour : list.front());
+    list[1] = colour;
+    skin->SetSharedMaterials(std::move(list));
+}
+
+float Player::SteerDegrees(float dx, float rotSpeed, float dt) {
+    return dx * rotSpeed * dt / 18 * 0.017453292f * rotSpeed * dt;
+}
+
+void Player::Update() {
+    if (Input::GetMouseButton(0) && !isFinishLineTouch) {
+        if (rb && rb->isKinematic()) rb->SetIsKinematic(false);
+        if (Input::touchCount() > 0) {
+            const Touch touch = Input::GetTouch(0);
+            if (touch.phase == TouchPhase::Moved) {
+                Vec3 angles = transform().eulerAngles();
+                angles.z += SteerDegrees(touch.deltaPosition.x, rotSpeed, Time::deltaTime());
+                transform().SetEulerAngles(angles);
+            }
+        }
+    }
+    if (Input::GetKeyDown(KeyCode::Space)) FinalRotation();
+}
+
+void Player::Animation(const std::string& name) {
+    // TODO(animator): fire the trigger once the animator lands.
+    (void)name;
+}
+
+void Player::FinalRotation() {
+    // TODO(tween): local rotation to (0, 0, -360), 0.5 s, FastBeyond360, 5 loops Incremental,
+    // Linear, delay 1.
+}
+
+}  // namespace zv

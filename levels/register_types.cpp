@@ -1,0 +1,30 @@
+#include "levels/register_types.h"
+
+namespace zv {
+
+void RegisterLevelsTypes() {
+    static const bool done = [] {
+        RegisterSoundmanagerType();
+        RegisterPlayerType();
+        RegisterCameraFollowType();
+        RegisterSplashExpandDiffuseType();
+        RegisterIngamemanagerType();
+        RegisterMainMenuType();
+        RegisterParticleControlScriptType();
+        RegisterCapsulsType();
+        RegisterCoinType();
+        RegisterCoinsEarnCubesType();
+        RegisterCubeMoveableType();
+        RegisterFinishLinesType();
+        RegisterBorderType();
+        RegisterBoostType();
+        RegisterGravityControllerType();
+        return true;
+    }();
+    (void)done;
+}
+
+}  // namespace zv
+
+// Until the program calls each library's entry point itself.
+static const bool registeredAtStart = (zv::RegisterLevelsTypes(), true);
