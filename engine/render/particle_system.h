@@ -144,7 +144,6 @@ public:
     bool isPlaying() const { return playing; }
     bool isEmitting() const;
     bool isStopped() const { return !playing && particles.empty(); }
-    bool IsAlive() const { return playing || !particles.empty(); }
     int particleCount() const { return int(particles.size()); }
     float time() const { return playTime; }
 
