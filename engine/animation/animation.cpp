@@ -11,8 +11,9 @@ namespace zv {
 
 static const Registration<Animation> reg("Animation", [](TypeBuilder<Animation>& t) {
     t.Field("clip", &Animation::clip)
+        .Field("clips", &Animation::clips)
         .Field("playAutomatically", &Animation::playAutomatically)
-        .Method("Play", &Animation::Play)
+        .Method("Play", static_cast<void (Animation::*)()>(&Animation::Play))
         .Method("Stop", &Animation::Stop);
 });
 
@@ -117,7 +118,33 @@ void Animation::Start() {
     if (playAutomatically) Play();
 }
 
-void Animation::Play() {
+void Animation::Play() { PlayFromStart(-1); }
+
+bool Animation::Play(const std::string& clipName) {
+    if (clip.name == clipName) return PlayFromStart(-1), true;
+    for (size_t i = 0; i < clips.size(); ++i) {
+        if (clips[i].name == clipName) return PlayFromStart(int(i)), true;
+    }
+    return false;
+}
+
+const AnimationClip& Animation::currentClip() const {
+    return current >= 0 && size_t(current) < clips.size() ? clips[size_t(current)] : clip;
+}
+
+const AnimationClip* Animation::FindClip(const std::string& clipName) const {
+    if (clip.name == clipName) return &clip;
+    for (const AnimationClip& c : clips) {
+        if (c.name == clipName) return &c;
+    }
+    return nullptr;
+}
+
+void Animation::PlayFromStart(int clipIndex) {
+    if (clipIndex != current) {
+        RestorePose();  // of the clip played so far
+        current = clipIndex;
+    }
     if (!posed) {
         Transform& t = transform();
         baseScale = t.localScale();
@@ -136,38 +163,41 @@ void Animation::Stop() {
 
 void Animation::Update() {
     if (!playing) return;
+    const AnimationClip& active = currentClip();
     elapsed += Time::deltaTime();
-    bool ends = (clip.wrapMode == WrapMode::Once || clip.wrapMode == WrapMode::ClampForever) &&
-                elapsed >= clip.length;
-    Apply(clip.ClipTime(elapsed));
+    bool ends = (active.wrapMode == WrapMode::Once || active.wrapMode == WrapMode::ClampForever) &&
+                elapsed >= active.length;
+    Apply(active.ClipTime(elapsed));
     if (!ends) return;
     playing = false;
-    if (clip.wrapMode == WrapMode::Once) RestorePose();
+    if (active.wrapMode == WrapMode::Once) RestorePose();
 }
 
 void Animation::OnDisable() { Stop(); }
 
 void Animation::Apply(float clipTime) {
-    if (clip.empty()) return;
+    const AnimationClip& active = currentClip();
+    if (active.empty()) return;
     // Only the animated tracks are written, so other code may move the
     // object meanwhile.
     Transform& t = transform();
-    if (!clip.scale.empty()) t.SetLocalScale(baseScale * AnimationClip::Sample(clip.scale, clipTime, Vec3(1)));
-    if (!clip.rotation.empty()) {
-        t.SetLocalRotation(baseRotation * EulerDegrees(AnimationClip::Sample(clip.rotation, clipTime, Vec3(0))));
+    if (!active.scale.empty()) t.SetLocalScale(baseScale * AnimationClip::Sample(active.scale, clipTime, Vec3(1)));
+    if (!active.rotation.empty()) {
+        t.SetLocalRotation(baseRotation * EulerDegrees(AnimationClip::Sample(active.rotation, clipTime, Vec3(0))));
     }
-    if (!clip.position.empty()) {
-        t.SetLocalPosition(basePosition + AnimationClip::Sample(clip.position, clipTime, Vec3(0)));
+    if (!active.position.empty()) {
+        t.SetLocalPosition(basePosition + AnimationClip::Sample(active.position, clipTime, Vec3(0)));
     }
     posed = true;
 }
 
 void Animation::RestorePose() {
     if (!posed) return;
+    const AnimationClip& active = currentClip();
     Transform& t = transform();
-    if (!clip.scale.empty()) t.SetLocalScale(baseScale);
-    if (!clip.rotation.empty()) t.SetLocalRotation(baseRotation);
-    if (!clip.position.empty()) t.SetLocalPosition(basePosition);
+    if (!active.scale.empty()) t.SetLocalScale(baseScale);
+    if (!active.rotation.empty()) t.SetLocalRotation(baseRotation);
+    if (!active.position.empty()) t.SetLocalPosition(basePosition);
     posed = false;
 }
 

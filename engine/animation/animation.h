@@ -9,6 +9,10 @@
 // "ClampForever" (the last key holds until Stop), "Loop", "PingPong".
 // Stop, or the object going inactive, puts the pose back.
 //
+// More clips may be listed under "clips" and played by name (an animator
+// does so); "clip" is the one Play() plays. Switching clips puts back what
+// the last one moved before the next one starts from that pose.
+//
 // In a scene:
 //   {"type": "Animation", "playAutomatically": false,
 //    "clip": {"name": "CoinCollect", "length": 0.3, "wrapMode": "ClampForever",
@@ -56,12 +60,19 @@ struct FieldCodec<AnimationClip> {
 class Animation : public Component {
 public:
     AnimationClip clip;
+    std::vector<AnimationClip> clips;
     bool playAutomatically = false;
 
     // Plays the clip from its start (again from the start when playing).
     void Play();
+    // Plays the clip of that name ("clip" or one of "clips"); false, and
+    // nothing changes, when there is none.
+    bool Play(const std::string& clipName);
     void Stop();
     bool isPlaying() const { return playing; }
+    // The clip playing or played last.
+    const AnimationClip& currentClip() const;
+    const AnimationClip* FindClip(const std::string& clipName) const;
 
     void Start() override;
     void Update() override;
@@ -71,6 +82,9 @@ private:
     void Apply(float clipTime);
     void RestorePose();
 
+    void PlayFromStart(int clipIndex);
+
+    int current = -1;  // -1: clip, else an index into clips
     bool playing = false;
     bool posed = false;  // the transform holds an animated pose
     float elapsed = 0;
