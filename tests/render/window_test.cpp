@@ -195,6 +195,86 @@ TEST_F(Drawing, WindowShowsSkyObjectsAndText) {
     ExpectNear(Grab().AtScreen(at), {0, 0, 255}, 2, "second material slot");
 }
 
+// A two-part model coloured through its material list (the character's
+// body in slot 1), and a camera child switched on in play.
+TEST_F(Drawing, ModelSlotsAndACameraChildSwitchedOn) {
+    ASSERT_TRUE(xvfb.ok()) << xvfb.problem();
+    ASSERT_TRUE(Open(false));
+    auto unlit = [](Color c) {
+        auto m = std::make_shared<Material>("Unlit");
+        m->SetColor(c);
+        return m;
+    };
+    // Two squares side by side, each a sub-mesh, seen from both sides.
+    std::string error;
+    MeshPtr twoParts = Mesh::ParseObj(R"(v -1 -0.5 0
+v 0 -0.5 0
+v 0 0.5 0
+v -1 0.5 0
+v 1 -0.5 0
+v 1 0.5 0
+usemtl Face
+f 1 2 3 4
+f 4 3 2 1
+usemtl Body
+f 2 5 6 3
+f 3 6 5 2
+)",
+                                      "two_parts.obj", error);
+    ASSERT_TRUE(twoParts) << error;
+    std::vector<MaterialPtr> shared = {unlit({0.5f, 0.5f, 0.5f, 1}), unlit({1, 1, 1, 1})};
+    auto makeModel = [&](const char* name, Vec3 at) {
+        GameObject* root = engine.CreateObject(name);
+        root->transform().SetPosition(at);
+        GameObject* model = engine.CreateObject("Model");
+        model->transform().SetParent(&root->transform(), false);
+        auto* r = model->AddComponent<SkinnedMeshRenderer>();
+        r->mesh = twoParts;
+        r->SetSharedMaterials(shared);
+        return root;
+    };
+    GameObject* hero = makeModel("Hero", {-1.2f, 5.5f, 0});
+    GameObject* twin = makeModel("Twin", {1.2f, 5.5f, 0});
+    // The body colour: copy the list, put the colour in slot 1, write it back.
+    auto* body = hero->GetComponentInChildren<SkinnedMeshRenderer>();
+    ASSERT_TRUE(body);
+    std::vector<MaterialPtr> list = body->sharedMaterials();
+    list[1] = unlit({1, 0, 0, 1});
+    body->SetSharedMaterials(list);
+
+    // The camera's children: 0 a backdrop far behind the scene, 1 a panel
+    // that waits switched off until the payout.
+    Transform& cam = Camera::main()->transform();
+    GameObject* backdrop = engine.CreateObject("Backdrop");
+    backdrop->transform().SetParent(&cam, false);
+    backdrop->transform().SetLocalPosition({0, 0, 60});
+    backdrop->transform().SetLocalScale(Vec3(200));
+    backdrop->AddComponent<MeshRenderer>()->mesh = Mesh::Quad();
+    backdrop->GetComponent<MeshRenderer>()->SetSharedMaterial(unlit({0.1f, 0.1f, 0.4f, 1}));
+    GameObject* panel = engine.CreateObject("Panel");
+    panel->transform().SetParent(&cam, false);
+    panel->transform().SetLocalPosition({1, 0.9f, 4});
+    panel->AddComponent<MeshRenderer>()->mesh = Mesh::Quad();
+    panel->GetComponent<MeshRenderer>()->SetSharedMaterial(unlit({1, 1, 0, 1}));
+    panel->SetActive(false);
+    engine.Frame(1 / 60.0f);
+
+    Camera* camera = Camera::main();
+    auto at = [&](GameObject* go, Vec3 local) {
+        return camera->WorldToScreenPoint(go->transform().TransformPoint(local));
+    };
+    Picture p = Grab();
+    ExpectNear(p.AtScreen(at(hero, {-0.5f, 0, 0})), {128, 128, 128}, 3, "hero's face");
+    ExpectNear(p.AtScreen(at(hero, {0.5f, 0, 0})), {255, 0, 0}, 2, "hero's body in slot 1");
+    ExpectNear(p.AtScreen(at(twin, {0.5f, 0, 0})), {255, 255, 255}, 2, "the shared material is untouched");
+    Vec3 panelAt = camera->WorldToScreenPoint(panel->transform().position());
+    ExpectNear(p.AtScreen(panelAt), {0x1a, 0x1a, 0x66}, 3, "backdrop where the panel is off");
+
+    cam.GetChild(1)->gameObject().SetActive(true);
+    engine.Frame(1 / 60.0f);
+    ExpectNear(Grab().AtScreen(panelAt), {255, 255, 0}, 2, "panel switched on");
+}
+
 TEST_F(Drawing, DebugLinesAndParticlesShowWhereTheyAre) {
     ASSERT_TRUE(xvfb.ok()) << xvfb.problem();
     ASSERT_TRUE(Open(false));
