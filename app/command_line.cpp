@@ -45,6 +45,7 @@ std::string Usage() {
            "  --size WxH         window or screen size in pixels (default: 540x960)\n"
            "  --screenshot FILE  save the last frame as a PNG (with --frames)\n"
            "  --autoplay         a built-in player bot plays the road game\n"
+           "  --fps              show the frame time and frame rate in the top-left corner\n"
            "  --version          print the version and the commit it was built from\n"
            "  --help             show this text\n";
 }
@@ -70,6 +71,8 @@ bool ParseCommandLine(int argc, char** argv, Options& out, std::string& error) {
             o.headless = true;
         } else if (flag == "--autoplay") {
             o.autoplay = true;
+        } else if (flag == "--fps") {
+            o.fps = true;
         } else if (flag == "--scene") {
             if (!value(o.scene)) return false;
         } else if (flag == "--list") {

@@ -22,6 +22,7 @@ struct Options {
     int width = 540, height = 960;
     std::string screenshot;    // PNG of the last frame
     bool autoplay = false;
+    bool fps = false;          // frame-rate readout in every scene
 };
 
 // Parses argv; false with a message naming the bad flag.

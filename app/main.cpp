@@ -4,9 +4,11 @@
 
 #include "app/autoplay_bot.h"
 #include "app/command_line.h"
+#include "app/fps_option.h"
 #include "app/game_app.h"
 #include "engine/core/build_info.h"
 #include "engine/core/log.h"
+#include "scenery/register_types.h"
 #include "sdk/analytics/analytics_command.h"
 
 int main(int argc, char** argv) {
@@ -28,5 +30,7 @@ int main(int argc, char** argv) {
     }
     zv::Debug::AddSink(std::make_shared<zv::ConsoleSink>());
     zv::InstallAutoplayHooks();
+    zv::InstallFpsHooks();
+    zv::RegisterSceneryTypes();
     return zv::RunGame(options, argv[0]);
 }

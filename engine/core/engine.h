@@ -43,6 +43,8 @@ public:
     // The scene file's "settings" block, before the scene's objects wake.
     // Returns "" or what is wrong with it.
     virtual std::string ApplySceneSettings(const nlohmann::json& settings) { return {}; }
+    // A scene's objects have been built and woken.
+    virtual void SceneLoaded() {}
     virtual void SceneUnloaded() {}
 };
 

@@ -22,4 +22,15 @@ Vec3 ToEulerDegrees(const Quat& q) {
     return {wrap(x * kRad2Deg), wrap(y * kRad2Deg), wrap(z * kRad2Deg)};
 }
 
+Quat LookRotation(const Vec3& forward, const Vec3& up) {
+    Vec3 f = NormalizedOrZero(forward);
+    if (f == Vec3(0)) return Quat(1, 0, 0, 0);
+    Vec3 u = NormalizedOrZero(up);
+    if (glm::length(glm::cross(u, f)) < 1e-4f) {
+        u = std::abs(f.z) < 0.9f ? Vec3(0, 0, 1) : Vec3(1, 0, 0);
+    }
+    // glm's lookAt builds a view matrix looking down -z; we look down +z.
+    return glm::quatLookAtLH(f, u);
+}
+
 }  // namespace zv

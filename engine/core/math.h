@@ -52,4 +52,8 @@ inline Vec3 NormalizedOrZero(const Vec3& v) {
 }
 inline float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 
+// The rotation that turns +z to forward with its +y towards up. An up along
+// forward picks another up instead of giving NaN; a zero forward gives none.
+Quat LookRotation(const Vec3& forward, const Vec3& up = Vec3(0, 1, 0));
+
 }  // namespace zv

@@ -70,6 +70,7 @@ bool SceneManagerState::Activate(Engine& engine, const std::string& name, const 
         }
     }
     engine.Adopt(std::move(staged), engine.ActiveSceneId());
+    for (auto& s : engine.Systems()) s->SceneLoaded();
     return true;
 }
 

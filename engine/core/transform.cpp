@@ -1,6 +1,7 @@
 #include "engine/core/transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/game_object.h"
 
@@ -71,12 +72,26 @@ void Transform::Rotate(const Vec3& eulerDeg, Space space) {
     }
 }
 
+void Transform::Rotate(const Vec3& axis, float angleDeg, Space space) {
+    Vec3 a = NormalizedOrZero(axis);
+    if (a == Vec3(0) || !std::isfinite(angleDeg) || !std::isfinite(a.x + a.y + a.z)) return;
+    Quat q = glm::angleAxis(angleDeg * kDeg2Rad, a);
+    if (space == Space::Self) {
+        SetLocalRotation(localRot * q);
+    } else {
+        SetRotation(q * rotation());
+    }
+}
+
 void Transform::LookAt(const Vec3& worldTarget, const Vec3& worldUp) {
     Vec3 dir = worldTarget - position();
     if (glm::length(dir) < 1e-6f) return;
-    dir = glm::normalize(dir);
-    // glm's lookAt builds a view matrix looking down -z; we look down +z.
-    SetRotation(glm::quatLookAtLH(dir, worldUp));
+    SetRotation(LookRotation(dir, worldUp));
+}
+
+void Transform::SetForward(const Vec3& dir) {
+    if (NormalizedOrZero(dir) == Vec3(0) || !std::isfinite(dir.x + dir.y + dir.z)) return;
+    SetRotation(LookRotation(dir));
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {

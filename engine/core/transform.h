@@ -46,7 +46,12 @@ public:
 
     void Translate(const Vec3& delta, Space space = Space::Self);
     void Rotate(const Vec3& eulerDeg, Space space = Space::Self);
+    // By angleDeg about axis (in this object's space or the world's); a zero
+    // or non-finite axis or angle leaves the rotation as it is.
+    void Rotate(const Vec3& axis, float angleDeg, Space space = Space::Self);
     void LookAt(const Vec3& worldTarget, const Vec3& worldUp = Vec3(0, 1, 0));
+    // Turns +z to the world direction dir, keeping +y towards the world up.
+    void SetForward(const Vec3& dir);
 
     Vec3 TransformPoint(const Vec3& local) const;
     Vec3 InverseTransformPoint(const Vec3& world) const;

@@ -19,11 +19,12 @@ TEST(CommandLineTest, FlagsAndTheirValues) {
     Options o;
     std::string error;
     ASSERT_TRUE(Parse({"--headless", "--scene", "Tandrel", "--frames", "600", "--seed", "7", "--size", "720x1280",
-                       "--data-dir", "d", "--input", "i.jsonl", "--autoplay", "--screenshot", "s.png"},
+                       "--data-dir", "d", "--input", "i.jsonl", "--autoplay", "--screenshot", "s.png", "--fps"},
                       o, error))
         << error;
     EXPECT_TRUE(o.headless);
     EXPECT_TRUE(o.autoplay);
+    EXPECT_TRUE(o.fps);
     EXPECT_EQ(o.scene, "Tandrel");
     EXPECT_EQ(o.frames, 600);
     EXPECT_EQ(o.seed, 7u);
@@ -32,6 +33,14 @@ TEST(CommandLineTest, FlagsAndTheirValues) {
     EXPECT_EQ(o.dataDir, "d");
     EXPECT_EQ(o.input, "i.jsonl");
     EXPECT_EQ(o.screenshot, "s.png");
+}
+
+TEST(CommandLineTest, FrameRateReadoutIsOffUnlessAskedForAndListed) {
+    Options o;
+    std::string error;
+    ASSERT_TRUE(Parse({"--headless"}, o, error)) << error;
+    EXPECT_FALSE(o.fps);
+    EXPECT_NE(Usage().find("--fps"), std::string::npos);
 }
 
 TEST(CommandLineTest, BadFlagsAreNamed) {

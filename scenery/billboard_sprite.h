@@ -1,0 +1,21 @@
+#pragma once
+// Keeps a sprite turned to the main camera: parallel to the screen
+// (alignNotLook) or looking at the camera's position with the world up.
+
+#include "engine/core/component.h"
+
+namespace zv {
+
+class BillboardSprite : public Component {
+  public:
+    // Replaced at start by the main camera's object, whatever the scene set.
+    Ref<GameObject> MyCameraTransform;
+    bool alignNotLook = true;
+
+    Transform* MyTransform = nullptr;  // taken at start
+
+    void Start() override;
+    void LateUpdate() override;
+};
+
+}  // namespace zv

@@ -1,0 +1,39 @@
+#include "scenery/fps_display.h"
+
+#include <fmt/format.h>
+
+#include <locale>
+
+#include "engine/core/application.h"
+#include "engine/core/registry.h"
+#include "engine/core/time.h"
+#include "engine/ui/gui.h"
+#include "scenery/register_types.h"
+
+namespace zv {
+
+void RegisterFPSDisplayType() {
+    Registration<FPSDisplay>("FPSDisplay");
+}
+
+void FPSDisplay::Update() {
+    deltaTime += (Time::unscaledDeltaTime() - deltaTime) * 0.1f;
+}
+
+std::string FPSDisplay::Text() const {
+    // The program's current locale decides the decimal mark.
+    return fmt::format(std::locale(), "{0:.1Lf} ms ({1:.0Lf} fps)", deltaTime * 1000.0f,
+                       1.0f / deltaTime);
+}
+
+void FPSDisplay::OnGUI() {
+    int w = Screen::width();
+    int size = FontSize(Screen::height());
+    GUIStyle style;
+    style.alignment = TextAnchor::UpperLeft;
+    style.fontSize = size;
+    style.normal.textColor = Color(1, 1, 1, 1);
+    GUI::Label(Rect(0, 0, float(w), float(size)), Text(), style);
+}
+
+}  // namespace zv

@@ -1,0 +1,12 @@
+#include "scenery/motion_image_rotate.h"
+
+#include "scenery/register_types.h"
+
+namespace zv {
+
+void RegisterMotionImageRotateType() {
+    Registration<motionImageRotate>(
+        "motionImageRotate", [](TypeBuilder<motionImageRotate>& t) { StartAngleSpin::Fields(t); });
+}
+
+}  // namespace zv

@@ -1,0 +1,24 @@
+#include "scenery/motion_stretch.h"
+
+#include <cmath>
+
+#include "engine/core/registry.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "scenery/register_types.h"
+
+namespace zv {
+
+void RegisterMotionStretchType() {
+    Registration<motionStretch>("motionStretch", [](TypeBuilder<motionStretch>& t) {
+        t.Field("speed", &motionStretch::speed).Field("magnitude", &motionStretch::magnitude);
+    });
+}
+
+void motionStretch::FixedUpdate() {
+    change = magnitude * std::sin(Time::time() * speed) / 360.0f;
+    Vec3 s = transform().localScale();
+    transform().SetLocalScale(Vec3(s.x + change, s.y + change, s.z));
+}
+
+}  // namespace zv

@@ -1,0 +1,23 @@
+#include "scenery/register_types.h"
+
+namespace zv {
+
+void RegisterSceneryTypes() {
+    static const bool once = [] {
+        RegisterMotionFloatObjectType();
+        RegisterMotionImageRotateType();
+        RegisterRotateObjectType();
+        RegisterMotionMeshImageOffsetType();
+        RegisterMotionStretchType();
+        RegisterBillboardSpriteType();
+        RegisterZolveyRotateVerticalType();
+        RegisterZolveySkyboxBlenderType();
+        RegisterFPSDisplayType();
+        RegisterTakeScreenShotType();
+        RegisterTestControlType();
+        return true;
+    }();
+    (void)once;
+}
+
+}  // namespace zv

@@ -1,0 +1,12 @@
+#include "scenery/rotate_object.h"
+
+#include "scenery/register_types.h"
+
+namespace zv {
+
+void RegisterRotateObjectType() {
+    Registration<rotateObject>("rotateObject",
+                               [](TypeBuilder<rotateObject>& t) { StartAngleSpin::Fields(t); });
+}
+
+}  // namespace zv

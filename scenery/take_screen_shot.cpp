@@ -1,0 +1,38 @@
+#include "scenery/take_screen_shot.h"
+
+#include "engine/core/application.h"
+#include "engine/core/registry.h"
+#include "engine/core/settings.h"
+#include "engine/input/input.h"
+#include "engine/render/screen_capture.h"
+#include "scenery/register_types.h"
+
+namespace zv {
+
+namespace {
+constexpr const char* kNumberKey = "number";
+constexpr int kHighFactor = 5;
+}  // namespace
+
+void RegisterTakeScreenShotType() {
+    Registration<takeScreenShot>("takeScreenShot");
+}
+
+std::string takeScreenShot::NextFileName(bool high) const {
+    return Application::productName() + (high ? "_HIGH_ScreenShot-" : "_ScreenShot-") + resolution +
+           "-" + std::to_string(PlayerPrefs::GetInt(kNumberKey, 0)) + ".png";
+}
+
+void takeScreenShot::Take(bool high) {
+    resolution = std::to_string(Screen::width()) + "X" + std::to_string(Screen::height());
+    int number = PlayerPrefs::GetInt(kNumberKey, 0);
+    ScreenCapture::CaptureScreenshot(NextFileName(high), high ? kHighFactor : 1);
+    PlayerPrefs::SetInt(kNumberKey, number + 1);
+}
+
+void takeScreenShot::Update() {
+    if (Input::GetKeyDown(KeyCode::G)) Take(false);
+    if (Input::GetKeyDown(KeyCode::H)) Take(true);
+}
+
+}  // namespace zv
