@@ -92,6 +92,7 @@ void ZolveyGameManager::DetectMouseInputControl() {
 }
 
 void ZolveyGameManager::UpdateSwipeData() {
+    pushHeld = false;
     swipeDirection = endPositionOfTouch - startPositionOfTouch;
     float swipeLength = Distance(endPositionOfTouch, startPositionOfTouch);
     if (gameState == GameState::Ready) {
@@ -111,7 +112,15 @@ void ZolveyGameManager::UpdateSwipeData() {
     if (!canSwipe || !currentDrag) return;
     currentDrag->BeDrag();
     currentDragPushed = true;
-    if (currentDrag->GetDragOffset() < dragRadius && currentDrag->rb) {
+    pushHeld = true;
+}
+
+// The push acts in every physics step of the frames the touch holds, so a
+// hold of the same length pushes the same at any frame rate (a force added
+// once per frame would act once per frame, however many steps ran).
+void ZolveyGameManager::FixedUpdate() {
+    if (!pushHeld || !isDraging || !currentDrag || !currentDrag->rb) return;
+    if (currentDrag->GetDragOffset() < dragRadius) {
         currentDrag->rb->AddForce(Vec3(0, -1, 0) * float(dragForce), ForceMode::Force);
     }
 }

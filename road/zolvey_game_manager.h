@@ -57,6 +57,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void FixedUpdate() override;
 
 private:
     void CheckRoadChain();
@@ -66,6 +67,8 @@ private:
     void ConnectEnds(Road* leftRoad, Road* rightRoad);
 
     bool currentDragPushed = false;  // the touch in progress pushed its block
+    // The last touch update passed its tests: the physics steps push.
+    bool pushHeld = false;
 
     static inline Ref<ZolveyGameManager> instance;
 };

@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/core/paths.h"
+#include "road/zolvey_game_manager.h"
+#include "road_trial.h"
+
+namespace zv::test {
+namespace {
+
+// The first push of a run, held for the same game time at each frame rate:
+// the runner must rise as high at 30, 60 and 120 frames a second.
+float FirstPushApex(float fps) {
+    Paths::SetAssetsDir(ZOLVEY_ASSETS_DIR);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    RoadTrial trial(1.0f / fps);
+    std::string error;
+    EXPECT_TRUE(trial.Load("Tandrel", error)) << error;
+    if (!trial.runner()) return 0;
+    TrialTouch push;
+    push.down = 0.5;
+    push.up = 1.3;
+    push.dragBy = Vec2(320, 0);  // past 200 pixels: the run starts
+    TrialResult r = trial.Run(6, {push});
+    EXPECT_NE(ZolveyGameManager::Instance()->gameState, GameState::Ready) << fps << " fps";
+    return r.apex;
+}
+
+TEST(FrameRateTest, TheSamePushGivesTheSameApexAt30And60And120Fps) {
+    const float at60 = FirstPushApex(60);
+    ASSERT_GT(at60, 3.0f) << "the push threw the runner nowhere";
+    for (float fps : {30.0f, 120.0f}) {
+        const float apex = FirstPushApex(fps);
+        EXPECT_NEAR(apex, at60, at60 * 0.05f) << fps << " fps against " << at60 << " at 60";
+    }
+}
+
+}  // namespace
+}  // namespace zv::test

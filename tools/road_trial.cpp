@@ -1,0 +1,93 @@
+#include "road_trial.h"
+
+#include <filesystem>
+#include <random>
+
+#include "engine/core/application.h"
+#include "engine/core/engine.h"
+#include "engine/core/paths.h"
+#include "engine/core/scene.h"
+#include "engine/core/settings.h"
+#include "engine/core/time.h"
+#include "engine/input/input_system.h"
+#include "engine/physics/rigidbody.h"
+#include "road/zolvey_game_manager.h"
+#include "road/zolvey_player.h"
+
+namespace zv {
+
+RoadTrial::RoadTrial(float frameTime) : frameTime(frameTime) {
+    std::random_device rd;
+    dataDir = (std::filesystem::temp_directory_path() / ("zolvey-trial-" + std::to_string(rd())))
+                  .string();
+    Paths::SetDataDir(dataDir);
+    PlayerPrefs::Close();
+    Screen::SetSize(540, 960);
+    Input::Reset();
+    eng = std::make_unique<Engine>();
+    eng->GetOrAddSystem<InputSystem>();
+}
+
+RoadTrial::~RoadTrial() {
+    eng.reset();
+    PlayerPrefs::Close();
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir, ec);
+}
+
+bool RoadTrial::Load(const std::string& scene, std::string& error) {
+    if (!eng->Scenes().LoadNow(*eng, scene, error)) return false;
+    eng->Frame(frameTime);
+    ZolveyGameManager* gm = ZolveyGameManager::Instance();
+    player = gm ? gm->player.Get() : nullptr;
+    if (!player) error = scene + ": no game manager with a runner";
+    return player != nullptr;
+}
+
+void RoadTrial::Drop(float height) {
+    ZolveyGameManager::Instance()->gameState = GameState::Playing;
+    Transform& t = player->transform();
+    t.SetPosition(t.position() + Vec3(0, height, 0));
+    if (Rigidbody* rb = player->GetComponent<Rigidbody>()) {
+        rb->SetVelocity(Vec3(0));
+    }
+    player->direction = MoveDirection::Down;
+}
+
+TrialResult RoadTrial::Run(double seconds, const std::vector<TrialTouch>& touches) {
+    TrialResult r;
+    auto& input = *eng->GetSystem<InputSystem>();
+    Rigidbody* rb = player->GetComponent<Rigidbody>();
+    const double end = Time::timeAsDouble() + seconds;
+    std::vector<int> stage(touches.size(), 0);
+    double firstTouch = touches.empty() ? 0 : touches.front().down;
+    float lastVy = rb->velocity().y;
+    while (Time::timeAsDouble() < end) {
+        // Events pushed now belong to the frame about to run, whose game
+        // time ends at now + frameTime.
+        const double next = Time::timeAsDouble() + frameTime;
+        for (size_t i = 0; i < touches.size(); ++i) {
+            const TrialTouch& t = touches[i];
+            if (stage[i] == 0 && t.down < next) {
+                input.Push({InputEvent::Type::PointerDown, t.at});
+                stage[i] = 1;
+            } else if (stage[i] == 1 && t.dragBy != Vec2(0)) {
+                input.Push({InputEvent::Type::PointerMove, t.at + t.dragBy});
+                stage[i] = 2;
+            } else if (stage[i] >= 1 && stage[i] < 3 && t.up < next) {
+                input.Push({InputEvent::Type::PointerUp, t.at + t.dragBy});
+                stage[i] = 3;
+            }
+        }
+        eng->Frame(frameTime);
+        const float vy = rb->velocity().y;
+        if (r.landing < 0 && lastVy < -0.5f && vy > lastVy + 0.5f) r.landing = Time::timeAsDouble();
+        if (r.landing >= 0) r.takeOffSpeed = std::max(r.takeOffSpeed, vy);
+        if (Time::timeAsDouble() >= firstTouch)
+            r.apex = std::max(r.apex, player->transform().position().y);
+        lastVy = vy;
+    }
+    return r;
+}
+
+}  // namespace zv
