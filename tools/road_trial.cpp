@@ -70,13 +70,13 @@ TrialResult RoadTrial::Run(double seconds, const std::vector<TrialTouch>& touche
             const TrialTouch& t = touches[i];
             if (stage[i] == 0 && t.down < next) {
                 input.Push({InputEvent::Type::PointerDown, t.at});
+                if (t.dragBy != Vec2(0))
+                    input.Push({InputEvent::Type::PointerMove, t.at + t.dragBy});
                 stage[i] = 1;
-            } else if (stage[i] == 1 && t.dragBy != Vec2(0)) {
-                input.Push({InputEvent::Type::PointerMove, t.at + t.dragBy});
-                stage[i] = 2;
-            } else if (stage[i] >= 1 && stage[i] < 3 && t.up < next) {
+            }
+            if (stage[i] == 1 && t.up < next) {
                 input.Push({InputEvent::Type::PointerUp, t.at + t.dragBy});
-                stage[i] = 3;
+                stage[i] = 2;
             }
         }
         eng->Frame(frameTime);

@@ -91,6 +91,12 @@ void Engine::Frame(float frameTime) {
 
     for (EngineSystem* s : SystemsNow(systems, passSystems[0])) s->FrameStart();
     MainThreadQueue::Drain();
+    // A paused application (in the background, minimised, unfocused) keeps
+    // drawing but its game stands still until it resumes.
+    if (Application::isPaused()) {
+        Time::now -= Time::delta;
+        Time::delta = 0;
+    }
 
     scenes->ApplyPending(*this);
     RunPendingStarts();

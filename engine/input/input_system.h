@@ -36,6 +36,8 @@ public:
     void Push(const InputEvent& e) { queued.push_back(e); }
 
 private:
+    void DeferPointerAfterDown();
+
     std::vector<std::unique_ptr<InputSource>> sources;
     std::vector<InputEvent> queued;
     std::vector<InputEvent> frameEvents;

@@ -36,5 +36,23 @@ TEST(FrameRateTest, TheSamePushGivesTheSameApexAt30And60And120Fps) {
     }
 }
 
+// A flick that goes down, moves 320 pixels and comes up between two frames
+// at 15 frames a second: the run starts, since the touch began where the
+// finger went down.
+TEST(FrameRateTest, AQuickFlickAtALowFrameRateStartsTheRun) {
+    for (float fps : {15.0f, 20.0f, 60.0f}) {
+        Paths::SetAssetsDir(ZOLVEY_ASSETS_DIR);
+        RoadTrial trial(1.0f / fps);
+        std::string error;
+        ASSERT_TRUE(trial.Load("Tandrel", error)) << error;
+        TrialTouch flick;
+        flick.down = 0.5;
+        flick.up = 0.5;
+        flick.dragBy = Vec2(320, 40);
+        trial.Run(1, {flick});
+        EXPECT_NE(ZolveyGameManager::Instance()->gameState, GameState::Ready) << fps << " fps";
+    }
+}
+
 }  // namespace
 }  // namespace zv::test

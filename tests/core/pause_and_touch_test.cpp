@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/application.h"
+#include "engine/core/engine.h"
+#include "engine/core/routine.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/input/input_system.h"
+
+namespace zv {
+namespace {
+
+class Ticker : public Component {
+  public:
+    int steps = 0;
+    bool waited = false;
+    void Start() override { StartCoroutine(Wait()); }
+    void FixedUpdate() override { steps++; }
+    Routine Wait() {
+        co_await WaitForSeconds{0.5f};
+        waited = true;
+    }
+};
+
+InputEvent Event(InputEvent::Type type, Vec2 at = Vec2(0)) {
+    InputEvent e;
+    e.type = type;
+    e.position = at;
+    return e;
+}
+
+TEST(PauseTest, GameTimeStandsStillWhilePausedAndGoesOnAfterResume) {
+    Engine engine;
+    auto& input = engine.GetOrAddSystem<InputSystem>();
+    Ticker* ticker = engine.CreateObject("Ticker")->AddComponent<Ticker>();
+    engine.RunFrames(6);
+    const float before = Time::time();
+    const int stepsBefore = ticker->steps;
+    input.Push(Event(InputEvent::Type::Pause));
+    engine.RunFrames(120);  // two seconds of frames in the background
+    EXPECT_TRUE(Application::isPaused());
+    EXPECT_FLOAT_EQ(Time::time(), before);
+    EXPECT_EQ(ticker->steps, stepsBefore);
+    EXPECT_FALSE(ticker->waited);  // a wait of 0.5 s of game time has not ended
+    input.Push(Event(InputEvent::Type::Resume));
+    engine.RunFrames(60);
+    EXPECT_FALSE(Application::isPaused());
+    EXPECT_NEAR(Time::time(), before + 1.0f, 1e-3f);
+    EXPECT_GT(ticker->steps, stepsBefore + 40);
+    EXPECT_TRUE(ticker->waited);
+}
+
+// A press, a move and a release that all came between two frames: the
+// first frame shows the press where it went down, the next one the rest.
+TEST(TouchStartTest, AFrameWithAPressReportsWhereItWentDownAndMovesFollowNextFrame) {
+    Engine engine;
+    auto& input = engine.GetOrAddSystem<InputSystem>();
+    input.Push(Event(InputEvent::Type::PointerDown, Vec2(100, 500)));
+    input.Push(Event(InputEvent::Type::PointerMove, Vec2(300, 520)));
+    input.Push(Event(InputEvent::Type::KeyDown));
+    input.Push(Event(InputEvent::Type::PointerUp, Vec2(420, 540)));
+    engine.Frame(1.0f / 15.0f);
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    EXPECT_FALSE(Input::GetMouseButtonUp(0));
+    EXPECT_EQ(Input::mousePosition(), Vec3(100, 500, 0));
+    engine.Frame(1.0f / 15.0f);
+    EXPECT_FALSE(Input::GetMouseButtonDown(0));
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_EQ(Input::mousePosition(), Vec3(420, 540, 0));
+    engine.Frame(1.0f / 15.0f);
+    EXPECT_FALSE(Input::GetMouseButtonUp(0));
+}
+
+}  // namespace
+}  // namespace zv
