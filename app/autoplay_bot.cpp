@@ -1,7 +1,8 @@
 #include "app/autoplay_bot.h"
 
-#include <cmath>
 #include <fmt/format.h>
+
+#include <cmath>
 
 #include "app/game_app.h"
 #include "engine/core/application.h"
@@ -17,17 +18,35 @@
 namespace zv {
 
 namespace {
-// The bot plays the road like a paddle: it pushes the key where the runner
+// The bot plays the road like a paddle: it presses the key where the runner
 // will land early enough for the key to reach the bottom, then lets go so
-// the key springs up into the runner as it arrives.
-constexpr int kSettleFrames = 20;      // on the road this long: push again
-constexpr float kStartSwipe = 320;     // pixels: a first drag must pass 200
+// the key springs up into the runner as it arrives. The leads are the
+// middle of the road's timing window (tools/road_sweep).
+constexpr int kSettleFrames = 20;   // on the road this long: push again
+constexpr float kStartSwipe = 320;  // pixels: a first drag must pass 200
 constexpr int kSwipeFrames = 16;
 constexpr int kReadResultFrames = 90;  // the result stays up this long before "next"
-constexpr int kSinkFrames = 52;        // a pushed key reaches the bottom in about 0.87 s
-constexpr float kPressLead = 1.31f;    // sink time plus rise time before the landing
-constexpr float kReleaseLead = 0.44f;  // a released key rises through its rest place in about 0.44 s
+constexpr float kFirstHold =
+    0.8f;  // a first push: the drag passes 200 pixels, the key sinks, then goes
+constexpr float kPressLead = 0.78f;  // seconds before the landing
+constexpr float kReleaseLead = 0.25f;
+constexpr float kLongestHold = 1.2f;
+constexpr float kSinkTime = 0.4f;  // a key needs this long to reach the bottom
+constexpr float kTakeOffWait = 0.6f;
 }  // namespace
+
+AutoplayBot::AutoplayBot(uint64_t seed, HumanTiming timing) : timing(timing), rng(seed) {}
+
+float AutoplayBot::Jitter() {
+    std::normal_distribution<float> d(0.0f, timing.jitter);
+    return d(rng);
+}
+
+AutoplayBot::Seen AutoplayBot::Look(const Seen& now) {
+    seen.push_back(now);
+    while (seen.size() > 1 && seen[1].at <= now.at - timing.reaction + 1e-6) seen.pop_front();
+    return seen.front();
+}
 
 void AutoplayBot::Tap(std::vector<InputEvent>& out, const Vec2& at) {
     Release(out);
@@ -46,7 +65,8 @@ bool AutoplayBot::HandleScreens(std::vector<InputEvent>& out) {
     if (adverts.FullScreen()) {
         Release(out);
         for (const auto& c : adverts.Controls()) {
-            if (c.part == AdOverlay::Part::InterstitialClose || c.part == AdOverlay::Part::RewardedClose) {
+            if (c.part == AdOverlay::Part::InterstitialClose ||
+                c.part == AdOverlay::Part::RewardedClose) {
                 Tap(out, c.rect.center());
                 break;
             }
@@ -61,8 +81,7 @@ bool AutoplayBot::HandleScreens(std::vector<InputEvent>& out) {
         if (++screenFrames >= kReadResultFrames) {
             screenFrames = 0;
             Tap(out, rt->screenRect().center());
-            phase = Phase::Waiting;
-            phaseFrames = 0;
+            Enter(Phase::Waiting);
         }
         return true;
     }
@@ -85,7 +104,13 @@ void AutoplayBot::Release(std::vector<InputEvent>& out) {
 void AutoplayBot::Observe(GameObject& runner) {
     report.highestApex = std::max(report.highestApex, runner.transform().position().y);
     // For the report only: decisions never look at the game's own state.
-    if (auto* player = runner.GetComponent<ZolveyPlayer>()) report.highestLevel = std::max(report.highestLevel, player->level);
+    auto* player = runner.GetComponent<ZolveyPlayer>();
+    if (!player) return;
+    const double now = Time::timeAsDouble();
+    report.highestLevel = std::max(report.highestLevel, player->level);
+    if (report.firstPerfect < 0 && player->continuityPerfect > 0) report.firstPerfect = now;
+    if (report.firstStepRoad < 0 && player->level >= 1) report.firstStepRoad = now;
+    if (report.firstLevel2 < 0 && player->level >= 2) report.firstLevel2 = now;
 }
 
 void AutoplayBot::Poll(std::vector<InputEvent>& out) {
@@ -97,27 +122,34 @@ void AutoplayBot::Poll(std::vector<InputEvent>& out) {
         Release(out);
         phase = Phase::Waiting;
         phaseFrames = 0;
+        seen.clear();
         return;
     }
     Observe(*runner);
     if (HandleScreens(out)) return;
-    const Vec3 v = rb->velocity();
-    const float timeToLand = tp->hitSomething() ? float(tp->predictionPoints().size() - 1) * tp->stepSize : 1e9f;
+    const double now = Time::timeAsDouble();
+    Seen look;
+    look.at = now;
+    look.vy = rb->velocity().y;
+    if (tp->hitSomething())
+        look.landing = now + double(tp->predictionPoints().size() - 1) * tp->stepSize;
     // On the road when the path meets something right below.
-    const bool grounded = tp->hitSomething() && Distance(tp->hitInfo().point, runner->transform().position()) < 1.2f;
+    look.grounded =
+        tp->hitSomething() && Distance(tp->hitInfo().point, runner->transform().position()) < 1.2f;
+    const Seen s = Look(look);
+    const double toLand = s.landing - now;
+    const double inPhase = now - phaseStart;
     phaseFrames++;
     switch (phase) {
         case Phase::Waiting:
-            if (!grounded && v.y < 0) {
-                phase = Phase::Aiming;  // still hopping: aim at the next landing
-                phaseFrames = 0;
+            if (!s.grounded && s.vy < 0) {
+                Enter(Phase::Aiming);  // still hopping: aim at the next landing
                 break;
             }
-            if (!grounded) phaseFrames = 0;
+            if (!s.grounded) phaseFrames = 0;
             if (phaseFrames >= kSettleFrames) {
                 Press(out);
-                phase = Phase::Starting;
-                phaseFrames = 0;
+                Enter(Phase::Starting);
             }
             break;
         case Phase::Starting:
@@ -127,49 +159,60 @@ void AutoplayBot::Poll(std::vector<InputEvent>& out) {
                 touchAt.x += kStartSwipe / kSwipeFrames;
                 out.push_back({InputEvent::Type::PointerMove, touchAt});
             }
-            if (phaseFrames >= kSinkFrames) {
+            if (inPhase >= kFirstHold + releaseError) {
                 Release(out);
-                phase = Phase::Released;
-                phaseFrames = 0;
+                Enter(Phase::Released);
             }
             break;
         case Phase::Aiming:
-            if (v.y < 0 && timeToLand <= kPressLead) {
+            if (s.at < phaseStart) break;  // nothing seen since the last take-off yet
+            if (s.vy < 0 && toLand <= kPressLead + pressError) {
                 Press(out);
-                phase = Phase::Holding;
-                phaseFrames = 0;
-            } else if (grounded && std::fabs(v.y) < 1.5f) {
-                phase = Phase::Waiting;  // the bounce died: start over from the road
-                phaseFrames = 0;
+                Enter(Phase::Holding);
+            } else if (s.grounded && std::fabs(s.vy) < 1.5f) {
+                Enter(Phase::Waiting);  // the bounce died: start over from the road
             }
             break;
         case Phase::Holding:
-            if (timeToLand <= kReleaseLead || phaseFrames >= kSinkFrames || v.y > 0) {
+            // A press that came late holds on until its key has sunk: the
+            // runner then lands in the pit and the release throws it.
+            if ((toLand <= kReleaseLead + releaseError && inPhase >= kSinkTime) ||
+                inPhase >= kLongestHold) {
                 Release(out);
-                phase = Phase::Released;
-                phaseFrames = 0;
+                Enter(Phase::Released);
             }
             break;
         case Phase::Released:
             // Wait for the take-off (or give up on it) before aiming again.
-            if (v.y > 1 || phaseFrames > 30) {
-                phase = Phase::Aiming;
-                phaseFrames = 0;
-            }
+            if (s.vy > 1 || inPhase > kTakeOffWait) Enter(Phase::Aiming);
             break;
     }
 }
 
+void AutoplayBot::Enter(Phase next) {
+    phase = next;
+    phaseFrames = 0;
+    phaseStart = Time::timeAsDouble();
+    if (next == Phase::Aiming) {
+        pressError = Jitter();
+        releaseError = Jitter();
+    }
+}
+
 std::string AutoplayBot::Summary() const {
-    return fmt::format("Autoplay: highest apex {:.1f}, level reached {}, touches {}", report.highestApex,
-                       report.highestLevel, report.touches);
+    auto at = [](double t) { return t < 0 ? std::string("never") : fmt::format("{:.1f} s", t); };
+    return fmt::format(
+        "Autoplay: highest apex {:.1f}, level reached {}, touches {}; first perfect jump {}, "
+        "first step road {}, level 2 {}",
+        report.highestApex, report.highestLevel, report.touches, at(report.firstPerfect),
+        at(report.firstStepRoad), at(report.firstLevel2));
 }
 
 void InstallAutoplayHooks() {
     static AutoplayBot* bot = nullptr;
     RunHooks::Get().started.push_back([](Engine& engine, const Options& o) {
         if (!o.autoplay) return;
-        auto source = std::make_unique<AutoplayBot>();
+        auto source = std::make_unique<AutoplayBot>(o.seed);
         bot = source.get();
         engine.GetOrAddSystem<InputSystem>().AddSource(std::move(source));
     });

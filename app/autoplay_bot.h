@@ -1,10 +1,14 @@
 #pragma once
-// A built-in player for the road game. It watches what a player sees (the
-// runner's height, speed and where its path will land) and touches the
-// screen through the same input path as a person. It never calls the
-// game's code; at the end of a run it reports the highest apex and the
-// highest level the runner stood on.
+// A built-in player for the road game that plays as a person would. It
+// watches what the screen shows (the runner, its speed and the marked spot
+// where its path will land), sees it a reaction time late, and presses and
+// lets go with a timing error of its own, drawn from the run's seed. It
+// touches the screen through the same input path as a person and never
+// calls the game's code; at the end of a run it reports the highest apex
+// and the highest level the runner stood on.
 
+#include <deque>
+#include <random>
 #include <string>
 
 #include "engine/core/math.h"
@@ -19,16 +23,34 @@ struct AutoplayReport {
     float highestApex = 0;
     int highestLevel = 0;
     int touches = 0;
+    double firstPerfect = -1;   // game time of the first perfect take-off
+    double firstStepRoad = -1;  // and of the first landing on a step road
+    double firstLevel2 = -1;
+};
+
+// How the player acts: a reaction time and the spread of its timing.
+struct HumanTiming {
+    float reaction = 0.25f;  // seconds between what happens and seeing it
+    float jitter = 0.08f;    // standard deviation of each press and release
 };
 
 class AutoplayBot : public InputSource {
-public:
+  public:
+    explicit AutoplayBot(uint64_t seed = 1, HumanTiming timing = {});
     void Poll(std::vector<InputEvent>& out) override;
     const AutoplayReport& Report() const { return report; }
     std::string Summary() const;
 
-private:
+  private:
     enum class Phase { Waiting, Starting, Aiming, Holding, Released };
+
+    // One look at the screen.
+    struct Seen {
+        double at = 0;
+        double landing = 1e9;  // game time the marked path meets the road
+        float vy = 0;
+        bool grounded = false;
+    };
 
     // Adverts and the result screen come before the road: a player closes
     // an advert when it lets them and presses the next-game button.
@@ -37,15 +59,24 @@ private:
     void Press(std::vector<InputEvent>& out);
     void Release(std::vector<InputEvent>& out);
     void Observe(GameObject& runner);
+    // What the player has seen by now: the look a reaction time old.
+    Seen Look(const Seen& now);
+    float Jitter();
+    void Enter(Phase next);
 
     Phase phase = Phase::Waiting;
     int phaseFrames = 0;
+    double phaseStart = 0;
     Vec2 touchAt{0};
     bool down = false;
-    bool tapping = false;     // a tap went down last frame and goes up now
-    int screenFrames = 0;     // frames a button has been on screen
+    bool tapping = false;  // a tap went down last frame and goes up now
+    int screenFrames = 0;  // frames a button has been on screen
     AdOverlay adverts;
     AutoplayReport report;
+    HumanTiming timing;
+    std::mt19937_64 rng;
+    std::deque<Seen> seen;
+    float pressError = 0, releaseError = 0;  // this bounce's timing errors
 };
 
 // Adds the bot to runs started with --autoplay and prints its report at

@@ -19,25 +19,29 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 # as a trampoline: a 10 N push (dragForce) holds it about 2 units down, and a
 # runner landing on it is thrown back with what it brought plus what the
 # push added.
-GRAVITY = -6.0             # a little lighter than Earth: flights are long enough to read, and a perfect jump (27 m/s) soars for ~9 s
+GRAVITY = -15.0            # brisk: a low bounce (15 m/s) is back in 2 s, a perfect jump (28 m/s) flies under 4 s
 BLOCK_WIDTH = 2.0          # dragRadius 2 gathers the block and one neighbour on each side
 BLOCK_HEIGHT = 10.0        # tall keys: a pushed block leaves a pit (up to ~6 deep) whose walls a runner cannot slip under
 BLOCK_DEPTH = 2.0
 TOP = 0.5                  # the road surface
 BLOCK_MASS = 0.4           # forty times the runner: a key that springs up hits the runner like a paddle (at up to 7 m/s)
 BLOCK_DRAG = 2.0           # a released key settles in about two seconds, before the 3 s rest watch looks
-LINK_SPRING = 1.7          # N/m across the links: with both ends pinned the pushed key feels 1.7 + 2 x 1.7 = 5.1 N/m
+LINK_SPRING = 3.4          # N/m across the links: with both ends pinned the pushed key feels 3.4 + 2 x 3.4 = 10.2 N/m
 LINK_DAMPER = 0.01         # little loss per bounce, yet a pushed block settles within seconds
-REST_SPRING = 1.7          # N/m to the rest place; 10 N holds a pinned key 2 units down; let go, it rises through its rest place at 7 m/s
+REST_SPRING = 3.4          # N/m to the rest place: a key swings at 5 rad/s, sinks its 2 units in 0.3 s and rises back as fast
 REST_DAMPER = 0.01
-BOUNCE = 1.0               # runner and keys meet elastically: a rising key throws the runner back faster than it came
+BOUNCE = 1.0               # the keys' side of the bounce
+RUNNER_BOUNCE = 1.0        # with the keys': a landing keeps its speed and a well-timed key adds to it, so a few good
+                           # presses in a row build up to a perfect jump (28 m/s); a bounce nobody pushes
+                           # keeps going, so a miss costs a bounce, not the run
 RUNNER_MASS = 0.01         # light: the key's speed, not its own, decides the bounce
 RUNNER_RADIUS = 0.5
 SEGMENT_BLOCKS = 25        # 25 blocks of 2 make a segment of length 50
 STEP_BLOCKS = 9            # a step road is 18 units wide: room for a landing that is off by a little
-LEVELS = [0, 60, 120, 180, 240]
+LEVELS = [0, 24, 48, 72, 96]  # a level is a perfect jump up, not two flights of empty sky
 ROAD_LENGTH = 300          # the finish, where the HUD's progress bar fills
 FIXED_STEP = 0.02          # the default step
+DRAG_FORCE = 20            # N: holds a key at its 2 units (dragRadius) against 10.2 N/m
 
 COLORS = {
     "block": "#ffb23f", "block_alt": "#ffc861", "step": ["#6fd3ff", "#8be08f", "#c39bff", "#ff8fb8"],
@@ -214,7 +218,7 @@ def scene():
             {"type": "AudioListener"},
             {"type": "ZolveyCameraFollow", "player": "Runner"}]},
         {"name": "GameManager", "components": [
-            {"type": "ZolveyGameManager", "dragRadius": 2, "dragForce": 10,
+            {"type": "ZolveyGameManager", "dragRadius": 2, "dragForce": DRAG_FORCE,
              "stepRoads": ["StepRoad%d" % i for i in range(1, len(LEVELS))], "levelHeights": LEVELS,
              "continuityPerfectCount": 3, "player": "Runner", "fixPrefab": "RoadAnchor",
              "roadPrefab": "RoadSegment", "fakeRoad": "FakeRoad", "roadTranform": "Road",
@@ -232,7 +236,7 @@ def scene():
         {"name": "Runner", "tag": "Player", "position": [runner_x, runner_y, 0], "components": [
             {"type": "Rigidbody", "mass": RUNNER_MASS, "drag": 0.0, "useGravity": True,
              "constraints": ["FreezePositionZ", "FreezeRotation"], "sleepThreshold": 0},
-            {"type": "SphereCollider", "radius": RUNNER_RADIUS, "friction": 0.0, "bounciness": BOUNCE},
+            {"type": "SphereCollider", "radius": RUNNER_RADIUS, "friction": 0.0, "bounciness": RUNNER_BOUNCE},
             {"type": "TrajectoryPredictor", "stepSize": 0.05, "iterationLimit": 240, "testCollisions": True,
              "hitTriggers": False, "radius": 0.2, "lineColor": "#ffffff99", "lineWidth": 0.08},
             {"type": "TrailRenderer", "time": 0.8, "startWidth": 0.9, "endWidth": 0,

@@ -18,6 +18,7 @@ struct Args {
     std::string assets = "assets";
     std::string png;
     float drop = 12;
+    bool first = false;
     double pressFrom = -1.5, pressTo = 0.3, releaseFrom = -1.0, releaseTo = 0.5, step = 0.01;
     double pressAt = 0, releaseAt = 0;  // lead used when sweeping the other
 };
@@ -45,6 +46,8 @@ int main(int argc, char** argv) {
             a.pressAt = std::stod(argv[i + 1]);
         else if (k == "--release")
             a.releaseAt = std::stod(argv[i + 1]);
+        else if (k == "--first")
+            a.first = std::string(argv[i + 1]) == "1";
         else {
             std::fprintf(stderr, "road_sweep: unknown option %s\n", argv[i]);
             return 2;
@@ -66,6 +69,21 @@ int main(int argc, char** argv) {
     std::printf("landing at %.3f s, take-off %.2f with no touch\n", still.landing,
                 still.takeOffSpeed);
     const double t0 = still.landing;
+    if (a.first) {
+        // The run's first push from standing, held for a while.
+        std::printf("hold,takeoff,apex\n");
+        for (double hold = 0.1; hold <= 1.5 + 1e-9; hold += 0.05) {
+            RoadTrial trial;
+            if (!trial.Load("Tandrel", error)) return 1;
+            TrialTouch push;
+            push.down = 0.5;
+            push.up = 0.5 + hold;
+            push.dragBy = Vec2(320, 0);
+            TrialResult r = trial.Run(5, {push});
+            std::printf("%.2f,%.2f,%.2f\n", hold, r.takeOffSpeed, r.apex);
+        }
+        return 0;
+    }
     std::printf("press,release,takeoff,apex\n");
     for (double d = a.pressFrom; d <= a.pressTo + 1e-9; d += a.step) {
         TrialResult r = Trial(a, t0 + d, t0 + a.releaseAt, error);

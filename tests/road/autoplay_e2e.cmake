@@ -32,7 +32,7 @@ execute_process(COMMAND sqlite3 ${WORK}/data/settings.db "SELECT value FROM pref
 if(NOT src EQUAL 0 OR record STREQUAL "")
   message(FATAL_ERROR "no stored record after the run")
 endif()
-if(record LESS 62 OR record GREATER apex)
+if(record LESS 26 OR record GREATER apex)
   message(FATAL_ERROR "stored record ${record} does not fit the run's apex ${apex}")
 endif()
 message(STATUS "apex ${apex}, level ${level}, record ${record}")

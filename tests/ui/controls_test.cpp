@@ -95,9 +95,12 @@ TEST_F(ControlsTest, ButtonClickReachesTheBoundOperation) {
     }
 }
 
+// Both came between two frames: the press is seen in the first, the
+// release in the next, and that is one click.
 TEST_F(ControlsTest, PressAndReleaseInOneFrameClicks) {
     Push(InputEvent::Type::PointerDown, kButton);
     Push(InputEvent::Type::PointerUp, kButton);
+    engine.Frame(1.0f / 60);
     engine.Frame(1.0f / 60);
     EXPECT_EQ(hud->nextGames, 1);
 }
