@@ -8,6 +8,7 @@ namespace {
 
 struct State {
     bool held = false, down = false, up = false;
+    bool touch = true;  // the press is touch 0 as well
     Vec2 position{0}, lastPosition{0};
     std::array<bool, size_t(KeyCode::Count)> keys{}, keysDown{};
 };
@@ -38,7 +39,8 @@ bool Input::GetMouseButton(int button) { return button == 0 && state.held; }
 bool Input::GetMouseButtonUp(int button) { return button == 0 && state.up; }
 Vec3 Input::mousePosition() { return {state.position.x, state.position.y, 0}; }
 
-int Input::touchCount() { return state.held || state.up ? 1 : 0; }  // the one-finger game's primary touch
+// The one-finger game's primary touch.
+int Input::touchCount() { return (state.held || state.up) && state.touch ? 1 : 0; }
 
 Touch Input::GetTouch(int index) {
     Touch t;
@@ -68,6 +70,7 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
                 if (!state.held) {
                     state.down = true;
                     state.held = true;
+                    state.touch = e.touch;
                     state.lastPosition = e.position;  // no movement on the first frame
                 }
                 state.position = e.position;

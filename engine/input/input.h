@@ -1,6 +1,6 @@
 #pragma once
 // What the player does this frame: the primary pointer (first touch or left
-// mouse button), touches and keys. Positions are screen pixels with the
+// mouse button), touch 0 (while the pointer's press is a touch) and keys. Positions are screen pixels with the
 // origin at the bottom-left and y going up.
 
 #include <string>
@@ -35,6 +35,10 @@ struct InputEvent {
     Type type = Type::PointerMove;
     Vec2 position{0};
     KeyCode key = KeyCode::None;
+    // On a PointerDown: the press is also touch 0 until it goes up (a
+    // finger, or the mouse of a machine without a touch screen, so that a
+    // drag steers as a finger would); false for a press of the mouse only.
+    bool touch = true;
 };
 
 class Input {

@@ -35,6 +35,12 @@ bool ParseLine(const nlohmann::json& j, ScriptedEvent& ev, std::string& what) {
             return what = "a pointer event needs numbers \"x\" and \"y\"", false;
         }
         ev.event.position = {j["x"].get<float>(), j["y"].get<float>()};
+        if (j.contains("touch")) {
+            if (!j["touch"].is_boolean() || type != "down") {
+                return what = "\"touch\" is true or false, on a \"down\" event", false;
+            }
+            ev.event.touch = j["touch"].get<bool>();
+        }
     } else if (type == "key") {
         if (!j.contains("key") || !j["key"].is_string()) return what = "a key event needs \"key\"", false;
         ev.event.type = T::KeyDown;
@@ -51,7 +57,8 @@ bool ParseLine(const nlohmann::json& j, ScriptedEvent& ev, std::string& what) {
         return what = "unknown event \"" + type + "\"", false;
     }
     for (auto& [key, value] : j.items()) {
-        if (key != "frame" && key != "time" && key != "event" && key != "x" && key != "y" && key != "key") {
+        if (key != "frame" && key != "time" && key != "event" && key != "x" && key != "y" && key != "key" &&
+            key != "touch") {
             return what = "unknown key \"" + key + "\"", false;
         }
     }

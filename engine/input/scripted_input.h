@@ -4,6 +4,7 @@
 //   {"frame": 10, "event": "down", "x": 270, "y": 400}
 //   {"time": 1.5, "event": "move", "x": 270, "y": 100}
 //   {"frame": 40, "event": "up", "x": 270, "y": 100}
+//   {"frame": 45, "event": "down", "x": 9, "y": 9, "touch": false}  (the mouse alone, no touch)
 //   {"frame": 50, "event": "key", "key": "G"}        (down this frame, up the next)
 //   {"frame": 60, "event": "pause"} / "resume" / "quit"
 // Blank lines and lines starting with // or # are skipped. Events must be

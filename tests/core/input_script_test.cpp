@@ -47,6 +47,34 @@ TEST(ScriptedInputTest, ReplaysPointerAndKeysByFrameAndTime) {
     EXPECT_FALSE(Input::GetKey(KeyCode::G));
 }
 
+// A press of the mouse alone moves the pointer but makes no touch; a finger
+// (or the mouse of a machine without a touch screen) is touch 0 as well.
+TEST(ScriptedInputTest, MousePressesAreTouchesOnlyWhenMarkedSo) {
+    std::vector<ScriptedEvent> events;
+    std::string error;
+    ASSERT_TRUE(ScriptedInput::Parse("{\"frame\": 1, \"event\": \"down\", \"x\": 100, \"y\": 500, \"touch\": false}\n"
+                                     "{\"frame\": 2, \"event\": \"move\", \"x\": 160, \"y\": 500}\n"
+                                     "{\"frame\": 3, \"event\": \"up\", \"x\": 160, \"y\": 500}\n"
+                                     "{\"frame\": 4, \"event\": \"down\", \"x\": 100, \"y\": 500}\n"
+                                     "{\"frame\": 5, \"event\": \"move\", \"x\": 160, \"y\": 500}\n",
+                                     "mouse.jsonl", events, error))
+        << error;
+    Engine engine;
+    engine.GetOrAddSystem<InputSystem>().AddSource(std::make_unique<ScriptedInput>(events));
+    const int touches[] = {0, 0, 0, 1, 1};
+    for (int f = 0; f < 5; ++f) {
+        engine.Frame(1 / 60.f);
+        SCOPED_TRACE("frame " + std::to_string(f + 1));
+        EXPECT_EQ(Input::touchCount(), touches[f]);
+        if (f == 1) {
+            EXPECT_TRUE(Input::GetMouseButton(0));
+            EXPECT_EQ(Input::mousePosition(), Vec3(160, 500, 0));
+        }
+    }
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vec2(60, 0));
+}
+
 TEST(ScriptedInputTest, AMalformedScriptIsRefusedNamingItsLine) {
     struct Case {
         const char* text;
@@ -61,6 +89,10 @@ TEST(ScriptedInputTest, AMalformedScriptIsRefusedNamingItsLine) {
         {"{\"frame\": 5, \"event\": \"pause\"}\n{\"frame\": 4, \"event\": \"resume\"}\n",
          "s.jsonl:2: events must be in time order"},
         {"{\"frame\": 1, \"event\": \"key\", \"key\": \"F13\"}\n", "s.jsonl:1: unknown key \"F13\""},
+        {"{\"frame\": 1, \"event\": \"move\", \"x\": 1, \"y\": 1, \"touch\": false}\n",
+         "s.jsonl:1: \"touch\" is true or false, on a \"down\" event"},
+        {"{\"frame\": 1, \"event\": \"down\", \"x\": 1, \"y\": 1, \"touch\": 0}\n",
+         "s.jsonl:1: \"touch\" is true or false, on a \"down\" event"},
     };
     for (const Case& c : cases) {
         std::vector<ScriptedEvent> events;
