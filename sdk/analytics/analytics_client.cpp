@@ -100,7 +100,12 @@ void AnalyticsClient::SetAnalyticsCollectionEnabled(bool enabled) { collecting =
 
 void AnalyticsClient::SetUserProperty(const std::string& name, const std::string& value) {
     if (auto why = CheckUserProperty(name, value)) {
-        Debug::LogWarning("Analytics user property dropped: " + *why);
+        // A value that cannot be set must not leave the older one to be sent
+        // with later batches as if it were still true.
+        const bool stale = !CheckUserProperty(name, "") && queue.UserProperties().count(name);
+        if (stale) queue.RemoveUserProperty(name);
+        Debug::LogWarning("Analytics user property dropped: " + *why +
+                          (stale ? "; its earlier value is no longer sent" : ""));
         return;
     }
     queue.SetUserProperty(name, value);

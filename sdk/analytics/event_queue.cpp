@@ -233,6 +233,15 @@ void EventQueue::SetUserProperty(const std::string& name, const std::string& val
     }
 }
 
+void EventQueue::RemoveUserProperty(const std::string& name) {
+    std::lock_guard lock(mutex);
+    if (!db) return;
+    Statement remove(db, "DELETE FROM user_properties WHERE name = ?;");
+    if (remove.Bind(1, name).Step() != SQLITE_DONE) {
+        Warn("could not remove user property " + name + ": " + sqlite3_errmsg(db));
+    }
+}
+
 std::map<std::string, std::string> EventQueue::UserProperties() const {
     std::lock_guard lock(mutex);
     std::map<std::string, std::string> properties;

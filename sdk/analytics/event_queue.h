@@ -41,6 +41,7 @@ public:
     int64_t Count() const;
 
     void SetUserProperty(const std::string& name, const std::string& value);
+    void RemoveUserProperty(const std::string& name);
     std::map<std::string, std::string> UserProperties() const;
 
     std::string Meta(const std::string& key) const;  // empty when unset

@@ -5,6 +5,7 @@
 
 #include "engine/core/build_info.h"
 #include "engine/core/log.h"
+#include "sdk/analytics/event_validation.h"
 #include "sdk/net/http_client.h"
 
 namespace zv {
@@ -45,7 +46,7 @@ void EventUploader::Run() {
         poked = false;
         lock.unlock();
 
-        std::vector<QueuedEvent> batch = queue.Oldest(kMaxBatchEvents);
+        std::vector<QueuedEvent> batch = queue.Oldest(batchLimit);
         Outcome outcome = Outcome::Sent;
         std::chrono::milliseconds retryAfter{0};
         if (!batch.empty()) outcome = Send(batch, &retryAfter);
@@ -57,7 +58,11 @@ void EventUploader::Run() {
             ++failures;
             nextAttempt = Clock::now() + std::max(Backoff(), retryAfter);
         } else {
-            failures = 0;
+            if (outcome == Outcome::Sent) {
+                failures = 0;
+                warned.clear();
+                batchLimit = std::min(kMaxBatchEvents, batchLimit * 2);
+            }
             nextAttempt = Clock::now();
         }
     }
@@ -75,23 +80,18 @@ EventUploader::Outcome EventUploader::Send(const std::vector<QueuedEvent>& batch
     request.maxResponseBytes = 64 * 1024;
     request.caFile = settings.caFile;
     request.cancel = &stopping;
+    request.maxRedirects = 0;
     HttpResponse response = HttpSend(request);
     if (response.error == HttpError::Cancelled) return Outcome::Retry;
 
-    std::vector<int64_t> ids;
-    for (const auto& e : batch) ids.push_back(e.id);
     if (response.Ok()) {
+        std::vector<int64_t> ids;
+        for (const auto& e : batch) ids.push_back(e.id);
         queue.Remove(ids);
         return Outcome::Sent;
     }
-    int status = response.error == HttpError::None ? response.status : 0;
-    if (status >= 400 && status < 500 && status != 408 && status != 429) {
-        Debug::LogWarning("Analytics collector " + UrlForLog(settings.endpoint) + " refused " +
-                          std::to_string(batch.size()) + " events (" + response.Describe() +
-                          "); dropped them");
-        queue.Remove(ids);
-        return Outcome::Refused;
-    }
+    const int status = response.error == HttpError::None ? response.status : 0;
+    if (status >= 300 && status < 500 && status != 408 && status != 429) return Refused(batch, response);
     if (auto seconds = ParseRetryAfter(response.Header("Retry-After").value_or(""))) {
         *retryAfter = std::chrono::seconds(std::min(*seconds, 3600L));
     }
@@ -99,6 +99,38 @@ EventUploader::Outcome EventUploader::Send(const std::vector<QueuedEvent>& batch
                       response.Describe() + "); " + std::to_string(queue.Count()) +
                       " events stay queued");
     return Outcome::Retry;
+}
+
+EventUploader::Outcome EventUploader::Refused(const std::vector<QueuedEvent>& batch, const HttpResponse& response) {
+    const std::string collector = "Analytics collector " + UrlForLog(settings.endpoint);
+    if (response.status == 413 && batch.size() > 1) {
+        batchLimit = batch.size() / 2;
+        return Outcome::Split;
+    }
+    if (response.status == 413) {
+        const QueuedEvent& e = batch.front();
+        Debug::LogWarning(collector + " refused event '" + e.name + "' (queued as " + std::to_string(e.id) +
+                          ") as too large (HTTP 413); dropped it");
+        queue.Remove({e.id});
+        return Outcome::Dropped;
+    }
+    const std::string count = std::to_string(queue.Count());
+    if (response.status < 400) {
+        const std::string location = response.Header("Location").value_or("");
+        WarnOnce(response.Describe(), collector + " answered a redirect (" + response.Describe() + ") to '" +
+                                          Printable(UrlForLog(location)) + "'; uploads do not follow redirects, " +
+                                          count + " events stay queued and are tried again later");
+    } else {
+        WarnOnce(response.Describe(), collector + " refused the upload (" + response.Describe() + "); " + count +
+                                          " events stay queued and are tried again later");
+    }
+    return Outcome::Retry;
+}
+
+void EventUploader::WarnOnce(const std::string& kind, const std::string& text) {
+    if (warned == kind) return;
+    warned = kind;
+    Debug::LogWarning(text);
 }
 
 std::chrono::milliseconds EventUploader::Backoff() const {

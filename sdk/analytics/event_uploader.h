@@ -1,9 +1,12 @@
 #pragma once
 // Sends queued events to the collector in batches from its own thread.
 // Events leave the queue only once the collector has accepted them (2xx);
-// failed attempts are retried with exponential back-off. A batch the
-// collector refuses outright (4xx other than 408 and 429) is dropped with a
-// warning so that one bad batch cannot block the queue forever.
+// everything else is retried with exponential back-off and the events stay
+// queued: a redirect (uploads never follow one: a captive portal or a moved
+// collector would turn the POST into a GET and answer 200) and any refusal,
+// since a wrong URL or an expired key must not empty the queue. A batch
+// too large for the collector (413) is split in halves; a single event it
+// still refuses is the only thing ever dropped, with a warning naming it.
 
 #include <atomic>
 #include <chrono>
@@ -18,6 +21,8 @@
 #include "sdk/analytics/event_queue.h"
 
 namespace zv {
+
+struct HttpResponse;
 
 inline constexpr size_t kMaxBatchEvents = 25;
 
@@ -40,11 +45,14 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
-    enum class Outcome { Sent, Refused, Retry };
+    enum class Outcome { Sent, Dropped, Split, Retry };
 
     void Run();
     Outcome Send(const std::vector<QueuedEvent>& batch, std::chrono::milliseconds* retryAfter);
+    Outcome Refused(const std::vector<QueuedEvent>& batch, const HttpResponse& response);
     std::chrono::milliseconds Backoff() const;
+    // One warning per kind of failure in a row, not one per attempt.
+    void WarnOnce(const std::string& kind, const std::string& text);
 
     EventQueue& queue;
     AnalyticsSettings settings;
@@ -55,6 +63,8 @@ private:
     bool poked = true;  // events from earlier runs may be waiting
     Clock::time_point nextAttempt = Clock::now();
     int failures = 0;
+    size_t batchLimit = kMaxBatchEvents;  // halved by 413, doubled back by each success
+    std::string warned;                   // the kind of failure last warned about
     std::atomic<bool> stopping{false};
     std::thread thread;
 };

@@ -81,6 +81,12 @@ TEST_F(AnalyticsClientTest, UserPropertiesAreCheckedAndKept) {
         client.SetUserProperty("ns_userprop_too_long_name_", "x");
         client.SetUserProperty("ns_userprop_abtest", std::string(37, 'v'));
         EXPECT_EQ(log->Lines().size(), 2u);
+        // A value too long for a property already set: the older value is
+        // not sent on as if it still held.
+        client.SetUserProperty("ns_userprop_abtest", "group_a");
+        client.SetUserProperty("ns_userprop_abtest", std::string(37, 'w'));
+        EXPECT_TRUE(log->ContainsSubstring("its earlier value is no longer sent"));
+        EXPECT_EQ(client.Queue().UserProperties().count("ns_userprop_abtest"), 0u);
     }
     AnalyticsClient reopened(Settings());
     EXPECT_EQ(reopened.Queue().UserProperties(),

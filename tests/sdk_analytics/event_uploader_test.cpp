@@ -17,7 +17,9 @@ using namespace std::chrono_literals;
 using testing::ScratchDir;
 using testing::TestServer;
 
-// A collector that records every batch it accepts; while down it answers 503.
+// A collector that records every batch it accepts; while down it answers
+// 503, while refusing it answers the status set, and a batch of more events
+// or bytes than its limits gets 413.
 class Collector {
 public:
     explicit Collector(TestServer& server) {
@@ -29,24 +31,45 @@ public:
                 return;
             }
             if (refuse) {
-                res.status = 400;
+                res.status = refuse;
+                if (refuse / 100 == 3) res.set_header("Location", "/portal?token=secret");
                 return;
             }
-            batches.push_back(nlohmann::json::parse(req.body));
+            auto batch = nlohmann::json::parse(req.body);
+            if (batch["events"].size() > maxEvents || req.body.size() > maxBytes) {
+                res.status = 413;
+                return;
+            }
+            batches.push_back(batch);
             res.status = 204;
+        });
+        // Where a redirect leads: a portal that takes anything.
+        server.server().Get("/portal", [this](const httplib::Request&, httplib::Response& res) {
+            std::lock_guard lock(mutex);
+            ++portalVisits;
+            res.status = 200;
         });
     }
     void SetDown(bool value) {
         std::lock_guard lock(mutex);
         down = value;
     }
-    void SetRefuse(bool value) {
+    void SetRefuse(int status) {
         std::lock_guard lock(mutex);
-        refuse = value;
+        refuse = status;
+    }
+    void SetLimits(size_t events, size_t bytes) {
+        std::lock_guard lock(mutex);
+        maxEvents = events;
+        maxBytes = bytes;
     }
     int Attempts() {
         std::lock_guard lock(mutex);
         return attempts;
+    }
+    int PortalVisits() {
+        std::lock_guard lock(mutex);
+        return portalVisits;
     }
     std::vector<nlohmann::json> Batches() {
         std::lock_guard lock(mutex);
@@ -56,8 +79,9 @@ public:
 private:
     std::mutex mutex;
     bool down = false;
-    bool refuse = false;
-    int attempts = 0;
+    int refuse = 0;
+    size_t maxEvents = 1000, maxBytes = 1 << 30;
+    int attempts = 0, portalVisits = 0;
     std::vector<nlohmann::json> batches;
 };
 
@@ -174,16 +198,75 @@ TEST_F(EventUploaderTest, EventsQueuedWithNoCollectorAreSentNextRun) {
               (std::vector<std::string>{"ns_config_success", "ns_ad_impression"}));
 }
 
-TEST_F(EventUploaderTest, RefusedBatchIsDroppedWithAWarning) {
+// Redirects and refusals keep every event: a captive portal, a moved
+// collector, a wrong URL or an expired key must not empty the queue. One
+// warning names the status (and where a redirect leads, without its query);
+// once the collector takes them again, every event arrives once, in order.
+TEST_F(EventUploaderTest, RedirectsAndRefusalsKeepTheEventsUntilAccepted) {
+    for (int status : {301, 302, 307, 400, 401, 403, 404}) {
+        SCOPED_TRACE(status);
+        ScratchDir scratch;
+        TestServer local;
+        Collector collector(local);
+        collector.SetRefuse(status);
+        local.Start();
+        ScopedLogCapture log;
+        AnalyticsSettings settings = Settings(local.Url("/collect"));
+        settings.queueFile = scratch.File("analytics.db");
+        AnalyticsClient client(settings);
+        std::vector<std::string> sent;
+        for (int i = 0; i < 37; ++i) {
+            sent.push_back("ev_" + std::to_string(i));
+            client.LogEvent(sent.back());
+        }
+        ASSERT_TRUE(Eventually([&] { return collector.Attempts() >= 3; }));
+        EXPECT_EQ(client.Queue().Count(), 37);
+        EXPECT_EQ(collector.PortalVisits(), 0);
+        const std::string http = "(HTTP " + std::to_string(status) + ")";
+        int warnings = 0;
+        for (const auto& [level, line] : log->Lines()) {
+            if (line.find(http) == std::string::npos) continue;
+            ++warnings;
+            EXPECT_NE(line.find("37 events stay queued"), std::string::npos) << line;
+            if (status < 400) {
+                EXPECT_NE(line.find("a redirect " + http + " to '/portal'"), std::string::npos) << line;
+                EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+            }
+        }
+        EXPECT_EQ(warnings, 1) << "one warning, not one per attempt";
+        collector.SetRefuse(0);
+        ASSERT_TRUE(Eventually([&] { return client.Queue().Count() == 0; }));
+        EXPECT_EQ(Names(collector.Batches()), sent);
+    }
+}
+
+// A collector that takes at most 10 events a batch: 413 halves the batch
+// until it fits. A single event too large on its own is dropped, named.
+TEST_F(EventUploaderTest, TooLargeBatchesAreSplitDownToOneEvent) {
     Collector collector(server);
-    collector.SetRefuse(true);
+    collector.SetLimits(10, 1000);  // room for ten small events, not for the large one
+    collector.SetDown(true);
     server.Start();
     ScopedLogCapture log;
     AnalyticsClient client(Settings(server.Url("/collect")));
-    client.LogEvent("ns_config_success");
+    std::vector<std::string> accepted;
+    for (int i = 0; i < 37; ++i) {
+        if (i == 20) {
+            std::vector<Parameter> large;
+            for (char c = 'a'; c < 'k'; ++c) large.emplace_back(std::string(1, c), std::string(100, c));
+            client.LogEvent("ev_huge", large);
+        }
+        accepted.push_back("ev_" + std::to_string(i));
+        client.LogEvent(accepted.back());
+    }
+    collector.SetDown(false);
     ASSERT_TRUE(Eventually([&] { return client.Queue().Count() == 0; }));
-    EXPECT_TRUE(log->ContainsSubstring("refused 1 events (HTTP 400); dropped them"));
-    EXPECT_EQ(collector.Attempts(), 1);
+    EXPECT_EQ(Names(collector.Batches()), accepted);
+    for (const auto& b : collector.Batches()) EXPECT_LE(b["events"].size(), 10u);
+    EXPECT_TRUE(log->ContainsSubstring("refused event 'ev_huge' (queued as 21) as too large (HTTP 413); dropped it"));
+    int dropped = 0;
+    for (const auto& [level, line] : log->Lines()) dropped += line.find("dropped") != std::string::npos;
+    EXPECT_EQ(dropped, 1);
 }
 
 TEST_F(EventUploaderTest, NoEndpointKeepsEventsQueued) {
