@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
@@ -89,9 +90,9 @@ std::string FieldCodec<AnimationClip>::Read(const nlohmann::json& j, AnimationCl
     AnimationClip clip;
     for (auto& [key, value] : j.items()) {
         std::string err;
-        if (key == "name") {
-            if (!value.is_string()) return "'name': expected a text";
-            clip.name = value.get<std::string>();
+        if (key == "name" || key == "path") {
+            if (!value.is_string()) return "'" + key + "': expected a text";
+            (key == "name" ? clip.name : clip.path) = value.get<std::string>();
         } else if (key == "length") {
             if (!value.is_number() || value.get<float>() <= 0) return "'length': expected a number above 0";
             clip.length = value.get<float>();
@@ -145,11 +146,15 @@ void Animation::PlayFromStart(int clipIndex) {
         RestorePose();  // of the clip played so far
         current = clipIndex;
     }
-    if (!posed) {
-        Transform& t = transform();
-        baseScale = t.localScale();
-        baseRotation = t.localRotation();
-        basePosition = t.localPosition();
+    Transform* t = Target();
+    if (!t && !warnedMissing) {
+        warnedMissing = true;
+        Debug::LogWarning("Animation on '" + name() + "': clip '" + currentClip().name + "' moves '" +
+                          currentClip().path + "', which the object does not have");
+    } else if (t && !posed) {
+        baseScale = t->localScale();
+        baseRotation = t->localRotation();
+        basePosition = t->localPosition();
     }
     playing = true;
     elapsed = 0;
@@ -180,7 +185,9 @@ void Animation::Apply(float clipTime) {
     if (active.empty()) return;
     // Only the animated tracks are written, so other code may move the
     // object meanwhile.
-    Transform& t = transform();
+    Transform* target = Target();
+    if (!target) return;
+    Transform& t = *target;
     if (!active.scale.empty()) t.SetLocalScale(baseScale * AnimationClip::Sample(active.scale, clipTime, Vec3(1)));
     if (!active.rotation.empty()) {
         t.SetLocalRotation(baseRotation * EulerDegrees(AnimationClip::Sample(active.rotation, clipTime, Vec3(0))));
@@ -194,11 +201,18 @@ void Animation::Apply(float clipTime) {
 void Animation::RestorePose() {
     if (!posed) return;
     const AnimationClip& active = currentClip();
-    Transform& t = transform();
+    posed = false;
+    Transform* target = Target();
+    if (!target) return;
+    Transform& t = *target;
     if (!active.scale.empty()) t.SetLocalScale(baseScale);
     if (!active.rotation.empty()) t.SetLocalRotation(baseRotation);
     if (!active.position.empty()) t.SetLocalPosition(basePosition);
-    posed = false;
+}
+
+Transform* Animation::Target() const {
+    const std::string& path = currentClip().path;
+    return path.empty() ? &transform() : transform().Find(path);
 }
 
 }  // namespace zv

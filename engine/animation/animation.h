@@ -20,6 +20,9 @@
 //             "rotation": [[0, [0, 0, 0]], [0.3, [0, 360, 0]]],
 //             "position": [[0, [0, 0, 0]], [0.3, [0, 1.5, 0]]]}}
 // A key is [time, value]; a scale value may be one number for all axes.
+// "path" (optional) names a descendant ("Model" or "Model/Body") whose
+// transform the clip moves instead of the object's own, so that a body
+// driven by physics can squash its model without fighting the physics.
 
 #include <string>
 #include <vector>
@@ -39,6 +42,7 @@ struct AnimationKey {
 
 struct AnimationClip {
     std::string name;
+    std::string path;  // descendant moved by the clip; "" for the object itself
     float length = 1;
     WrapMode wrapMode = WrapMode::Once;
     std::vector<AnimationKey> scale;     // factors
@@ -83,10 +87,13 @@ private:
     void RestorePose();
 
     void PlayFromStart(int clipIndex);
+    // The transform the current clip moves; none when its path is missing.
+    Transform* Target() const;
 
     int current = -1;  // -1: clip, else an index into clips
     bool playing = false;
-    bool posed = false;  // the transform holds an animated pose
+    bool posed = false;
+    bool warnedMissing = false;  // a clip's path named no descendant  // the transform holds an animated pose
     float elapsed = 0;
     Vec3 baseScale{1};
     Quat baseRotation{1, 0, 0, 0};

@@ -113,6 +113,37 @@ TEST_F(AnimatorTest, WithoutAnAnimationTheStatesStillChange) {
         log->Contains("Animator on 'Body': no Animation component to play clip 'CoinCollect'"));
 }
 
+// A body moved by physics squashes its model child, not itself.
+TEST_F(AnimatorTest, ClipsMayMoveADescendant) {
+    ScopedLogCapture log;
+    Animator* animator = Load(R"({"objects": [{"name": "Body", "position": [3, 4, 0], "children": [
+        {"name": "Pivot", "children": [{"name": "Model", "scale": [2, 2, 2]}]}],
+      "components": [
+        {"type": "Animation", "clips": [
+           {"name": "Bump", "path": "Pivot/Model", "length": 0.5, "scale": [[0, 1], [0.5, 0.5]],
+            "position": [[0, [0, 0, 0]], [0.5, [0, 1, 0]]]},
+           {"name": "Lost", "path": "Gone", "length": 0.5, "scale": [[0, 1], [0.5, 0.5]]}]},
+        {"type": "Animator", "controller": {
+           "states": [{"name": "Idle"}, {"name": "Squash", "clip": "Bump", "then": "Idle"},
+                      {"name": "Broken", "clip": "Lost", "then": "Idle"}],
+           "transitions": [{"trigger": "Bump", "to": "Squash"}, {"trigger": "Lost", "to": "Broken"}]}}]}]})");
+    Transform& model = *body().Find("Pivot/Model");
+    animator->SetTrigger("Bump");
+    Run(0.25f);
+    EXPECT_NEAR(model.localScale().x, 1.5f, 1e-4f);
+    EXPECT_NEAR(model.localPosition().y, 0.5f, 1e-4f);
+    EXPECT_EQ(body().localScale(), Vec3(1));
+    EXPECT_EQ(body().localPosition(), Vec3(3, 4, 0));
+    animator->SetTrigger("Lost");
+    EXPECT_EQ(model.localScale(), Vec3(2)) << "the model's pose comes back";
+    EXPECT_EQ(model.localPosition(), Vec3(0));
+    Run(1);
+    EXPECT_EQ(animator->currentState(), "Idle");
+    EXPECT_EQ(body().localScale(), Vec3(1));
+    EXPECT_TRUE(log->Contains(
+        "Animation on 'Body': clip 'Lost' moves 'Gone', which the object does not have"));
+}
+
 TEST_F(AnimatorTest, BadControllersAreRefused) {
     struct Case {
         const char* controller;
