@@ -9,9 +9,13 @@ namespace zv {
 
 namespace {
 uint64_t transformClock = 0;
-}
+uint64_t hierarchyClock = 0;
+}  // namespace
 
 void Transform::Touch() { version = ++transformClock; }
+
+uint64_t Transform::Clock() { return transformClock; }
+uint64_t Transform::HierarchyClock() { return hierarchyClock; }
 
 uint64_t Transform::WorldVersion() const {
     uint64_t v = version;
@@ -116,6 +120,7 @@ void Transform::DetachFromParent() {
     if (!parentT) return;
     std::erase(parentT->children, this);
     parentT = nullptr;
+    ++hierarchyClock;
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -127,6 +132,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     DetachFromParent();
     parentT = newParent;
     if (newParent) newParent->children.push_back(this);
+    ++hierarchyClock;
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);

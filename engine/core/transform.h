@@ -75,6 +75,10 @@ public:
     // (its own or an ancestor's setter ran). Physics uses it to spot bodies
     // moved by hand.
     uint64_t WorldVersion() const;
+    // Counters of every placement change and every change of parent, all
+    // transforms together: while both stand still, nothing has moved.
+    static uint64_t Clock();
+    static uint64_t HierarchyClock();
 
 private:
     friend class GameObject;

@@ -247,6 +247,8 @@ void PhysicsWorld::Add(Rigidbody* rb) {
     rb->state.reset(new BodyState);
     rb->state->world = this;
     rb->state->rb = rb;
+    changed = true;
+    nestingKnown = false;
     bodies.push_back(rb);
     for (Joint* j : joints) {
         if (j->connectedBody() == rb || &j->gameObject() == &rb->gameObject()) j->state->dirty = true;
@@ -271,6 +273,9 @@ void PhysicsWorld::Add(Rigidbody* rb) {
 void PhysicsWorld::Remove(Rigidbody* rb) {
     BodyState* s = rb->state.get();
     if (!s) return;
+    changed = true;
+    nestingKnown = false;
+    if (s->pushed) std::erase(pushedBodies, s);
     if (s->built()) {
         WakeTouching(s->rigid());
         DropJointsOf(s->rigid());
@@ -296,6 +301,7 @@ void PhysicsWorld::Remove(Rigidbody* rb) {
 }
 
 void PhysicsWorld::Add(Collider* c) {
+    changed = true;
     c->state.reset(new ColliderState);
     c->state->world = this;
     c->state->collider = c;
@@ -307,6 +313,7 @@ void PhysicsWorld::Add(Collider* c) {
 void PhysicsWorld::Remove(Collider* c, bool tell) {
     ColliderState* cs = c->state.get();
     if (!cs) return;
+    changed = true;
     tracker.Forget(c, cs->id, tell);
     if (cs->holder && cs->holder->object) WakeTouching(cs->holder->object.get());
     Detach(c);
@@ -316,6 +323,7 @@ void PhysicsWorld::Remove(Collider* c, bool tell) {
 }
 
 void PhysicsWorld::Add(Joint* j) {
+    changed = true;
     j->state.reset(new JointState);
     j->state->world = this;
     j->state->joint = j;
@@ -324,6 +332,7 @@ void PhysicsWorld::Add(Joint* j) {
 
 void PhysicsWorld::Remove(Joint* j) {
     if (!j->state) return;
+    changed = true;
     DropJoint(*j->state);
     std::erase(joints, j);
     j->state.reset();
@@ -386,6 +395,7 @@ void PhysicsWorld::ResolvePending() {
 
 void PhysicsWorld::BodyChanged(Rigidbody* rb) {
     if (!rb->state) return;
+    changed = true;
     rb->state->dirty = true;
     if (rb->state->built()) RebuildBody(*rb->state);
 }
@@ -413,12 +423,21 @@ void PhysicsWorld::BodyMassChanged(Rigidbody* rb) {
 void PhysicsWorld::ColliderChanged(Collider* c) {
     ColliderState* cs = c->state.get();
     if (!cs) return;
+    changed = true;
     cs->dirty = true;
     if (cs->owner && cs->owner->state) cs->owner->state->dirty = true;
 }
 
 void PhysicsWorld::JointChanged(Joint* j) {
-    if (j->state) j->state->dirty = true;
+    if (!j->state) return;
+    changed = true;
+    j->state->dirty = true;
+}
+
+void PhysicsWorld::Pushed(BodyState& s) {
+    if (s.pushed) return;
+    s.pushed = true;
+    pushedBodies.push_back(&s);
 }
 
 // ---- bodies ---------------------------------------------------------------
@@ -687,6 +706,7 @@ void PhysicsWorld::DropJointsOf(const btRigidBody* body) {
         if (js.constraint && (js.a == body || js.b == body)) {
             DropJoint(js);
             js.dirty = true;
+            changed = true;
         }
     }
 }
@@ -740,6 +760,11 @@ void PhysicsWorld::RebuildJoint(JointState& js) {
 // ---- the step -------------------------------------------------------------
 
 void PhysicsWorld::Sync() {
+    if (!changed && pending.empty() && Transform::Clock() == transformsSeen) {
+        // Nothing joined, left, changed or was moved by hand.
+        FollowBodies();
+        return;
+    }
     ResolvePending();
     for (Rigidbody* rb : bodies) {
         BodyState& s = *rb->state;
@@ -758,9 +783,7 @@ void PhysicsWorld::Sync() {
             continue;
         }
         if (cs.owner) {
-            // A trigger on a body follows it.
-            btRigidBody* body = cs.owner->state->rigid();
-            if (cs.own && body->isActive()) PlaceOwn(cs);
+            FollowBody(cs);
             continue;
         }
         const uint64_t v = c->transform().WorldVersion();
@@ -778,25 +801,57 @@ void PhysicsWorld::Sync() {
     for (Joint* j : joints) {
         if (j->state->dirty) RebuildJoint(*j->state);
     }
+    changed = false;
+    transformsSeen = Transform::Clock();
 }
 
-void PhysicsWorld::ApplyForces() {
-    for (Rigidbody* rb : bodies) {
-        BodyState& s = *rb->state;
-        if (s.force == Vec3(0) && s.torque == Vec3(0) && s.deltaV == Vec3(0) && s.deltaW == Vec3(0)) continue;
-        btRigidBody* body = s.rigid();
-        if (!rb->isKinematic()) {
-            body->applyCentralForce(ToBt(s.force));
-            body->applyTorque(ToBt(s.torque));
-            body->setLinearVelocity(body->getLinearVelocity() + ToBt(s.deltaV) * body->getLinearFactor());
-            body->setAngularVelocity(body->getAngularVelocity() + ToBt(s.deltaW) * body->getAngularFactor());
-            body->activate(true);
-        }
-        s.force = s.torque = s.deltaV = s.deltaW = Vec3(0);
+// A trigger on a body follows it.
+void PhysicsWorld::FollowBody(ColliderState& cs) {
+    if (cs.own && cs.owner->state->rigid()->isActive()) PlaceOwn(cs);
+}
+
+void PhysicsWorld::FollowBodies() {
+    for (Collider* c : colliders) {
+        ColliderState& cs = *c->state;
+        if (cs.owner && c->isTrigger()) FollowBody(cs);
     }
 }
 
+// Whether some body sits below another: then a body's move moves more
+// than itself. Worked out again only when bodies or parents change.
+bool PhysicsWorld::NestedBodies() {
+    if (nestingKnown && nestingSeen == Transform::HierarchyClock()) return nested;
+    nested = false;
+    for (Rigidbody* rb : bodies) {
+        for (Transform* t = rb->transform().parent(); t && !nested; t = t->parent()) {
+            Rigidbody* above = t->gameObject().GetComponent<Rigidbody>();
+            nested = above && above->state;
+        }
+        if (nested) break;
+    }
+    nestingKnown = true;
+    nestingSeen = Transform::HierarchyClock();
+    return nested;
+}
+
+void PhysicsWorld::ApplyForces() {
+    for (BodyState* s : pushedBodies) {
+        s->pushed = false;
+        btRigidBody* body = s->rigid();
+        if (!s->rb->isKinematic()) {
+            body->applyCentralForce(ToBt(s->force));
+            body->applyTorque(ToBt(s->torque));
+            body->setLinearVelocity(body->getLinearVelocity() + ToBt(s->deltaV) * body->getLinearFactor());
+            body->setAngularVelocity(body->getAngularVelocity() + ToBt(s->deltaW) * body->getAngularFactor());
+            body->activate(true);
+        }
+        s->force = s->torque = s->deltaV = s->deltaW = Vec3(0);
+    }
+    pushedBodies.clear();
+}
+
 void PhysicsWorld::WriteBack() {
+    const uint64_t before = Transform::Clock();
     for (Rigidbody* rb : bodies) {
         BodyState& s = *rb->state;
         btRigidBody* body = s.rigid();
@@ -810,6 +865,9 @@ void PhysicsWorld::WriteBack() {
         t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
         s.seenVersion = t.WorldVersion();
     }
+    // Our own writes need no look at the next sync, unless they moved a
+    // body below one of them.
+    if (transformsSeen == before && !NestedBodies()) transformsSeen = Transform::Clock();
 }
 
 void PhysicsWorld::Step(float dt) {

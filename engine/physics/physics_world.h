@@ -63,6 +63,7 @@ struct BodyState {
     Vec3 seenScale{1};
     bool dirty = true;                 // shape or kind to (re)build at the next sync
     bool awake = false;                // awake after the last step
+    bool pushed = false;               // on the world's list of bodies with forces to apply
     Vec3 force{0}, torque{0}, deltaV{0}, deltaW{0};
 
     btRigidBody* rigid() const { return static_cast<btRigidBody*>(solid.object.get()); }
@@ -121,6 +122,8 @@ public:
     void ColliderChanged(Collider* c);
     void JointChanged(Joint* j);
     void WakeTouching(const btCollisionObject* obj);
+    // Forces or velocity changes were queued on the body for the next step.
+    void Pushed(BodyState& s);
 
     // Brings the world up to date with the scene.
     void Sync();
@@ -167,6 +170,9 @@ private:
     void RebuildJoint(JointState& js);
     void DropJoint(JointState& js);
     void DropJointsOf(const btRigidBody* body);
+    void FollowBody(ColliderState& cs);
+    void FollowBodies();
+    bool NestedBodies();
     void ApplyForces();
     void WriteBack();
     void WakeAround(const btCollisionObject* obj);
@@ -184,6 +190,14 @@ private:
     std::vector<Collider*> colliders;    // joining order
     std::vector<Collider*> pending;      // owner to work out
     std::vector<Joint*> joints;          // joining order
+    std::vector<BodyState*> pushedBodies;  // forces to apply at the next step
+    // Sync has work beyond following moved transforms: something joined,
+    // left or changed since the last one.
+    bool changed = true;
+    uint64_t transformsSeen = 0;         // the transform clock after the last sync or write-back
+    bool nestingKnown = false;           // nested holds for these bodies
+    uint64_t nestingSeen = 0;            // the hierarchy clock when nested was worked out
+    bool nested = false;
     uint64_t nextColliderId = 1;
     Vec3 gravityValue;
     int iterations;

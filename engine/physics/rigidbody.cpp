@@ -204,6 +204,7 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
         case ForceMode::Impulse: state->deltaV += force / massValue; break;
         case ForceMode::VelocityChange: state->deltaV += force; break;
     }
+    state->world->Pushed(*state);
     if (force != Vec3(0)) WakeUp();
 }
 
@@ -225,6 +226,7 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
             break;
         case ForceMode::VelocityChange: state->deltaW += torque; break;
     }
+    state->world->Pushed(*state);
     if (torque != Vec3(0)) WakeUp();
 }
 

@@ -127,6 +127,31 @@ TEST(RigidbodyTest, KinematicBodiesMoveByHandAndPushOthers) {
     EXPECT_NEAR(pusher->transform().position().y, 5 - 0.5f * 9.81f * 0.25f, 0.05f);
 }
 
+// Steps in which nothing but the simulation moved skip looking for moved
+// bodies; a move by hand, or by a body above, must still be seen.
+TEST(RigidbodyTest, MovesByHandOrByABodyAboveAreSeenAfterQuietSteps) {
+    Engine engine;
+    PhysicsSystem::Get().SetGravity(Vec3(0));
+    GameObject* still = MakeBox("Still", {0, 0, 0}, {1, 1, 1}, 1);
+    GameObject* parent = MakeBox("Parent", {10, 0, 0}, {1, 1, 1}, 1);
+    GameObject* rider = MakeBox("Rider", {10, -2, 0}, {1, 1, 1}, 1);
+    rider->GetComponent<Rigidbody>()->SetIsKinematic(true);
+    parent->GetComponent<Rigidbody>()->SetVelocity({0, 5, 0});
+    Steps(engine, 10);
+    still->transform().SetPosition({0, 3, 0});
+    Steps(engine, 1);
+    EXPECT_NEAR(still->GetComponent<Rigidbody>()->position().y, 3, 1e-5f);
+    // Made a child between quiet steps: it rides along from then on.
+    rider->transform().SetParent(&parent->transform());
+    const float below = parent->transform().position().y - rider->transform().position().y;
+    Steps(engine, 10);
+    // A kinematic body is placed at the start of a step: one step behind.
+    const float top = parent->GetComponent<Rigidbody>()->position().y;
+    const float stepBehind = 5 * 0.02f;
+    EXPECT_NEAR(top, 21 * stepBehind, 1e-3f);
+    EXPECT_NEAR(rider->GetComponent<Rigidbody>()->position().y, top - below - stepBehind, 1e-3f);
+}
+
 TEST(RigidbodyTest, ConstraintsFreezeTheirAxes) {
     Engine engine;
     MakeBox("Ramp", {0, -1, 0}, {10, 1, 10})->transform().SetEulerAngles({0, 0, 20});

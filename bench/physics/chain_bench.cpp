@@ -1,0 +1,346 @@
+// The engine's cost over raw Bullet on the same hinge chain: N blocks
+// (2 x 0.5 x 1, 1 kg) hinged end to end and pinned to the world at both
+// ends, built once through the engine's components and once with Bullet's
+// own objects set up as the engine sets them up (same shapes, margins,
+// inertia, damping, sleeping, axis locks, joint frames and limits, the same
+// order of bodies and joints). Both are stepped the same number of fixed
+// steps from the same start, in interleaved rounds; the engine side runs
+// whole frames of one fixed step each. The final poses must agree, and the
+// step at which the chain comes apart (a pivot more than kApartGap from its
+// partner) is printed for both.
+//
+//   bench_physics_chain [--blocks 25,100,200,400] [--steps 500] [--rounds 5]
+//                       [--gravity 0|1|both]
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/bullet_math.h"
+#include "engine/physics/fixed_joint.h"
+#include "engine/physics/hinge_joint.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/physics_system.h"
+#include "engine/physics/rigidbody.h"
+
+namespace zv {
+namespace {
+
+constexpr float kStep = 0.02f;
+constexpr float kApartGap = 0.5f;   // metres between partner pivots
+constexpr int kCheckEvery = 10;     // steps between (untimed) checks
+const btVector3 kHalf(1, 0.25f, 0.5f);
+
+struct Options {
+    std::vector<int> blocks{25, 100, 200, 400};
+    int steps = 500;
+    int rounds = 5;
+    std::vector<bool> gravity{true, false};
+};
+
+// What a chain looks like after a run.
+struct Run {
+    double seconds = 0;
+    int apartStep = -1;  // first checked step with a pivot gap, or -1
+    std::vector<btTransform> poses;
+};
+
+float WorstGap(const std::vector<btTransform>& poses) {
+    float worst = 0;
+    for (size_t i = 0; i + 1 < poses.size(); ++i) {
+        const btVector3 a = poses[i] * btVector3(1, 0, 0);
+        const btVector3 b = poses[i + 1] * btVector3(-1, 0, 0);
+        const float gap = a.distance(b);
+        if (!(gap <= worst)) worst = gap;  // NaN counts as apart
+    }
+    return worst;
+}
+
+// ---- raw Bullet -----------------------------------------------------------
+
+// Colliders in contact share the mean of their friction (the engine's rule).
+bool MeanFriction(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                  const btCollisionObjectWrapper* w1, int, int) {
+    cp.m_combinedFriction =
+        0.5f * (w0->getCollisionObject()->getFriction() + w1->getCollisionObject()->getFriction());
+    cp.m_combinedRestitution =
+        0.5f * (w0->getCollisionObject()->getRestitution() + w1->getCollisionObject()->getRestitution());
+    return true;
+}
+
+class RawChain {
+public:
+    RawChain(int blocks, bool gravity)
+        : dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
+        world.setForceUpdateAllAabbs(false);
+        const btVector3 g = gravity ? ToBt(PhysicsDefaults::kGravity) : btVector3(0, 0, 0);
+        world.setGravity(g);
+        world.getSolverInfo().m_numIterations = PhysicsDefaults::kSolverIterations;
+        gContactAddedCallback = &MeanFriction;
+        for (int i = 0; i < blocks; ++i) AddBlock(float(i), g);
+        const btQuaternion hingeFrame = ToBt(glm::rotation(Vec3(1, 0, 0), Vec3(0, 0, 1)));
+        for (int i = 0; i + 1 < blocks; ++i) {
+            btRigidBody& a = *bodies[size_t(i)];
+            btRigidBody& b = *bodies[size_t(i) + 1];
+            const btTransform frameA(hingeFrame, btVector3(1, 0, 0));
+            const btTransform frameB = b.getWorldTransform().inverse() * (a.getWorldTransform() * frameA);
+            auto c = std::make_unique<btGeneric6DofSpring2Constraint>(a, b, frameA, frameB, RO_XYZ);
+            LockLinear(*c);
+            c->setLimit(3, 1, -1);
+            c->setLimit(4, 0, 0);
+            c->setLimit(5, 0, 0);
+            c->setParam(BT_CONSTRAINT_STOP_ERP, kErp, 4);
+            c->setParam(BT_CONSTRAINT_STOP_ERP, kErp, 5);
+            Link(std::move(c));
+        }
+        Pin(*bodies.front());
+        Pin(*bodies.back());
+    }
+    ~RawChain() {
+        for (auto& c : joints) world.removeConstraint(c.get());
+        for (auto& b : bodies) world.removeRigidBody(b.get());
+    }
+
+    void Step() { world.stepSimulation(kStep, 0, kStep); }
+    std::vector<btTransform> Poses() const {
+        std::vector<btTransform> out;
+        for (auto& b : bodies) out.push_back(b->getWorldTransform());
+        return out;
+    }
+
+private:
+    static constexpr float kErp = 0.8f;
+
+    void AddBlock(float i, const btVector3& g) {
+        auto shape = std::make_unique<btBoxShape>(kHalf);
+        shape->setMargin(std::min(0.04f, 0.25f * 0.25f));
+        btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, nullptr);
+        auto body = std::make_unique<btRigidBody>(info);
+        body->setCollisionShape(shape.get());
+        body->setFriction(0.6f);
+        body->setRestitution(0);
+        body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+        btVector3 inertia;
+        shape->calculateLocalInertia(1, inertia);
+        body->setMassProps(1, inertia);
+        body->updateInertiaTensor();
+        btVector3 centre;
+        btScalar radius;
+        shape->getBoundingSphere(centre, radius);
+        body->setCcdMotionThreshold(radius * 0.5f);
+        body->setCcdSweptSphereRadius(radius * 0.4f);
+        const btTransform pose(btQuaternion::getIdentity(), btVector3(2 * i, 0, 0));
+        body->setWorldTransform(pose);
+        body->setInterpolationWorldTransform(pose);
+        world.addRigidBody(body.get(), 1, -1);
+        body->setDamping(0, 1 - std::exp(-0.05f));
+        body->setSleepingThresholds(0.05f, 0.05f);
+        body->setGravity(g);
+        body->setLinearFactor(btVector3(1, 1, 0));
+        body->setAngularFactor(btVector3(0, 0, 1));
+        body->activate(true);
+        shapes.push_back(std::move(shape));
+        bodies.push_back(std::move(body));
+    }
+    static void LockLinear(btGeneric6DofSpring2Constraint& c) {
+        c.setLinearLowerLimit(btVector3(0, 0, 0));
+        c.setLinearUpperLimit(btVector3(0, 0, 0));
+        for (int axis = 0; axis < 3; ++axis) c.setParam(BT_CONSTRAINT_STOP_ERP, kErp, axis);
+    }
+    void Pin(btRigidBody& body) {
+        const btTransform worldFrame = body.getWorldTransform();
+        auto c = std::make_unique<btGeneric6DofSpring2Constraint>(body, btTypedConstraint::getFixedBody(),
+                                                                   btTransform::getIdentity(), worldFrame, RO_XYZ);
+        LockLinear(*c);
+        c->setAngularLowerLimit(btVector3(0, 0, 0));
+        c->setAngularUpperLimit(btVector3(0, 0, 0));
+        for (int axis = 3; axis < 6; ++axis) c->setParam(BT_CONSTRAINT_STOP_ERP, kErp, axis);
+        Link(std::move(c));
+    }
+    void Link(std::unique_ptr<btGeneric6DofSpring2Constraint> c) {
+        world.addConstraint(c.get(), true);
+        joints.push_back(std::move(c));
+    }
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world;
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    std::vector<std::unique_ptr<btGeneric6DofSpring2Constraint>> joints;
+};
+
+// ---- through the engine -------------------------------------------------
+
+class EngineChain {
+public:
+    EngineChain(int blocks, bool gravity) {
+        PhysicsSystem::Get().SetGravity(gravity ? PhysicsDefaults::kGravity : Vec3(0));
+        for (int i = 0; i < blocks; ++i) {
+            GameObject* b = engine.CreateObject("Block" + std::to_string(i));
+            b->transform().SetPosition({2.0f * float(i), 0, 0});
+            b->AddComponent<BoxCollider>()->SetSize({2, 0.5f, 1});
+            Rigidbody* rb = b->AddComponent<Rigidbody>();
+            rb->SetConstraints(RigidbodyConstraints::FreezePositionZ | RigidbodyConstraints::FreezeRotationX |
+                               RigidbodyConstraints::FreezeRotationY);
+            bodies.push_back(rb);
+        }
+        for (int i = 0; i + 1 < blocks; ++i) {
+            auto* h = bodies[size_t(i)]->gameObject().AddComponent<HingeJoint>();
+            h->SetAxis({0, 0, 1});
+            h->SetAnchor({1, 0, 0});
+            h->SetConnectedBody(bodies[size_t(i) + 1]);
+        }
+        bodies.front()->gameObject().AddComponent<FixedJoint>();
+        bodies.back()->gameObject().AddComponent<FixedJoint>();
+        // Bodies and links are made here, as the raw side makes them before
+        // its clock starts.
+        Physics::SyncTransforms();
+    }
+
+    void Step() { engine.Frame(kStep); }
+    std::vector<btTransform> Poses() const {
+        std::vector<btTransform> out;
+        for (Rigidbody* rb : bodies) out.push_back(MakePose(rb->position(), rb->rotation()));
+        return out;
+    }
+    int64_t Steps() const { return PhysicsSystem::Get().stepCount(); }
+
+private:
+    Engine engine;
+    std::vector<Rigidbody*> bodies;
+};
+
+template <class Chain>
+Run RunChain(int blocks, bool gravity, int steps) {
+    Chain chain(blocks, gravity);
+    Run run;
+    using Clock = std::chrono::steady_clock;
+    for (int done = 0; done < steps;) {
+        const int n = std::min(kCheckEvery, steps - done);
+        const auto t0 = Clock::now();
+        for (int i = 0; i < n; ++i) chain.Step();
+        run.seconds += std::chrono::duration<double>(Clock::now() - t0).count();
+        done += n;
+        if (run.apartStep < 0 && !(WorstGap(chain.Poses()) <= kApartGap)) run.apartStep = done;
+    }
+    run.poses = chain.Poses();
+    if constexpr (std::is_same_v<Chain, EngineChain>) {
+        if (chain.Steps() != steps) {
+            std::fprintf(stderr, "engine ran %lld physics steps for %d frames\n", (long long)chain.Steps(), steps);
+            std::exit(2);
+        }
+    }
+    return run;
+}
+
+float WorstDifference(const std::vector<btTransform>& a, const std::vector<btTransform>& b) {
+    float worst = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const float d = a[i].getOrigin().distance(b[i].getOrigin());
+        if (!(d <= worst)) worst = d;
+    }
+    return worst;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : 0.5 * (v[v.size() / 2 - 1] + v[v.size() / 2]);
+}
+
+std::string Apart(int step) { return step < 0 ? "never" : "step " + std::to_string(step); }
+
+// Returns whether both sides ended in the same state.
+bool Measure(int blocks, bool gravity, const Options& o) {
+    std::vector<double> raw, eng;
+    Run lastRaw, lastEngine;
+    for (int r = 0; r < o.rounds; ++r) {
+        // The raw world sets Bullet's contact callback; the engine's world
+        // puts its own back when it is made, so each runs with its rule.
+        lastRaw = RunChain<RawChain>(blocks, gravity, o.steps);
+        lastEngine = RunChain<EngineChain>(blocks, gravity, o.steps);
+        raw.push_back(lastRaw.seconds);
+        eng.push_back(lastEngine.seconds);
+    }
+    const double rawUs = Median(raw) * 1e6 / o.steps;
+    const double engUs = Median(eng) * 1e6 / o.steps;
+    const float diff = WorstDifference(lastRaw.poses, lastEngine.poses);
+    const bool same = diff <= 1e-4f;
+    std::printf("%6d  %7s  %9.1f  %9.1f  %6.3f  %-12s %-11s %-11s\n", blocks, gravity ? "on" : "off", rawUs, engUs,
+                engUs / rawUs, same ? "same" : ("DIFFER " + std::to_string(diff)).c_str(),
+                Apart(lastRaw.apartStep).c_str(), Apart(lastEngine.apartStep).c_str());
+    std::fflush(stdout);
+    return same;
+}
+
+std::vector<int> ParseList(const char* s) {
+    std::vector<int> out;
+    for (const char* p = s; *p;) {
+        char* end = nullptr;
+        const long v = std::strtol(p, &end, 10);
+        if (end == p || v < 2 || v > 100000) return {};
+        out.push_back(int(v));
+        p = *end == ',' ? end + 1 : end;
+        if (*end && *end != ',') return {};
+    }
+    return out;
+}
+
+bool ParseOptions(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string flag = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (!value) return false;
+        ++i;
+        if (flag == "--blocks") {
+            o.blocks = ParseList(value);
+            if (o.blocks.empty()) return false;
+        } else if (flag == "--steps" || flag == "--rounds") {
+            const int v = std::atoi(value);
+            if (v < 1) return false;
+            (flag == "--steps" ? o.steps : o.rounds) = v;
+        } else if (flag == "--gravity") {
+            const std::string g = value;
+            if (g == "0") o.gravity = {false};
+            else if (g == "1") o.gravity = {true};
+            else if (g == "both") o.gravity = {true, false};
+            else return false;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+}  // namespace zv
+
+int main(int argc, char** argv) {
+    zv::Options o;
+    if (!zv::ParseOptions(argc, argv, o)) {
+        std::fprintf(stderr,
+                     "usage: bench_physics_chain [--blocks 25,100,200,400] [--steps N] [--rounds N] "
+                     "[--gravity 0|1|both]\n");
+        return 2;
+    }
+    std::printf("hinge chain, %d steps of %.2f s, median of %d interleaved rounds\n", o.steps, zv::kStep, o.rounds);
+    std::printf("%6s  %7s  %9s  %9s  %6s  %-12s %-11s %-11s\n", "blocks", "gravity", "raw us", "engine us", "ratio",
+                "final state", "raw apart", "engine apart");
+    bool allSame = true;
+    for (bool g : o.gravity) {
+        for (int n : o.blocks) allSame = zv::Measure(n, g, o) && allSame;
+    }
+    return allSame ? 0 : 1;
+}
