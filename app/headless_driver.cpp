@@ -1,4 +1,6 @@
 #include "app/frame_driver.h"
+#include "engine/core/background_work.h"
+#include "engine/core/device_clock.h"
 #include "engine/core/log.h"
 #include "engine/render/display.h"
 #include "engine/render/render_system.h"
@@ -7,13 +9,15 @@ namespace zv {
 
 namespace {
 
-// Fixed frame time and no pacing, so a run with the same script and seed
-// writes the same log every time. Nothing is drawn unless a screenshot is
+// Fixed frame time and no pacing (but for work in flight on background
+// threads), so a run with the same script and seed writes the same log
+// every time. Nothing is drawn unless a screenshot is
 // asked for; then frames are drawn offscreen (SDL's EGL driver, no display
 // needed) at the --size resolution.
 class HeadlessDriver : public FrameDriver {
 public:
     bool Open(Engine& engine, const Options& o, std::string& error) override {
+        DeviceClock::FollowGameTime();
         if (o.screenshot.empty()) return true;
         DisplayOptions d;
         d.width = o.width;
@@ -28,6 +32,11 @@ public:
     }
 
     bool RunFrame(Engine& engine) override {
+        // Work in flight on a background thread (a fetch, a ping) holds game
+        // time back until it is done, or for as much real time as the frame
+        // lasts: its outcome lands at the same game time on any machine, and
+        // a server that never answers still runs out the game's time limits.
+        BackgroundWork::WaitIdle(std::chrono::nanoseconds(1'000'000'000 / 60));
         engine.Frame(1.0f / 60.0f);
         return true;
     }

@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "engine/core/build_settings.h"
+#include "engine/core/device_clock.h"
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "services/ads_manager.h"
@@ -80,10 +81,7 @@ std::string AdsManagerImpl_MoPub_Basic::RewardedUnit() const {
 }
 
 int32_t AdsManagerImpl_MoPub_Basic::GetCurrentTimestamp() {
-    auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-                       std::chrono::system_clock::now().time_since_epoch())
-                       .count();
-    return int32_t(uint32_t(uint64_t(seconds)));
+    return int32_t(uint32_t(uint64_t(DeviceClock::Seconds())));
 }
 
 void AdsManagerImpl_MoPub_Basic::Init() {

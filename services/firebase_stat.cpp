@@ -102,18 +102,18 @@ void FirebaseStat::MyStart() {
     auto defaults = std::make_shared<const Defaults>(RegisteredDefaults());
     AnalyticsClient::Shared();
     RemoteConfigClient::Shared()->CheckDependenciesAsync().ContinueWith(
-        [flags = flags, defaults](Task<DependencyStatus> check) {
-            OnDependencyResult(flags, *defaults, check);
+        [flags = flags, defaults, work = BackgroundWork::Begin()](Task<DependencyStatus> check) {
+            OnDependencyResult(flags, *defaults, work, check);
         });
 }
 
 void FirebaseStat::OnDependencyResult(const std::shared_ptr<Flags>& flags, const Defaults& defaults,
-                                      Task<DependencyStatus> check) {
+                                      const Work& work, Task<DependencyStatus> check) {
     if (!check.IsCompletedSuccessfully()) return;  // no status: the start-up wait times out
     DependencyStatus status = check.Result();
     if (status == DependencyStatus::Available) {
         flags->supported = true;
-        InitializeClients(flags, defaults);
+        InitializeClients(flags, defaults, work);
         return;
     }
     Debug::LogError(std::string("Could not resolve all Firebase dependencies: ") +
@@ -122,21 +122,22 @@ void FirebaseStat::OnDependencyResult(const std::shared_ptr<Flags>& flags, const
     flags->supported = false;
 }
 
-void FirebaseStat::InitializeClients(const std::shared_ptr<Flags>& flags, const Defaults& defaults) {
+void FirebaseStat::InitializeClients(const std::shared_ptr<Flags>& flags, const Defaults& defaults,
+                                     const Work& work) {
     Debug::Log("Enabling data collection.");
     AnalyticsClient::Shared()->SetAnalyticsCollectionEnabled(true);
     // The fetch starts before the defaults are registered.
-    FetchData(flags);
+    FetchData(flags, work);
     RemoteConfigClient::Shared()->SetDefaults(defaults);
     Debug::Log("RemoteConfig configured and ready!");
 }
 
 Task<Unit> FirebaseStat::FetchDataAsync() { return FetchData(flags); }
 
-Task<Unit> FirebaseStat::FetchData(const std::shared_ptr<Flags>& flags) {
+Task<Unit> FirebaseStat::FetchData(const std::shared_ptr<Flags>& flags, Work work) {
     Debug::Log("Fetching data...");
     Task<Unit> fetch = RemoteConfigClient::Shared()->FetchAsync(std::chrono::seconds(0));
-    return fetch.ContinueWith([flags](Task<Unit> done) { FetchComplete(flags, done); });
+    return fetch.ContinueWith([flags, work = std::move(work)](Task<Unit> done) { FetchComplete(flags, done); });
 }
 
 void FirebaseStat::FetchComplete(const std::shared_ptr<Flags>& flags, Task<Unit> fetchTask) {

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/background_work.h"
 #include "engine/core/component.h"
 #include "sdk/remoteconfig/config_value.h"
 #include "sdk/remoteconfig/dependency_status.h"
@@ -175,10 +176,11 @@ public:
 private:
     using Defaults = std::map<std::string, DefaultValue>;
 
-    static void OnDependencyResult(const std::shared_ptr<Flags>& flags, const Defaults& defaults,
+    using Work = std::shared_ptr<BackgroundWork::Token>;  // held until the step's outcome is in
+    static void OnDependencyResult(const std::shared_ptr<Flags>& flags, const Defaults& defaults, const Work& work,
                                    Task<DependencyStatus> check);
-    static void InitializeClients(const std::shared_ptr<Flags>& flags, const Defaults& defaults);
-    static Task<Unit> FetchData(const std::shared_ptr<Flags>& flags);
+    static void InitializeClients(const std::shared_ptr<Flags>& flags, const Defaults& defaults, const Work& work);
+    static Task<Unit> FetchData(const std::shared_ptr<Flags>& flags, Work work = nullptr);
     static void FetchComplete(const std::shared_ptr<Flags>& flags, Task<Unit> fetchTask);
 
     static inline Ref<FirebaseStat> instance;

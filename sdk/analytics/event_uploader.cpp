@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/background_work.h"
 #include "engine/core/build_info.h"
 #include "engine/core/log.h"
 #include "sdk/analytics/event_validation.h"
@@ -49,7 +50,10 @@ void EventUploader::Run() {
         std::vector<QueuedEvent> batch = queue.Oldest(batchLimit);
         Outcome outcome = Outcome::Sent;
         std::chrono::milliseconds retryAfter{0};
-        if (!batch.empty()) outcome = Send(batch, &retryAfter);
+        if (!batch.empty()) {
+            auto work = BackgroundWork::Begin();
+            outcome = Send(batch, &retryAfter);
+        }
 
         lock.lock();
         if (batch.empty()) continue;

@@ -84,9 +84,14 @@ void AttributionClient::Connect() {
                                            "not connecting");
         return;
     }
+    if (BuildSettings::String("attribution.endpoint").empty()) {
+        // Nothing to send: recorded at once, in the caller's order of events.
+        Debug::Log("Attribution: no endpoint set; session ping recorded: " + PingBody(NowSeconds()));
+        return;
+    }
     std::lock_guard lock(mutex);
     if (stopping) return;
-    pending.push_back(NowSeconds());
+    pending.push_back({NowSeconds(), BackgroundWork::Begin()});
     if (!worker.joinable()) worker = std::thread([this] { Run(); });
     wake.notify_one();
 }
@@ -101,11 +106,12 @@ void AttributionClient::Run() {
     for (;;) {
         wake.wait(lock, [this] { return stopping || !pending.empty(); });
         if (stopping) break;
-        int64_t time = pending.front();
+        Ping ping = std::move(pending.front());
         pending.pop_front();
         busy = true;
         lock.unlock();
-        Deliver(time);
+        Deliver(ping.time);
+        ping.work.reset();
         lock.lock();
         busy = false;
         idle.notify_all();
@@ -114,13 +120,17 @@ void AttributionClient::Run() {
     idle.notify_all();
 }
 
-void AttributionClient::Deliver(int64_t time) {
+std::string AttributionClient::PingBody(int64_t time) {
     SessionPing ping;
     ping.app = Application::productName();
     ping.version = BuildInfo::Version();
     ping.installId = InstallId::Get();
     ping.time = time;
-    const std::string body = ping.ToJson();
+    return ping.ToJson();
+}
+
+void AttributionClient::Deliver(int64_t time) {
+    const std::string body = PingBody(time);
 
     const std::string endpoint = BuildSettings::String("attribution.endpoint");
     if (endpoint.empty()) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/core/background_work.h"
 #include "sdk/attribution/session_ping.h"
 
 namespace zv::attribution {
@@ -46,12 +47,17 @@ public:
 private:
     void Run();
     void Deliver(int64_t time);
+    static std::string PingBody(int64_t time);
 
     std::string apiKey;
     std::mutex mutex;
     std::condition_variable wake;
     std::condition_variable idle;
-    std::deque<int64_t> pending;  // the time of each connect not yet handled
+    struct Ping {
+        int64_t time = 0;
+        std::shared_ptr<BackgroundWork::Token> work;  // in flight until sent or given up
+    };
+    std::deque<Ping> pending;  // each connect not yet handled
     bool busy = false;
     bool stopping = false;
     std::atomic<bool> cancel{false};
