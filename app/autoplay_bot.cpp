@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/game_app.h"
+#include "app/level_bot.h"
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -210,15 +211,24 @@ std::string AutoplayBot::Summary() const {
 
 void InstallAutoplayHooks() {
     static AutoplayBot* bot = nullptr;
+    static LevelBot* levelBot = nullptr;
     RunHooks::Get().started.push_back([](Engine& engine, const Options& o) {
         if (!o.autoplay) return;
+        if (o.list == "levels" || o.scene.rfind("Level", 0) == 0) {
+            auto source = std::make_unique<LevelBot>(o.seed);
+            levelBot = source.get();
+            engine.GetOrAddSystem<InputSystem>().AddSource(std::move(source));
+            return;
+        }
         auto source = std::make_unique<AutoplayBot>(o.seed);
         bot = source.get();
         engine.GetOrAddSystem<InputSystem>().AddSource(std::move(source));
     });
     RunHooks::Get().finished.push_back([](Engine&, const Options& o) {
         if (o.autoplay && bot) Debug::Log(bot->Summary());
+        if (o.autoplay && levelBot) Debug::Log(levelBot->Summary());
         bot = nullptr;
+        levelBot = nullptr;
     });
 }
 

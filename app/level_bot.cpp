@@ -1,0 +1,170 @@
+#include "app/level_bot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fmt/format.h>
+
+#include "engine/core/application.h"
+#include "engine/core/engine.h"
+#include "engine/core/time.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+
+namespace zv {
+
+namespace {
+constexpr float kDegreesPerPixel = 0.6f;  // the feel of the drag, as a player learns it
+constexpr float kMaxDragPerFrame = 45;    // pixels
+constexpr float kLean = 30;               // degrees towards the finish: hops of about five units
+constexpr float kLowLean = 45;            // under a ceiling: flatter hops
+constexpr float kFinishLean = 25;         // onto the finish line: a long, high launch
+constexpr float kEdge = 60;               // pixels from the screen's side: lift and grip again
+
+float SignedDegrees(float deg) {
+    deg = std::fmod(deg, 360.0f);
+    if (deg > 180) deg -= 360;
+    if (deg <= -180) deg += 360;
+    return deg;
+}
+
+GameObject* FindByPrefix(const std::string& prefix, const Vec3& at, float ahead) {
+    for (auto& go : Engine::Get().Objects()) {
+        if (!go->activeInHierarchy() || go->name.rfind(prefix, 0) != 0) continue;
+        const float dx = go->transform().position().x - at.x;
+        if (dx > -ahead && dx < ahead) return go.get();
+    }
+    return nullptr;
+}
+
+// A button on screen whose label reads text.
+Button* VisibleButton(const std::string& text) {
+    for (Button* b : Engine::Get().FindObjectsOfType<Button>()) {
+        if (!b->interactable) continue;
+        Transform& t = b->transform();
+        for (int i = 0; i < t.childCount(); ++i) {
+            auto* label = t.GetChild(i)->gameObject().GetComponent<Text>();
+            if (label && label->text == text) return b;
+        }
+    }
+    return nullptr;
+}
+}  // namespace
+
+LevelBot::LevelBot(uint64_t seed) : rng(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
+
+float LevelBot::Jitter(float spread) {
+    rng ^= rng << 13;
+    rng ^= rng >> 7;
+    rng ^= rng << 17;
+    const float u = float(rng >> 40) / float(1ull << 24);
+    return (u * 2 - 1) * spread;
+}
+
+void LevelBot::Press(std::vector<InputEvent>& out, const Vec2& at) {
+    fingerAt = at;
+    out.push_back({InputEvent::Type::PointerDown, fingerAt});
+    down = true;
+    report.presses++;
+}
+
+void LevelBot::Release(std::vector<InputEvent>& out) {
+    if (down) out.push_back({InputEvent::Type::PointerUp, fingerAt});
+    down = false;
+}
+
+bool LevelBot::HandlePanels(std::vector<InputEvent>& out) {
+    if (tapping) {
+        Release(out);
+        tapping = false;
+        return true;
+    }
+    Button* next = VisibleButton("NEXT");
+    if (!next) {
+        sawComplete = false;
+        return false;
+    }
+    Release(out);
+    if (!sawComplete) {
+        sawComplete = true;
+        report.levelsCompleted++;
+        waitFrames = 70 + int(Jitter(25) + 25);  // reads the panel for a second or two
+    }
+    if (--waitFrames <= 0) {
+        auto* rt = next->GetComponent<RectTransform>();
+        if (rt) {
+            const Vec2 c = rt->screenRect().center();
+            Press(out, c + Vec2(Jitter(20), Jitter(12)));
+            tapping = true;
+        }
+        waitFrames = 120;  // and again, if the first tap went astray
+    }
+    return true;
+}
+
+float LevelBot::ChooseLean(const Vec3& at) const {
+    if (GameObject* finish = FindByPrefix("FinishLine", at, 9)) {
+        if (finish->transform().position().x > at.x - 2) return kFinishLean;
+    }
+    if (FindByPrefix("Ceiling", at, 9)) return kLowLean;
+    return kLean;
+}
+
+void LevelBot::Steer(std::vector<InputEvent>& out, GameObject& character) {
+    const Vec3 at = character.transform().position();
+    stillFrames = Distance(at, lastAt) < 0.01f ? stillFrames + 1 : 0;
+    lastAt = at;
+    if (--aimFrames <= 0) {
+        aimNoise = Jitter(5);
+        aimFrames = 15 + int(Jitter(10) + 10);
+    }
+    float target = -(ChooseLean(at) + aimNoise);  // leaning right is a negative turn
+    // Lying still on something: swing an end down onto it.
+    if (stillFrames > 30) target = (stillFrames / 40) % 2 ? 70.0f : -70.0f;
+    const float error = SignedDegrees(target - character.transform().eulerAngles().z);
+    if (std::fabs(error) < 2) return;  // close enough: the finger rests
+    const float w = float(Screen::width());
+    if (!down) {
+        Press(out, Vec2(w * 0.5f + Jitter(30), Screen::height() * 0.35f + Jitter(40)));
+        return;  // the first frame of a touch does not move
+    }
+    const float dx = std::clamp(error / kDegreesPerPixel * (0.6f + Jitter(0.15f)), -kMaxDragPerFrame,
+                                kMaxDragPerFrame);
+    if (fingerAt.x + dx < kEdge || fingerAt.x + dx > w - kEdge) {
+        Release(out);  // out of room: grip again in the middle next frame
+        return;
+    }
+    fingerAt.x += dx;
+    fingerAt.y += Jitter(2);
+    out.push_back({InputEvent::Type::PointerMove, fingerAt});
+}
+
+void LevelBot::Poll(std::vector<InputEvent>& out) {
+    Engine* engine = Engine::TryGet();
+    GameObject* character = engine ? engine->Find("Player") : nullptr;
+    Rigidbody* body = character ? character->GetComponent<Rigidbody>() : nullptr;
+    if (HandlePanels(out)) return;
+    if (!body) {
+        Release(out);
+        waitFrames = -1;
+        return;
+    }
+    if (body->isKinematic()) {
+        // A new level: look at it for a moment, then press to drop.
+        if (waitFrames < 0) waitFrames = 40 + int(Jitter(20) + 20);
+        if (--waitFrames == 0) {
+            Press(out, Vec2(Screen::width() * 0.5f + Jitter(40), Screen::height() * 0.35f + Jitter(40)));
+            tapping = true;
+        }
+        return;
+    }
+    waitFrames = -1;
+    Steer(out, *character);
+}
+
+std::string LevelBot::Summary() const {
+    return fmt::format("Level autoplay: levels completed {}, presses {}", report.levelsCompleted, report.presses);
+}
+
+}  // namespace zv

@@ -1,0 +1,515 @@
+#!/usr/bin/env python3
+"""Writes the level game's scenes and prefabs into assets/.
+
+The levels are a table (LEVELS below): each is a list of sections laid along
++x, from the character's start at x = 0 to the finish line. A section builder
+turns one entry into pieces; scene() adds the parts every level shares (the
+character, camera, HUD, sound manager, coin flight, finish line and the
+bonus-cube runway). To add something to every level, append a function to
+DECORATIONS: it gets the level's table entry and returns extra objects.
+
+Run: python3 tools/make_level_content.py
+"""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+
+# ---- the physical set-up --------------------------------------------------
+# A side view: everything stands in the z = 0 plane and the character is held
+# there. Gravity is strong so that bounces are short and snappy: a 10 m/s
+# bounce off a capsule rises 1.7 units and lands 0.7 s later.
+GRAVITY = -30.0
+FIXED_STEP = 0.02
+DEPTH = 2.0                # z thickness of every piece
+FLOOR_TOP = 0.0
+BORDER_BOUNCE = 13         # movingSpeed: a floor bounce rises 2.8 units
+ROT_SPEED = 1500           # 0.6 degrees per pixel of drag at 60 frames per second
+START = (0.0, 7.0)         # the character waits here, kinematic, for the first press
+CAMERA_Z = -13.0           # close enough that the finish swing still frames the character
+CAMERA_LEAD = (2.0, -1.5)  # the camera looks a little ahead and below the character
+BONUS = [10, 20, 30, 50, 100, 150, 200]  # the runway's cubes, nearest first
+BONUS_WIDTH = 9.0
+BONUS_LAST = 60.0          # the last cube is long: a big launch still lands on it
+
+COLORS = {
+    "floor": "#3b4a6b", "wall": "#4f5f86", "capsule": "#ff8a3d", "cube": "#35c9a5", "boost": "#ffd23f",
+    "coin": "#ffd400", "finish": "#ffffff", "finish_alt": "#1b1b1b", "bonus": ["#ff5a7a", "#ff8a3d", "#ffd23f",
+                                                                              "#7bd86b", "#3ec1ff", "#8f7bff",
+                                                                              "#ff6fd1"],
+}
+PLAYER_COLORS = ["#ff4f6d", "#3fa9ff", "#7bdc4a", "#ffb020", "#b36bff"]
+BACKGROUNDS = [
+    ("#7fd3ff", "#d9f3ff"), ("#ffb38a", "#ffe6c7"), ("#9b8cff", "#e0dbff"),
+    ("#5fe0b8", "#d8fff1"), ("#ff8fb8", "#ffe0ec"), ("#5f7dff", "#c8d4ff"),
+]
+
+
+def comment_header(lines):
+    return "".join("// " + l + "\n" for l in lines)
+
+
+def write(path, obj, comments):
+    full = os.path.join(ROOT, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w") as f:
+        f.write(comment_header(comments))
+        f.write(json.dumps(obj, indent=1))
+        f.write("\n")
+
+
+def mat(color, gloss=0.3, shader=None, transparent=False):
+    m = {"color": color, "floats": {"_Glossiness": gloss}}
+    if shader:
+        m = {"shader": shader, "color": color}
+    if transparent:
+        m["transparent"] = True
+    return m
+
+
+def model(mesh, scale, color, name="Model", rotation=None, gloss=0.3):
+    m = {"name": name, "scale": list(scale), "components": [
+        {"type": "MeshRenderer", "mesh": mesh, "material": mat(color, gloss)}]}
+    if rotation:
+        m["rotation"] = list(rotation)
+    return m
+
+
+# ---- effects (prefabs cloned at run time) -----------------------------------
+
+def burst(count, speed, size, lifetime, colors, gravity=1.0, radius=0.2, shape="sphere", alpha=0.0):
+    return {"type": "ParticleSystem",
+            "main": {"duration": 0.5, "looping": False, "playOnAwake": True, "startLifetime": lifetime,
+                     "startSpeed": speed, "startSize": size, "startColor": colors, "gravityModifier": gravity,
+                     "maxParticles": max(count, 8), "simulationSpace": "world"},
+            "emission": {"rateOverTime": 0, "bursts": [{"time": 0, "count": count}]},
+            "shape": {"shape": shape, "radius": radius}, "sizeOverLifetime": 0.3, "alphaOverLifetime": alpha,
+            "material": {"shader": "Particle", "transparent": True}}
+
+
+def splash_prefab():
+    # Two flat rings that lie along the struck surface; the splash colours
+    # follow the character's colours, index for index.
+    rings = {"name": "Rings", "children": [
+        model("cylinder", (1.6, 0.04, 1.6), PLAYER_COLORS[0], name="Ring0"),
+        model("cylinder", (0.9, 0.06, 0.9), PLAYER_COLORS[0], name="Ring1")]}
+    return {"name": "LevelSplash", "components": [
+        {"type": "Splash_Expand_Diffuse", "splashColors": [mat(c, 0.5) for c in PLAYER_COLORS]},
+        burst(14, [3, 7], [0.15, 0.35], [0.3, 0.6], ["#ffffff", "#fff2a8"], gravity=1.5)],
+        "children": [rings]}
+
+
+def effect_prefab(name, particles):
+    return {"name": name, "components": [particles]}
+
+
+# ---- the character ----------------------------------------------------------
+
+def character():
+    # A stick with a face: Bump2 is the end its up axis points to, Bump1 the
+    # other; a bounce off an end sends it away from that end along the axis.
+    def end(name, tag, y):
+        return {"name": name, "tag": tag, "position": [0, y, 0], "components": [
+            {"type": "SphereCollider", "radius": 0.42, "friction": 0.2}]}
+    splash = lambda name, y: {"name": name, "position": [0, y, 0], "components": [
+        burst(10, [2, 5], [0.15, 0.3], [0.25, 0.5], PLAYER_COLORS[0], gravity=1.0)]}
+    body = {"name": "Body", "scale": [0.9, 1.2, 0.9], "components": [
+        {"type": "SkinnedMeshRenderer", "mesh": "capsule",
+         "materials": [mat("#ffffff", 0.4), mat(PLAYER_COLORS[0], 0.5)]}]}
+    face = {"name": "Face", "position": [0, 0.75, -0.42], "children": [
+        model("sphere", (0.2, 0.26, 0.1), "#ffffff", name="EyeL", gloss=0.8),
+        model("sphere", (0.2, 0.26, 0.1), "#ffffff", name="EyeR", gloss=0.8),
+        model("sphere", (0.09, 0.12, 0.06), "#1b1b1b", name="PupilL"),
+        model("sphere", (0.09, 0.12, 0.06), "#1b1b1b", name="PupilR"),
+        model("box", (0.3, 0.06, 0.05), "#1b1b1b", name="Mouth")]}
+    for i, x in enumerate((-0.17, 0.17)):
+        face["children"][i]["position"] = [x, 0, 0]
+        face["children"][i + 2]["position"] = [x, 0.02, -0.05]
+    face["children"][4]["position"] = [0, -0.25, 0]
+    rig = {"name": "Rig", "children": [
+        {"name": "Skin", "children": [body, face]}]}
+    return {"name": "Player", "position": [START[0], START[1], 0], "components": [
+        {"type": "Rigidbody", "mass": 1, "isKinematic": True, "drag": 0.05, "sleepThreshold": 0,
+         # Only the player turns it: contacts push it but never spin it.
+         "constraints": ["FreezePositionZ", "FreezeRotation"]},
+        {"type": "Player", "rotSpeed": ROT_SPEED, "movingSpeed": BORDER_BOUNCE, "rb": "Player",
+         "splash1": "Player/Splash1", "splash2": "Player/Splash2", "splashEffect": "LevelSplash",
+         "finalBumpEffect": "FinalBump", "coinCollectEffect": "CoinCollectEffect",
+         "CubeBlastCollectEffect": "CubeBlast", "playerColors": [mat(c, 0.5) for c in PLAYER_COLORS]}],
+        "children": [
+            end("Bump2", "Bump2", 1.0),
+            end("Bump1", "Bump1", -1.0),
+            {"name": "BumpCenter", "tag": "BumpCenter", "components": [
+                {"type": "CapsuleCollider", "radius": 0.4, "height": 1.4, "friction": 0.2}]},
+            rig,
+            splash("Splash1", -1.1),
+            splash("Splash2", 1.1),
+        ]}
+
+
+# ---- level pieces -----------------------------------------------------------
+
+def box_piece(name, component, pos, size, color, rotation=0, tag=None, trigger=False, body=None, mesh="box"):
+    comps = [{"type": "BoxCollider", "size": [size[0], size[1], DEPTH], "isTrigger": trigger}]
+    if body:
+        comps.insert(0, body)
+    if component:
+        comps.append({"type": component})
+    o = {"name": name, "position": [pos[0], pos[1], 0], "rotation": [0, 0, rotation], "components": comps,
+         "children": [model(mesh, (size[0], size[1], DEPTH), color)]}
+    if tag:
+        o["tag"] = tag
+    return o
+
+
+def floor(name, x0, x1, y=FLOOR_TOP, thick=6.0):
+    return box_piece(name, "Border", ((x0 + x1) / 2, y - thick / 2), (x1 - x0, thick), COLORS["floor"])
+
+
+def wall(name, x, y0, y1, width=1.0):
+    return box_piece(name, "Border", (x, (y0 + y1) / 2), (width, y1 - y0), COLORS["wall"])
+
+
+def capsule(name, x, y, angle=0):
+    # Waits kinematic until struck, then falls away.
+    return {"name": name, "position": [x, y, 0], "rotation": [0, 0, 90 + angle], "components": [
+        {"type": "Rigidbody", "mass": 1, "isKinematic": True, "constraints": ["FreezePositionZ"]},
+        {"type": "CapsuleCollider", "radius": 0.45, "height": 2.6},
+        {"type": "Capsuls"}],
+        "children": [model("capsule", (0.9, 1.3, 0.9), COLORS["capsule"], gloss=0.6)]}
+
+
+def cube(name, x, y, size=1.6):
+    return box_piece(name, "Cube_Moveable", (x, y), (size, size), COLORS["cube"])
+
+
+def boost(name, x, y, angle):
+    # The pad's up axis, tilted by angle (degrees, towards +x when negative), is the launch direction.
+    return {"name": name, "position": [x, y, 0], "rotation": [0, 0, angle], "components": [
+        {"type": "BoxCollider", "size": [2.2, 0.8, DEPTH], "isTrigger": True}, {"type": "Boost"}],
+        "children": [model("box", (2.2, 0.25, DEPTH), COLORS["boost"], gloss=0.7),
+                     model("box", (0.4, 0.6, 0.4), "#ffffff", name="Arrow")]}
+
+
+def coin(name, x, y):
+    return {"name": name, "position": [x, y, 0], "components": [
+        {"type": "SphereCollider", "isTrigger": True, "radius": 0.55}, {"type": "Coin"}],
+        "children": [model("cylinder", (0.8, 0.12, 0.8), COLORS["coin"], rotation=(90, 0, 0), gloss=0.9)]}
+
+
+def catcher(name, x0, x1, y):
+    # Below the level: a "Trigger" volume that lets fallen capsules drop out of sight.
+    return {"name": name, "tag": "Trigger", "position": [(x0 + x1) / 2, y, 0], "components": [
+        {"type": "BoxCollider", "size": [x1 - x0, 1.0, DEPTH * 2], "isTrigger": True}]}
+
+
+# ---- sections: one table entry each ----------------------------------------
+
+def sec_floor(n, x, s):
+    return [floor("Floor%d" % n, x, x + s["len"])], x + s["len"]
+
+
+def sec_hops(n, x, s):
+    # A row of capsules over a shallow pit. A struck capsule falls into the
+    # pit's "Trigger" volume and on through the pit's floor, out of the way.
+    pit = FLOOR_TOP - 1.5
+    out = [floor("Floor%d" % n, x, x + s["len"], y=pit),
+           catcher("PitTrigger%d" % n, x + 0.5, x + s["len"] - 0.5, pit + 0.7)]
+    step = s["len"] / (s["count"] + 1)
+    for i in range(s["count"]):
+        cx = x + step * (i + 1)
+        out.append(capsule("Capsule%d_%d" % (n, i), cx, s["y"] + s.get("rise", 0) * i, s.get("angle", 0)))
+    return out, x + s["len"]
+
+
+def sec_cubes(n, x, s):
+    out = [floor("Floor%d" % n, x, x + s["len"])]
+    step = s["len"] / (s["count"] + 1)
+    for i in range(s["count"]):
+        out.append(cube("Cube%d_%d" % (n, i), x + step * (i + 1), s["y"] + s.get("rise", 0) * i))
+    return out, x + s["len"]
+
+
+def sec_wall(n, x, s):
+    # A wall to get over: a step of capsules before it, or a boost.
+    out = [floor("Floor%d" % n, x, x + s["len"]), wall("Wall%d" % n, x + s["len"] - 1, FLOOR_TOP, s["h"])]
+    for i, (dx, y) in enumerate(s.get("steps", [])):
+        out.append(capsule("Step%d_%d" % (n, i), x + dx, y))
+    if "boost" in s:
+        out.append(boost("Boost%d" % n, x + s["boost"], FLOOR_TOP + 0.4, s.get("boost_angle", -30)))
+    return out, x + s["len"]
+
+
+def sec_boost(n, x, s):
+    out = [floor("Floor%d" % n, x, x + s["len"]),
+           boost("Boost%d" % n, x + 3, FLOOR_TOP + 0.4, s.get("angle", -40))]
+    return out, x + s["len"]
+
+
+def sec_ceiling(n, x, s):
+    out = [floor("Floor%d" % n, x, x + s["len"]),
+           box_piece("Ceiling%d" % n, "Border", (x + s["len"] / 2, s["h"] + 0.5), (s["len"] - 2, 1.0),
+                     COLORS["wall"])]
+    return out, x + s["len"]
+
+
+def sec_coins(n, x, s):
+    # An arc of coins over a stretch of floor: the way a good hop goes.
+    out = [floor("Floor%d" % n, x, x + s["len"])]
+    k = s["count"]
+    for i in range(k):
+        t = (i + 0.5) / k
+        out.append(coin("Coin%d_%d" % (n, i), x + s["len"] * t, s["y"] + s.get("arc", 1.5) * 4 * t * (1 - t)))
+    return out, x + s["len"]
+
+
+SECTIONS = {"floor": sec_floor, "hops": sec_hops, "cubes": sec_cubes, "wall": sec_wall, "boost": sec_boost,
+            "ceiling": sec_ceiling, "coins": sec_coins}
+
+# Levels grow in length and in what they ask: hops first, then breakable
+# cubes, walls, boosts, a low ceiling, and all of them together.
+LEVELS = [
+    {"bg": 0, "sections": [
+        {"kind": "floor", "len": 6},
+        {"kind": "coins", "len": 12, "count": 5, "y": 1.5},
+        {"kind": "hops", "len": 12, "count": 3, "y": 1.5},
+        {"kind": "floor", "len": 6}]},
+    {"bg": 1, "sections": [
+        {"kind": "floor", "len": 6},
+        {"kind": "hops", "len": 14, "count": 4, "y": 1.5, "rise": 0.6},
+        {"kind": "coins", "len": 10, "count": 4, "y": 2},
+        {"kind": "cubes", "len": 12, "count": 3, "y": 1.2},
+        {"kind": "floor", "len": 6}]},
+    {"bg": 2, "sections": [
+        {"kind": "floor", "len": 6},
+        {"kind": "cubes", "len": 12, "count": 4, "y": 1.2, "rise": 0.5},
+        {"kind": "wall", "len": 10, "h": 2.0},
+        {"kind": "coins", "len": 12, "count": 6, "y": 2, "arc": 2},
+        {"kind": "hops", "len": 12, "count": 3, "y": 1.8},
+        {"kind": "floor", "len": 6}]},
+    {"bg": 3, "sections": [
+        {"kind": "floor", "len": 6},
+        {"kind": "boost", "len": 20, "angle": -35},
+        {"kind": "coins", "len": 10, "count": 5, "y": 2},
+        {"kind": "wall", "len": 10, "h": 3.5, "steps": [(4, 1.6), (7, 2.8)]},
+        {"kind": "cubes", "len": 12, "count": 3, "y": 1.4},
+        {"kind": "floor", "len": 6}]},
+    {"bg": 4, "sections": [
+        {"kind": "floor", "len": 6},
+        {"kind": "ceiling", "len": 14, "h": 4.0},
+        {"kind": "hops", "len": 14, "count": 4, "y": 1.6, "rise": 0.4},
+        {"kind": "wall", "len": 12, "h": 5.0, "boost": 4, "boost_angle": -20},
+        {"kind": "coins", "len": 12, "count": 6, "y": 2, "arc": 2},
+        {"kind": "floor", "len": 6}]},
+    {"bg": 5, "sections": [
+        {"kind": "floor", "len": 6},
+        {"kind": "cubes", "len": 16, "count": 5, "y": 1.3, "rise": 0.3},
+        {"kind": "ceiling", "len": 12, "h": 4.5},
+        {"kind": "boost", "len": 22, "angle": -40},
+        {"kind": "wall", "len": 10, "h": 2.5},
+        {"kind": "coins", "len": 12, "count": 6, "y": 2.2},
+        {"kind": "floor", "len": 6}]},
+    {"bg": 0, "sections": [
+        {"kind": "floor", "len": 6},
+        {"kind": "hops", "len": 16, "count": 5, "y": 1.6, "rise": 0.5},
+        {"kind": "wall", "len": 12, "h": 4.5, "steps": [(4, 1.6), (7.5, 3.0)]},
+        {"kind": "cubes", "len": 14, "count": 4, "y": 1.4},
+        {"kind": "ceiling", "len": 14, "h": 4.0},
+        {"kind": "coins", "len": 12, "count": 6, "y": 2},
+        {"kind": "floor", "len": 6}]},
+    {"bg": 2, "sections": [
+        {"kind": "floor", "len": 6},
+        {"kind": "boost", "len": 22, "angle": -35},
+        {"kind": "ceiling", "len": 14, "h": 4.5},
+        {"kind": "wall", "len": 12, "h": 5.5, "boost": 4, "boost_angle": -20},
+        {"kind": "hops", "len": 16, "count": 5, "y": 1.8, "rise": 0.3},
+        {"kind": "cubes", "len": 14, "count": 4, "y": 1.4, "rise": 0.4},
+        {"kind": "coins", "len": 12, "count": 6, "y": 2.2},
+        {"kind": "floor", "len": 6}]},
+]
+
+# Functions (level entry, index) -> extra objects, added to every level scene.
+DECORATIONS = []
+
+
+def level_pieces(level):
+    objects, x = [wall("StartWall", -5, FLOOR_TOP - 2, 14), floor("FloorStart", -5.5, 0)], 0.0
+    for n, s in enumerate(level["sections"]):
+        pieces, x = SECTIONS[s["kind"]](n, x, s)
+        objects += pieces
+    return objects, x
+
+
+def finish_and_runway(x):
+    # The finish line is a pad in the floor: an end landing on it launches the
+    # character along its axis, over the runway of bonus cubes.
+    stripes = [model("box", (0.5, 0.52, DEPTH + 0.02), COLORS["finish_alt"] if i % 2 else COLORS["finish"],
+                     name="Stripe%d" % i) for i in range(8)]
+    for i, s in enumerate(stripes):
+        s["position"] = [-1.75 + 0.5 * i, 0, 0]
+    finish = {"name": "FinishLine", "position": [x + 2, FLOOR_TOP - 0.25, 0], "components": [
+        {"type": "BoxCollider", "size": [4, 0.5, DEPTH]}, {"type": "FinishLines", "speed": [40, 50, 60]}],
+        "children": stripes}
+    out = [finish, floor("FloorFinish", x + 4, x + 5, y=FLOOR_TOP - 0.5, thick=1.5)]
+    bx = x + 5
+    for i, value in enumerate(BONUS):
+        w = BONUS_LAST if i == len(BONUS) - 1 else BONUS_WIDTH
+        label = {"name": "Label", "position": [0, 0, -DEPTH / 2 - 0.05], "components": [
+            {"type": "TextMesh", "text": str(value), "characterSize": 1.6, "color": "#ffffff", "bold": True,
+             "anchor": "middleCenter", "alignment": "center"}]}
+        if i == len(BONUS) - 1:
+            label["position"][0] = -w / 2 + BONUS_WIDTH / 2
+        top = FLOOR_TOP - 1.0
+        out.append({"name": "BonusCube%d" % i, "position": [bx + w / 2, top - 1.5, 0], "components": [
+            {"type": "BoxCollider", "size": [w, 3, DEPTH]}, {"type": "CoinsEarnCubes"}],
+            "children": [label, model("box", (w - 0.1, 3, DEPTH), COLORS["bonus"][i % len(COLORS["bonus"])])]})
+        bx += w
+    out.append(wall("RunwayEnd", bx + 0.5, FLOOR_TOP - 3, 30))
+    return out, bx
+
+
+def rect(anchor_min, anchor_max, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
+            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def text(name, value, anchor, pos, size, font, color="#ffffff", align="MiddleCenter"):
+    return {"name": name, "components": [
+        rect(anchor, anchor, pos, size),
+        {"type": "Text", "text": value, "fontSize": font, "alignment": align, "color": color, "bold": True,
+         "shadowColor": "#00000055", "shadowOffset": [0, -5]}]}
+
+
+def button(name, label, pos, size, color, method):
+    return {"name": name, "components": [rect((0.5, 0.5), (0.5, 0.5), pos, size),
+                                         {"type": "Image", "color": color, "cornerRadius": size[1] / 2},
+                                         {"type": "Button", "onClick": {"target": "HUD", "method": method}}],
+            "children": [text("Label", label, (0.5, 0.5), (0, 0), size, int(size[1] * 0.45))]}
+
+
+def hud():
+    top = (0.5, 1)
+    coin_icon = {"name": "CoinIcon", "components": [rect((0, 0.5), (0, 0.5), (-50, 0), (80, 80)),
+                                                    {"type": "Image", "color": COLORS["coin"], "cornerRadius": 40}]}
+    coins = text("Coins", "0", (1, 1), (-120, -110), (200, 90), 64, align="MiddleLeft")
+    coins["children"] = [coin_icon]
+    retry_small = {"name": "Retry", "components": [rect((0, 1), (0, 1), (90, -110), (110, 110)),
+                                                   {"type": "Image", "color": "#ffffffcc", "cornerRadius": 55},
+                                                   {"type": "Button", "onClick": {"target": "HUD",
+                                                                                  "method": "OnRetryButtonPress"}}],
+                   "children": [text("Label", "R", (0.5, 0.5), (0, 0), (110, 110), 56, "#1a2a4a")]}
+    header = {"name": "Header", "components": [rect((0, 0), (1, 1))], "children": [
+        {"name": "BarBack", "components": [rect(top, top, (0, -230), (640, 40)),
+                                           {"type": "Image", "color": "#00000044", "cornerRadius": 20}]},
+        {"name": "BarFill", "components": [rect(top, top, (0, -230), (640, 40)),
+                                           {"type": "Image", "color": "#ffd23f", "cornerRadius": 20,
+                                            "fillMethod": "Horizontal", "fillOrigin": 0, "fillAmount": 0}]},
+        text("LevelNumber", "Level 1", top, (0, -110), (500, 100), 72),
+        coins, retry_small]}
+    help_panel = {"name": "Help", "components": [rect((0.5, 0), (0.5, 0), (0, 420), (960, 300)),
+                                                 {"type": "Image", "color": "#00000055", "cornerRadius": 40}],
+                  "children": [text("HelpText", "Press to drop\nDrag sideways to turn", (0.5, 0.5), (0, 0),
+                                    (940, 260), 64)]}
+    complete = {"name": "LevelComplete", "active": False, "components": [
+        rect((0, 0), (1, 1)), {"type": "Image", "color": "#1a2a4acc"}], "children": [
+        text("Title", "LEVEL\nCOMPLETE!", (0.5, 0.5), (0, 420), (1000, 360), 130, "#ffe066"),
+        button("NextButton", "NEXT", (0, -160), (560, 170), "#4cc96b", "OnNextButtonPress"),
+        button("RetryButton", "RETRY", (0, -400), (440, 130), "#ff8a3d", "OnRetryButtonPress")]}
+    return {"name": "HUD", "components": [
+        {"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
+        {"type": "Ingamemanager", "levelCompletePanel": "HUD/LevelComplete", "header": "HUD/Header",
+         "numberOfCoinsText": "HUD/Header/Coins", "levelNumber": "HUD/Header/LevelNumber",
+         "fillImage": "HUD/Header/BarFill", "help": "HUD/Help",
+         "bgMaterials": [{"shader": "Unlit", "color": c[0]} for c in BACKGROUNDS]}],
+        "children": [header, help_panel, complete]}
+
+
+def coin_flight():
+    # Coins burst at the screen centre and hang there for a second, then
+    # the flight moves each one to the HUD's coin icon.
+    return {"name": "CoinFlight", "components": [
+        {"type": "ParticleSystem",
+         "main": {"duration": 1, "looping": False, "playOnAwake": False, "startLifetime": 3.5, "startSpeed": 0,
+                  "startSize": [34, 48], "startColor": ["#ffd400", "#ffe766"], "gravityModifier": 0,
+                  "maxParticles": 500, "simulationSpace": "world", "screenSpace": True},
+         "emission": {"rateOverTime": 0, "bursts": [{"time": 0, "count": 0}]},
+         "shape": {"shape": "circle", "radius": 150},
+         "material": {"shader": "Particle", "transparent": True}},
+        {"type": "AudioSource", "clip": "coins_release"},
+        {"type": "ParticleControlScript", "pTime": 0.6, "releaseCoinsSound": "CoinFlight",
+         "coinSound": "CoinFlight/Arrive"}],
+        "children": [{"name": "Arrive", "components": [{"type": "AudioSource", "clip": "coins_arrive"}]}]}
+
+
+def camera():
+    backdrop = {"name": "Backdrop", "position": [0, 0, 60], "scale": [120, 120, 1], "components": [
+        {"type": "MeshRenderer", "mesh": "quad", "material": {"shader": "Unlit", "color": BACKGROUNDS[0][0]},
+         "castShadows": False, "receiveShadows": False}]}
+    confetti = {"name": "Confetti", "active": False, "position": [0, 6, 12], "components": [
+        burst(120, [6, 12], [0.2, 0.45], [2.0, 3.5],
+              ["#ff5a7a", "#ffd23f"], gravity=0.4, radius=3, shape="sphere", alpha=0.2)]}
+    return {"name": "Main Camera", "tag": "MainCamera",
+            "position": [START[0] + CAMERA_LEAD[0], START[1] + CAMERA_LEAD[1], CAMERA_Z], "components": [
+                {"type": "Camera", "fieldOfView": 75, "clearFlags": "solidColor", "backgroundColor": "#9fdcff"},
+                {"type": "AudioListener"},
+                {"type": "CameraFollow", "speed": 6}],
+            "children": [backdrop, confetti]}
+
+
+def sound_manager():
+    return {"name": "SoundManager", "components": [
+        {"type": "AudioSource"},
+        {"type": "soundmanager", "_As": "SoundManager", "levelcomplete": "level_complete", "groundHit": "ground_hit",
+         "finishLineTouch": "finish_touch", "coinsEarnCube": "bonus_cube", "coin": "level_coin"}]}
+
+
+def scene(index, level):
+    pieces, x = level_pieces(level)
+    runway, end = finish_and_runway(x)
+    bottom = catcher("Catcher", -10, end + 10, FLOOR_TOP - 12)
+    objects = [
+        {"name": "Sun", "rotation": [45, -30, 0], "components": [
+            {"type": "Light", "color": "#fff4e0", "intensity": 1.0, "shadows": True}]},
+        camera(), sound_manager(), character(), coin_flight(), hud(), bottom,
+        {"name": "Gravity", "components": [{"type": "GravityController"}]},
+    ] + pieces + runway
+    for decorate in DECORATIONS:
+        objects += decorate(level, index)
+    return {"name": "Level%d" % index, "settings": {
+        "physics": {"gravity": [0, GRAVITY, 0], "fixedTimestep": FIXED_STEP},
+        "render": {"ambient": "#d0dcf0", "ambientGround": "#8f8a80"}},
+        "objects": objects}
+
+
+def start_scene():
+    return {"name": "LevelMenu", "objects": [
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+         "components": [{"type": "Camera", "clearFlags": "solidColor", "backgroundColor": "#7fd3ff"}]},
+        {"name": "Menu", "components": [{"type": "MainMenu"}]}]}
+
+
+def main():
+    write("scenes/LevelMenu.json", start_scene(), [
+        "The level game's start scene: it sends the player on to the stored level at once.",
+        "Generated by tools/make_level_content.py."])
+    names = ["LevelMenu"]
+    for i, level in enumerate(LEVELS, start=1):
+        write("scenes/Level%d.json" % i, scene(i, level), [
+            "Level %d of the level game. Generated by tools/make_level_content.py from its table." % i])
+        names.append("Level%d" % i)
+    write("prefabs/LevelSplash.json", splash_prefab(), [
+        "The splash where the character strikes a border or the finish. Generated by tools/make_level_content.py."])
+    write("prefabs/CubeBlast.json", effect_prefab("CubeBlast", burst(
+        24, [4, 9], [0.2, 0.5], [0.4, 0.8], [COLORS["cube"], "#ffffff"], gravity=1.2, radius=0.6, shape="box")),
+        ["A breakable cube bursting. Generated by tools/make_level_content.py."])
+    write("prefabs/CoinCollectEffect.json", effect_prefab("CoinCollectEffect", burst(
+        12, [2, 5], [0.12, 0.3], [0.3, 0.6], [COLORS["coin"], "#ffffff"], gravity=0.2)),
+        ["Sparkles where a coin is taken. Generated by tools/make_level_content.py."])
+    write("prefabs/FinalBump.json", effect_prefab("FinalBump", burst(
+        40, [5, 11], [0.25, 0.6], [0.6, 1.2], ["#ffffff", "#ffd23f"], gravity=0.8, radius=0.5)),
+        ["Where the character comes to rest on a bonus cube. Generated by tools/make_level_content.py."])
+    return names
+
+
+if __name__ == "__main__":
+    print(" ".join(main()))
