@@ -23,13 +23,13 @@ struct LevelBotReport {
 };
 
 class LevelBot : public InputSource {
-public:
+  public:
     explicit LevelBot(uint64_t seed);
     void Poll(std::vector<InputEvent>& out) override;
     const LevelBotReport& Report() const { return report; }
     std::string Summary() const;
 
-private:
+  private:
     bool HandlePanels(std::vector<InputEvent>& out);
     void Steer(std::vector<InputEvent>& out, GameObject& character);
     float ChooseLean(const Vec3& at) const;
@@ -41,9 +41,9 @@ private:
     Vec2 fingerAt{0};
     bool down = false;
     bool tapping = false;
-    int waitFrames = -1;       // frames until the next tap on a panel or the drop
+    int waitFrames = -1;  // frames until the next tap on a panel or the drop
     bool sawComplete = false;
-    float aimNoise = 0;        // degrees, redrawn now and then
+    float aimNoise = 0;  // degrees, redrawn now and then
     int aimFrames = 0;
     int stillFrames = 0;
     Vec3 lastAt{0};

@@ -2,6 +2,7 @@
 
 #include "engine/core/registry.h"
 #include "engine/core/time.h"
+#include "engine/tween/transform_tweens.h"
 #include "levels/player.h"
 #include "levels/register_types.h"
 
@@ -36,7 +37,7 @@ void CameraFollow::FixedUpdate() {
 void CameraFollow::RotateCamera() {
     extraOffecet_X = -20;
     extraOffecet_Y = 10;
-    // TODO(tween): world rotation to (0, 80, 0) over 3 s, Fast, default ease.
+    DORotate(transform(), Vec3(0, 80, 0), 3, RotateMode::Fast);
 }
 
 }  // namespace zv

@@ -1,5 +1,6 @@
 #include "levels/coin.h"
 
+#include "engine/animation/animator.h"
 #include "engine/core/engine.h"
 #include "engine/core/registry.h"
 #include "engine/core/settings.h"
@@ -16,7 +17,7 @@ void RegisterCoinType() {
 }
 
 void Coin::OnTriggerEnter(Collider* other) {
-    // TODO(animator): own animator trigger "CoinCollect".
+    if (auto* anim = GetComponent<Animator>()) anim->SetTrigger("CoinCollect");
     if (Player* player = Player::instance; player && player->coinCollectEffect) {
         if (GameObject* effect =
                 Instantiate(player->coinCollectEffect, transform().position(), Quat(1, 0, 0, 0))) {

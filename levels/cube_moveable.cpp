@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/registry.h"
 #include "engine/physics/collision.h"
+#include "engine/tween/transform_tweens.h"
 #include "levels/piece_steps.h"
 #include "levels/player.h"
 #include "levels/register_types.h"
@@ -24,8 +25,7 @@ void Cube_Moveable::OnCollisionEnter(const Collision& collision) {
                 Destroy(blast, 4);
             }
         }
-        // TODO(tween): scale to zero over 0.1 s.
-        transform().SetLocalScale(Vec3(0));
+        DOScale(transform(), Vec3(0), 0.1f);
         pieces::Play(&soundmanager::groundHit);
     }
 }

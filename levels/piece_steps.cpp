@@ -4,6 +4,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/tween/transform_tweens.h"
 #include "levels/player.h"
 #include "levels/soundmanager.h"
 
@@ -35,9 +36,8 @@ void ContactSplash(const Collision& collision, const Transform& piece) {
     const Vec3 at = collision.contactCount() > 0 ? collision.GetContact(0).point : piece.position();
     splash->transform().SetPosition(at);
     if (splash->transform().childCount() > 0) {
-        // TODO(tween): child 0 local rotation to (0, piece z, 0) over 0.1 s, Fast.
-        splash->transform().GetChild(0)->SetLocalEulerAngles(
-            Vec3(0, piece.localEulerAngles().z, 0));
+        DOLocalRotate(*splash->transform().GetChild(0), Vec3(0, piece.localEulerAngles().z, 0),
+                      0.1f, RotateMode::Fast);
     }
     Destroy(splash, 10);
 }

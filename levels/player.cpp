@@ -1,5 +1,6 @@
 #include "levels/player.h"
 
+#include "engine/animation/animator.h"
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "engine/core/registry.h"
@@ -8,6 +9,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/tween/transform_tweens.h"
 #include "levels/register_types.h"
 
 namespace zv {
@@ -35,7 +37,7 @@ void Player::Awake() {
 }
 
 void Player::Start() {
-    // TODO(animator): anim = GetComponent<Animator>();
+    anim = GetComponent<Animator>();
     randomMaterial = Random::Range(0, int(playerColors.size()));
     if (playerColors.empty()) return;
     const MaterialPtr& colour = playerColors[size_t(randomMaterial)];
@@ -78,13 +80,14 @@ void Player::Update() {
 }
 
 void Player::Animation(const std::string& name) {
-    // TODO(animator): fire the trigger once the animator lands.
-    (void)name;
+    if (anim) anim->SetTrigger(name);
 }
 
 void Player::FinalRotation() {
-    // TODO(tween): local rotation to (0, 0, -360), 0.5 s, FastBeyond360, 5 loops Incremental,
-    // Linear, delay 1.
+    DOLocalRotate(transform(), Vec3(0, 0, -360), 0.5f, RotateMode::FastBeyond360)
+        .SetLoops(5, LoopType::Incremental)
+        .SetEase(Ease::Linear)
+        .SetDelay(1);
 }
 
 }  // namespace zv
