@@ -7,6 +7,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/button.h"
@@ -90,6 +91,12 @@ bool LevelBot::HandlePanels(std::vector<InputEvent>& out) {
     if (!sawComplete) {
         sawComplete = true;
         report.levelsCompleted++;
+        // The coin total on the HUD, as the player reads it off the screen.
+        if (GameObject* label = Engine::Get().Find("HUD/Header/Coins")) {
+            if (auto* t = label->GetComponent<Text>()) {
+                Debug::Log("Level autoplay: level complete, coins shown " + t->text);
+            }
+        }
         waitFrames = 70 + int(Jitter(25) + 25);  // reads the panel for a second or two
     }
     if (--waitFrames <= 0) {

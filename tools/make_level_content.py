@@ -105,6 +105,29 @@ def effect_prefab(name, particles):
 
 # ---- the character ----------------------------------------------------------
 
+def animator(states, transitions, clips):
+    # An animator whose states play clips of the object's Animation component.
+    return [{"type": "Animation", "clips": clips},
+            {"type": "Animator", "controller": {"states": states, "transitions": transitions}}]
+
+
+def character_animation():
+    # The states the pieces' triggers lead to. They play no clip: a clip on
+    # the body's own object would rescale its colliders mid-bounce.
+    return animator(
+        [{"name": "Idle"}, {"name": "Bump"}, {"name": "Contact"}],
+        [{"trigger": "Bump", "to": "Bump"}, {"trigger": "Contact", "to": "Contact"}], [])
+
+
+def coin_animation():
+    return animator(
+        [{"name": "Idle"}, {"name": "Collected", "clip": "CoinCollect"}],
+        [{"trigger": "CoinCollect", "from": "Idle", "to": "Collected"}],
+        [{"name": "CoinCollect", "length": 0.5, "wrapMode": "ClampForever",
+          "scale": [[0, 1], [0.12, 1.6], [0.5, 0]], "rotation": [[0, [0, 0, 0]], [0.5, [0, 540, 0]]],
+          "position": [[0, [0, 0, 0]], [0.5, [0, 1.4, 0]]]}])
+
+
 def character():
     # A stick with a face: Bump2 is the end its up axis points to, Bump1 the
     # other; a bounce off an end sends it away from that end along the axis.
@@ -135,7 +158,8 @@ def character():
         {"type": "Player", "rotSpeed": ROT_SPEED, "movingSpeed": BORDER_BOUNCE, "rb": "Player",
          "splash1": "Player/Splash1", "splash2": "Player/Splash2", "splashEffect": "LevelSplash",
          "finalBumpEffect": "FinalBump", "coinCollectEffect": "CoinCollectEffect",
-         "CubeBlastCollectEffect": "CubeBlast", "playerColors": [mat(c, 0.5) for c in PLAYER_COLORS]}],
+         "CubeBlastCollectEffect": "CubeBlast", "playerColors": [mat(c, 0.5) for c in PLAYER_COLORS]}]
+        + character_animation(),
         "children": [
             end("Bump2", "Bump2", 1.0),
             end("Bump1", "Bump1", -1.0),
@@ -193,7 +217,7 @@ def boost(name, x, y, angle):
 
 def coin(name, x, y):
     return {"name": name, "position": [x, y, 0], "components": [
-        {"type": "SphereCollider", "isTrigger": True, "radius": 0.55}, {"type": "Coin"}],
+        {"type": "SphereCollider", "isTrigger": True, "radius": 0.55}, {"type": "Coin"}] + coin_animation(),
         "children": [model("cylinder", (0.8, 0.12, 0.8), COLORS["coin"], rotation=(90, 0, 0), gloss=0.9)]}
 
 

@@ -1,0 +1,136 @@
+#include "level_fixture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <stdexcept>
+
+#include "engine/core/application.h"
+#include "engine/core/paths.h"
+#include "engine/core/prefab.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_loader.h"
+#include "engine/core/settings.h"
+#include "engine/core/time.h"
+#include "engine/input/input_system.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/material.h"
+#include "engine/ui/text.h"
+#include "levels/camera_follow.h"
+#include "levels/ingamemanager.h"
+#include "levels/particle_control_script.h"
+#include "levels/player.h"
+#include "levels/register_types.h"
+
+namespace zv::test {
+
+namespace fs = std::filesystem;
+
+void LevelFixture::SetUp() {
+    RegisterLevelsTypes();
+    std::random_device rd;
+    const fs::path root = fs::temp_directory_path() / ("zolvey-levels-" + std::to_string(rd()));
+    dataDir = (root / "data").string();
+    assetsDir = (root / "assets").string();
+    fs::create_directories(root);
+    fs::copy(LEVELS_TEST_ASSETS, assetsDir, fs::copy_options::recursive);
+    std::ofstream(fs::path(assetsDir) / "scenes" / "Menu.json")
+        << R"({"name": "Menu", "objects": [{"name": "Menu", "components": [{"type": "MainMenu"}]}]})";
+    Paths::SetAssetsDir(assetsDir);
+    Paths::SetDataDir(dataDir);
+    PrefabLibrary::Clear();
+    MaterialLibrary::Clear();
+    PlayerPrefs::Close();
+    Screen::SetSize(540, 960);
+}
+
+void LevelFixture::TearDown() {
+    engine.reset();
+    PlayerPrefs::Close();
+    Time::SetTimeScale(1);
+    std::error_code ec;
+    fs::remove_all(fs::path(dataDir).parent_path(), ec);
+}
+
+void LevelFixture::Fresh(int count) {
+    engine.reset();
+    Input::Reset();
+    engine = std::make_unique<Engine>();
+    engine->GetOrAddSystem<InputSystem>();
+    std::vector<std::string> names{"Menu"};
+    nlohmann::json doc;
+    std::string error;
+    if (!SceneLoader::ReadJsonFile(Paths::Asset("scenes/LevelTest.json"), doc, error))
+        throw std::runtime_error(error);
+    for (int i = 1; i < count; ++i) {
+        names.push_back("L" + std::to_string(i));
+        const fs::path file = fs::path(assetsDir) / "scenes" / (names.back() + ".json");
+        if (!fs::exists(file)) std::ofstream(file) << doc.dump();
+    }
+    engine->Scenes().SetBuildList(names);
+}
+
+void LevelFixture::Bind() {
+    player = Player::instance;
+    hud = Ingamemanager::instance;
+    body = player ? player->GetComponent<Rigidbody>() : nullptr;
+    flight = engine->FindObjectOfType<ParticleControlScript>();
+    GameObject* camera = engine->FindWithTag("MainCamera");
+    follow = camera ? camera->GetComponent<CameraFollow>() : nullptr;
+}
+
+void LevelFixture::Load(const std::function<void(nlohmann::json&)>& edit, int index, int count) {
+    Fresh(count);
+    nlohmann::json doc;
+    std::string error;
+    if (!SceneLoader::ReadJsonFile(Paths::Asset("scenes/LevelTest.json"), doc, error))
+        throw std::runtime_error(error);
+    if (edit) edit(doc);
+    const std::string name = engine->Scenes().BuildList().at(size_t(index));
+    if (!engine->Scenes().LoadNowFromJson(*engine, name, doc, error))
+        throw std::runtime_error(error);
+    Frames(1);
+    Bind();
+    if (!player || !hud || !body)
+        throw std::runtime_error("the test level has no character or HUD");
+}
+
+int LevelFixture::Route(int count) {
+    Fresh(count);
+    std::string error;
+    if (!engine->Scenes().LoadNow(*engine, "Menu", error)) throw std::runtime_error(error);
+    Frames(3);
+    Bind();
+    return ActiveIndex();
+}
+
+void LevelFixture::Frames(int n) {
+    for (int i = 0; i < n; ++i) engine->Frame(1.0f / 60.0f);
+}
+
+void LevelFixture::Push(InputEvent::Type type, Vec2 at) {
+    InputEvent e;
+    e.type = type;
+    e.position = at;
+    engine->GetSystem<InputSystem>()->Push(e);
+}
+
+void LevelFixture::AddObject(nlohmann::json& doc, nlohmann::json object) {
+    doc["objects"].push_back(std::move(object));
+}
+
+int LevelFixture::ActiveIndex() const {
+    return SceneManager::GetActiveScene().buildIndex;
+}
+
+std::string LevelFixture::CoinLabel() const {
+    Text* t = Ingamemanager::instance ? Ingamemanager::instance->numberOfCoinsText.Get() : nullptr;
+    return t ? t->text : "";
+}
+
+int LevelFixture::Stored(const std::string& key) const {
+    SettingsStore store((fs::path(dataDir) / "settings.db").string());
+    return store.HasKey(key) ? store.GetInt(key) : -1;
+}
+
+}  // namespace zv::test
