@@ -8,6 +8,7 @@
 #include "app/game_app.h"
 #include "engine/core/build_info.h"
 #include "engine/core/log.h"
+#include "levels/register_types.h"
 #include "scenery/register_types.h"
 #include "sdk/analytics/analytics_command.h"
 
@@ -32,5 +33,6 @@ int main(int argc, char** argv) {
     zv::InstallAutoplayHooks();
     zv::InstallFpsHooks();
     zv::RegisterSceneryTypes();
+    zv::RegisterLevelsTypes();
     return zv::RunGame(options, argv[0]);
 }

@@ -26,5 +26,3 @@ void RegisterLevelsTypes() {
 
 }  // namespace zv
 
-// Until the program calls each library's entry point itself.
-static const bool registeredAtStart = (zv::RegisterLevelsTypes(), true);
