@@ -112,11 +112,16 @@ def animator(states, transitions, clips):
 
 
 def character_animation():
-    # The states the pieces' triggers lead to. They play no clip: a clip on
-    # the body's own object would rescale its colliders mid-bounce.
+    # A squash on a bounce, a smaller one on a brush with a wall. The clips
+    # move the model ("Rig"), not the body's own object, whose colliders the
+    # physics owns.
+    clip = lambda name, k: {"name": name, "path": "Rig", "length": 0.24, "wrapMode": "Once",
+                            "scale": [[0, [1, 1, 1]], [0.08, [1 + k, 1 - k, 1 + k]], [0.24, [1, 1, 1]]]}
     return animator(
-        [{"name": "Idle"}, {"name": "Bump"}, {"name": "Contact"}],
-        [{"trigger": "Bump", "to": "Bump"}, {"trigger": "Contact", "to": "Contact"}], [])
+        [{"name": "Idle"}, {"name": "Bump", "clip": "Bump", "then": "Idle"},
+         {"name": "Contact", "clip": "Contact", "then": "Idle"}],
+        [{"trigger": "Bump", "to": "Bump"}, {"trigger": "Contact", "to": "Contact"}],
+        [clip("Bump", 0.2), clip("Contact", 0.08)])
 
 
 def coin_animation():
