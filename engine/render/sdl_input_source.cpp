@@ -32,7 +32,8 @@ InputEvent Event(InputEvent::Type type, Vec2 position = Vec2(0), KeyCode key = K
 
 }  // namespace
 
-SdlInputSource::SdlInputSource(SDL_Window* window) : window(window) {}
+SdlInputSource::SdlInputSource(SDL_Window* window)
+    : window(window), touchScreen([] { return SDL_GetNumTouchDevices() > 0; }) {}
 
 Vec2 SdlInputSource::ToPixels(float x, float y) const {
     int ww = 0, wh = 0, dw = 0, dh = 0;
@@ -90,6 +91,7 @@ void SdlInputSource::Translate(const SDL_Event& e, std::vector<InputEvent>& out)
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || primaryFinger >= 0) break;
             pointerDown = e.type == SDL_MOUSEBUTTONDOWN;
             out.push_back(Event(pointerDown ? T::PointerDown : T::PointerUp, ToPixels(float(e.button.x), float(e.button.y))));
+            if (pointerDown) out.back().touch = !touchScreen || !touchScreen();
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || primaryFinger >= 0) break;

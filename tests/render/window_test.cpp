@@ -532,6 +532,42 @@ TEST_F(Drawing, SdlEventsBecomeEngineInputAndPauseNotices) {
     EXPECT_EQ(got[1].position, Vec2(270, 480));
     EXPECT_EQ(got[2].type, InputEvent::Type::PointerUp);
 
+    // A mouse press is touch 0 too on a machine without a touch screen, and
+    // a press of the pointer only where fingers make the touches.
+    for (bool touchScreen : {false, true}) {
+        source->SetTouchScreenProbe([touchScreen] { return touchScreen; });
+        SDL_Event m{};
+        m.type = SDL_MOUSEBUTTONDOWN;
+        m.button.button = SDL_BUTTON_LEFT;
+        m.button.x = 100;
+        m.button.y = 500;
+        m.button.windowID = SDL_GetWindowID(window);
+        SDL_PushEvent(&m);
+        engine.Frame(1 / 60.0f);
+        SDL_Event drag{};
+        drag.type = SDL_MOUSEMOTION;
+        drag.motion.x = 160;
+        drag.motion.y = 500;
+        drag.motion.windowID = m.button.windowID;
+        SDL_PushEvent(&drag);
+        engine.Frame(1 / 60.0f);
+        EXPECT_TRUE(Input::GetMouseButton(0));
+        EXPECT_EQ(Input::touchCount(), touchScreen ? 0 : 1) << "touch screen: " << touchScreen;
+        if (!touchScreen) {
+            EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+            EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vec2(60, 0));
+        }
+        m.type = SDL_MOUSEBUTTONUP;
+        m.button.x = 160;
+        SDL_PushEvent(&m);
+        engine.Frame(1 / 60.0f);
+    }
+    got.clear();
+    finger(SDL_FINGERDOWN, 9, 0.5f, 0.5f);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_TRUE(got[0].touch) << "a finger is always a touch";
+    finger(SDL_FINGERUP, 9, 0.5f, 0.5f);
+
     SDL_Event w{};
     w.type = SDL_WINDOWEVENT;
     w.window.windowID = SDL_GetWindowID(window);
