@@ -126,21 +126,41 @@ void FirebaseStat::InitializeClients(const std::shared_ptr<Flags>& flags, const 
                                      const Work& work) {
     Debug::Log("Enabling data collection.");
     AnalyticsClient::Shared()->SetAnalyticsCollectionEnabled(true);
+    std::vector<std::string> integerKeys;
+    for (const auto& [key, value] : defaults) {
+        if (std::holds_alternative<int32_t>(value)) integerKeys.push_back(key);
+    }
     // The fetch starts before the defaults are registered.
-    FetchData(flags, work);
+    FetchData(flags, work, std::move(integerKeys));
     RemoteConfigClient::Shared()->SetDefaults(defaults);
     Debug::Log("RemoteConfig configured and ready!");
 }
 
 Task<Unit> FirebaseStat::FetchDataAsync() { return FetchData(flags); }
 
-Task<Unit> FirebaseStat::FetchData(const std::shared_ptr<Flags>& flags, Work work) {
+Task<Unit> FirebaseStat::FetchData(const std::shared_ptr<Flags>& flags, Work work,
+                                   std::vector<std::string> integerKeys) {
     Debug::Log("Fetching data...");
     Task<Unit> fetch = RemoteConfigClient::Shared()->FetchAsync(std::chrono::seconds(0));
-    return fetch.ContinueWith([flags, work = std::move(work)](Task<Unit> done) { FetchComplete(flags, done); });
+    return fetch.ContinueWith([flags, work = std::move(work), keys = std::move(integerKeys)](Task<Unit> done) {
+        FetchComplete(flags, done, keys);
+    });
 }
 
-void FirebaseStat::FetchComplete(const std::shared_ptr<Flags>& flags, Task<Unit> fetchTask) {
+// The getters read such a value as they always do (an integer read gives 0);
+// the warning says why a setting seems to be ignored.
+void FirebaseStat::WarnIfNotIntegers(const std::vector<std::string>& keys) {
+    auto client = RemoteConfigClient::Shared();
+    for (const std::string& key : keys) {
+        ConfigValue value = client->GetValue(key);
+        if (value.Source() != ValueSource::Remote || ParseInt32(value.Text())) continue;
+        Debug::LogWarning("Remote setting '" + key + "' has a default of type integer but the fetched value '" +
+                          value.Text() + "'; read as an integer it gives 0");
+    }
+}
+
+void FirebaseStat::FetchComplete(const std::shared_ptr<Flags>& flags, Task<Unit> fetchTask,
+                                 const std::vector<std::string>& integerKeys) {
     flags->initialized = true;
     if (fetchTask.IsCanceled()) {
         Debug::Log("Fetch canceled.");
@@ -167,6 +187,7 @@ void FirebaseStat::FetchComplete(const std::shared_ptr<Flags>& flags, Task<Unit>
             client->ActivateFetched();
             Debug::Log("Remote data loaded and ready (last fetch time " +
                        FormatLocalTime(info.fetchTime) + ").");
+            WarnIfNotIntegers(integerKeys);
             break;
     }
 

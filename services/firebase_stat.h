@@ -180,8 +180,13 @@ private:
     static void OnDependencyResult(const std::shared_ptr<Flags>& flags, const Defaults& defaults, const Work& work,
                                    Task<DependencyStatus> check);
     static void InitializeClients(const std::shared_ptr<Flags>& flags, const Defaults& defaults, const Work& work);
-    static Task<Unit> FetchData(const std::shared_ptr<Flags>& flags, Work work = nullptr);
-    static void FetchComplete(const std::shared_ptr<Flags>& flags, Task<Unit> fetchTask);
+    // integerKeys: the keys whose default is an integer, for a warning on a
+    // fetched value that is not one.
+    static Task<Unit> FetchData(const std::shared_ptr<Flags>& flags, Work work = nullptr,
+                                std::vector<std::string> integerKeys = {});
+    static void FetchComplete(const std::shared_ptr<Flags>& flags, Task<Unit> fetchTask,
+                              const std::vector<std::string>& integerKeys);
+    static void WarnIfNotIntegers(const std::vector<std::string>& keys);
 
     static inline Ref<FirebaseStat> instance;
 };

@@ -21,6 +21,11 @@ public:
     virtual void Write(LogLevel level, std::string_view text) = 0;
 };
 
+// The text with control characters written as escapes (\n, \r, \t, \xHH),
+// so that a value from outside (a fetched setting) cannot start a line of
+// its own in the log.
+std::string EscapeControlCharacters(std::string_view text);
+
 class Debug {
 public:
     static void Log(std::string_view text);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "sdk/analytics/analytics_settings.h"
 #include "sdk/analytics/event_queue.h"
@@ -79,7 +80,9 @@ void PrintText(const EventQueue& queue, const std::vector<QueuedEvent>& events, 
     out << "App instance id: " << queue.Meta("app_instance_id") << "\n";
     auto properties = queue.UserProperties();
     out << "User properties:" << (properties.empty() ? " none" : "") << "\n";
-    for (const auto& [name, value] : properties) out << "  " << name << " = " << value << "\n";
+    for (const auto& [name, value] : properties) {
+        out << "  " << EscapeControlCharacters(name) << " = " << EscapeControlCharacters(value) << "\n";
+    }
     out << queue.Count() << " queued event" << (queue.Count() == 1 ? "" : "s");
     if (int64_t(events.size()) < queue.Count()) out << " (oldest " << events.size() << " shown)";
     out << (events.empty() ? "\n" : ":\n");

@@ -15,7 +15,9 @@ struct RemoteConfigSettings {
     std::string endpoint;
     std::string caFile;  // extra CA bundle for https; empty: the system's
     long connectTimeoutMs = 3000;
-    long timeoutMs = 8000;
+    // Longer than the start-up's 10 s wait: a server that accepts and never
+    // answers must not end the configuration step within it.
+    long timeoutMs = 12000;
     std::size_t maxResponseBytes = 64 * 1024;
     // Fetches closer together than this are refused as throttled, whatever
     // cache expiry the caller asks for.

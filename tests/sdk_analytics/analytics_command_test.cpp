@@ -35,6 +35,7 @@ protected:
         s.queueFile = dir.File("analytics.db");
         AnalyticsClient client(s);
         client.SetUserProperty("ns_userprop_abtest", "default");
+        client.SetUserProperty("ns_userprop_custom", "a\n[error] forged\tline");  // a remote value
         client.LogEvent("ns_config_success");
         client.LogEvent("ns_ad_click", {{kParameterItemId, "banner"}});
         client.LogEvent("ns_game_end_level", kParameterLevel, 1);
@@ -47,6 +48,8 @@ TEST_F(AnalyticsCommandTest, PrintsQueuedEvents) {
     Outcome run = Command({"--data-dir", dir.Path()});
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_NE(run.out.find("ns_userprop_abtest = default"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("ns_userprop_custom = a\\n[error] forged\\tline\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("\n[error]"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("3 queued events:"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("ns_config_success"), std::string::npos);
     EXPECT_NE(run.out.find("ns_ad_click  {\"item_id\":\"banner\"}"), std::string::npos) << run.out;

@@ -105,6 +105,34 @@ TEST_F(FirebaseStatConfigTest, SuccessfulFetchActivatesValues) {
                                     {"ns_userprop_release", "20240101"}}));
 }
 
+// A fetched value whose type is not its default's: the getters read it as
+// always, and one warning per key per fetch names the key, the default's
+// type and the value (a newline in it cannot start a line of its own).
+TEST_F(FirebaseStatConfigTest, AFetchedValueOfAnotherTypeThanItsDefaultIsNamed) {
+    Serve(200, R"({"ns_ad_click_protection_count": "2.5", "ns_ad_interstitial_next_show_sec": " 20 ",
+                   "ns_ad_banner_enabled": "yes", "ns_ad_banner_position": "7",
+                   "ns_noti_interval_hour": "1\n[error] forged"})");
+    UseClients(ConfigSettings(server.Url()));
+    FirebaseStat* stat = MakeComponent();
+    ScopedLogCapture log;
+    StartAfterDefaults(stat, *log);
+    EXPECT_EQ(FirebaseStat::GetValueInt(FirebaseStat::RCKEY_NS_AD_CLICK_PROTECT_COUNT), 0);
+    EXPECT_FALSE(FirebaseStat::GetValueBoolean(FirebaseStat::RCKEY_NS_AD_BANNER_ENABLED));
+    std::vector<std::string> warnings;
+    for (const auto& [level, text] : log->Lines()) {
+        if (level == LogLevel::Warning) warnings.push_back(text);
+        EXPECT_EQ(text.find('\n'), std::string::npos) << text;
+    }
+    const std::string head = "Remote setting '";
+    const std::string middle = "' has a default of type integer but the fetched value '";
+    const std::string tail = "'; read as an integer it gives 0";
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+                            head + "ns_ad_banner_enabled" + middle + "yes" + tail,
+                            head + "ns_ad_click_protection_count" + middle + "2.5" + tail,
+                            head + "ns_noti_interval_hour" + middle + "1\\n[error] forged" + tail,
+                        }));
+}
+
 TEST_F(FirebaseStatConfigTest, EmbeddedDefaultFileIsARealSource) {
     std::string body;
     {
