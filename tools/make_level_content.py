@@ -260,10 +260,11 @@ def sec_cubes(n, x, s):
 
 
 def sec_wall(n, x, s):
-    # A wall to get over: a step of capsules before it, or a boost.
+    # A wall to get over: ledges before it, or a boost.
     out = [floor("Floor%d" % n, x, x + s["len"]), wall("Wall%d" % n, x + s["len"] - 1, FLOOR_TOP, s["h"])]
+    # Ledges that stay (borders): a missed climb can be tried again.
     for i, (dx, y) in enumerate(s.get("steps", [])):
-        out.append(capsule("Step%d_%d" % (n, i), x + dx, y))
+        out.append(box_piece("Ledge%d_%d" % (n, i), "Border", (x + dx, y), (2.0, 0.6), COLORS["wall"]))
     if "boost" in s:
         out.append(boost("Boost%d" % n, x + s["boost"], FLOOR_TOP + 0.4, s.get("boost_angle", -30)))
     return out, x + s["len"]
