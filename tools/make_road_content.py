@@ -252,9 +252,100 @@ def scene():
                    "fog": {"color": "#d8ecff", "start": 60, "end": 320}}},
         "objects": objects}
 
+# ---- scenery ----------------------------------------------------------------
+# What a player sees around the road: the sky and the mist go from day to
+# night as the camera climbs, clouds drift and rock, coins spin, the finish
+# curtain scrolls and beacons pulse at each level's height. Nothing here has
+# a collider or a body, so none of it can change a run.
+SKY_DAY_UNTIL = 20         # the camera at ground level sees full day ...
+SKY_NIGHT_FROM = 220       # ... and full night near the top level (240)
+MIST_DAY = "#d8ecff59"     # the mist's colour is also the scene's fog colour
+MIST_NIGHT = "#1b2550a6"
+CLOUD_SEED = 15            # the clouds' places are drawn once, the same on every run
+COIN_SPIN = 180            # degrees per second about the vertical
+
+
+def mist_material(color):
+    return {"shader": "Unlit", "color": color, "transparent": True}
+
+
+def cloud(i, rng, at=None):
+    # Rocking and drift are steps per frame: about 120 frames' worth of swing
+    # and drift build up over a half period at speed 0.5.
+    x = rng.uniform(-30, ROAD_LENGTH + 40)
+    y = rng.uniform(14, LEVELS[-1] + 30)
+    z = rng.uniform(30, 70)
+    if at:
+        x, y, z = at
+    size = rng.uniform(5, 10)
+    puffs = [{"name": "Puff%d" % k, "position": [dx * size, dy * size, 0], "scale": [s * size, s * size * 0.6, s * size * 0.7],
+              "components": [{"type": "MeshRenderer", "mesh": "sphere", "castShadows": False, "receiveShadows": False,
+                              "material": {"color": "#ffffff", "floats": {"_Glossiness": 0.0}}}]}
+             for k, (dx, dy, s) in enumerate([(-0.55, -0.05, 0.8), (0.0, 0.12, 1.1), (0.6, -0.08, 0.75)])]
+    return {"name": "Cloud%02d" % i, "position": [round(x, 2), round(y, 2), round(z, 2)], "children": puffs,
+            "components": [{"type": "motionFloatObject", "speed": round(rng.uniform(0.3, 0.6), 3),
+                            "angleShift": round(rng.uniform(0, 6), 3), "swing": 0.04,
+                            "vertical": 0.008, "horizontal": round(rng.uniform(0.02, 0.05), 3)}]}
+
+
+def sprite(name, position, size, color, look=False, pulse=None):
+    components = [{"type": "MeshRenderer", "mesh": "quad", "castShadows": False, "receiveShadows": False,
+                   "material": {"shader": "Unlit", "color": color, "texture": "disc.png", "transparent": True}},
+                  {"type": "BillboardSprite", "alignNotLook": not look}]
+    if pulse:
+        components.append({"type": "motionStretch", "speed": pulse[0], "magnitude": pulse[1]})
+    return {"name": name, "position": position, "scale": [size, size, 1], "components": components}
+
+
+def scenery_objects():
+    import random
+    rng = random.Random(CLOUD_SEED)
+    objects = [
+        {"name": "SkyBlender", "components": [
+            {"type": "ZolveySkyboxBlender", "fog": "Mist", "fog_day": mist_material(MIST_DAY),
+             "fog_night": mist_material(MIST_NIGHT), "changeStartHeight": SKY_DAY_UNTIL,
+             "changeEndHeight": SKY_NIGHT_FROM}]},
+        # A wide sheet of mist among the keys' feet; its material gives the fog its colour.
+        {"name": "Mist", "position": [ROAD_LENGTH / 2, -3, 20], "scale": [60, 1, 30], "components": [
+            {"type": "MeshRenderer", "mesh": "plane", "castShadows": False, "receiveShadows": False,
+             "material": mist_material(MIST_DAY)},
+            {"type": "SceneFog"}]},
+        # The finish as a tall curtain seen from any height, its checks running sideways.
+        {"name": "FinishCurtain", "position": [ROAD_LENGTH, 120, 1.6], "scale": [1.6, 400, 1], "components": [
+            {"type": "MeshRenderer", "mesh": "quad", "castShadows": False,
+             "material": {"shader": "Unlit", "color": "#ffffffc8", "texture": "checks.png", "tiling": [1, 250],
+                          "transparent": True}},
+            {"type": "motionMeshImageOffset", "scrollSpeed": 0.5}]},
+        {"name": "Screenshots", "components": [{"type": "takeScreenShot"}]},
+    ]
+    # About two clouds in view wherever the camera is along the run.
+    objects += [cloud(i, rng) for i in range(36)]
+    # Two in the opening view, above the start of the road.
+    objects += [cloud(36 + i, rng, at) for i, at in enumerate([(-6, 19, 42), (34, 27, 58)])]
+    # A pulsing beacon on the finish at each level, facing the screen.
+    objects += [sprite("Beacon%d" % i, [ROAD_LENGTH, h + 3, 0.8], 3, "#ffe27a", pulse=(2.0, 8.0))
+                for i, h in enumerate(LEVELS)]
+    # Balloons that turn to look at the camera as it passes.
+    colors = ["#ff6f91", "#7ad3ff", "#b7f07a", "#ffb86b"]
+    objects += [sprite("Balloon%d" % i, [round(rng.uniform(0, ROAD_LENGTH), 2), round(rng.uniform(25, 250), 2),
+                                         round(rng.uniform(12, 30), 2)], 2.2, colors[i % 4], look=True)
+                for i in range(12)]
+    return objects
+
+
+def add_scenery(scene_doc):
+    scene_doc["objects"] += scenery_objects()
+    scene_doc["settings"]["render"]["fog"]["color"] = MIST_DAY[:7]
+    return scene_doc
+
+
+def spin_coin(coin_doc):
+    coin_doc["components"].append({"type": "ZolveyRotateVertical", "degreePerSecond": COIN_SPIN})
+    return coin_doc
+
 
 def main():
-    write("scenes/Tandrel.json", scene(), [
+    write("scenes/Tandrel.json", add_scenery(scene()), [
         "The road game. Generated by tools/make_road_content.py: physical values and why are there."])
     write("prefabs/RoadSegment.json", segment(), [
         "A road segment: 25 blocks tied by springs, head Block00, tail Block24.",
@@ -266,7 +357,7 @@ def main():
     write("prefabs/RoadAnchor.json", anchor(), [
         "The temporary anchor a touch places at each end of its stretch (kinematic, so it holds fast).",
         "Generated by tools/make_road_content.py."])
-    write("prefabs/Coin.json", coin(), ["A pooled coin. Generated by tools/make_road_content.py."])
+    write("prefabs/Coin.json", spin_coin(coin()), ["A pooled coin. Generated by tools/make_road_content.py."])
 
 
 if __name__ == "__main__":

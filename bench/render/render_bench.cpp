@@ -29,6 +29,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/text_mesh.h"
 #include "engine/render/trail_renderer.h"
+#include "scenery/register_types.h"
 #include "xvfb.h"
 
 namespace zv {
@@ -169,6 +170,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    zv::RegisterSceneryTypes();
     zv::Paths::SetAssetsDir(ZOLVEY_ASSETS_DIR);
     char tmpl[] = "/tmp/zolvey-bench-XXXXXX";
     if (char* dir = mkdtemp(tmpl)) zv::Paths::SetDataDir(dir);

@@ -17,6 +17,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/settings.h"
 #include "engine/input/input_system.h"
+#include "scenery/register_types.h"
 
 namespace {
 std::atomic<long> allocations{0};
@@ -35,6 +36,7 @@ namespace {
 
 struct RoadRun {
     RoadRun() {
+        RegisterSceneryTypes();
         Paths::SetAssetsDir(ZOLVEY_ASSETS_DIR);
         dataDir = std::filesystem::temp_directory_path() / "zolvey-bench-road";
         std::filesystem::remove_all(dataDir);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <locale>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
+#include "engine/core/scene.h"
 #include "engine/core/settings.h"
 #include "engine/core/time.h"
 #include "engine/input/input_system.h"
@@ -189,6 +191,43 @@ TEST_F(Diagnostics, TestBodyMassIsWrittenEveryFrame) {
 
     control->weight = nullptr;  // no body: nothing to do
     engine.Frame(kFrame);
+}
+
+}  // namespace
+}  // namespace zv::test
+
+namespace zv::test {
+namespace {
+
+// The sandbox scene as a player tries it: hold, the ball grows heavy and
+// the sprung platform sinks; let go, the platform springs back and throws
+// the now light ball up.
+TEST_F(Diagnostics, SandboxPlatformSinksWhileHeldAndThrowsTheBallOnRelease) {
+    Paths::SetAssetsDir(ZOLVEY_ASSETS_DIR);
+    std::string error;
+    ASSERT_TRUE(engine.Scenes().LoadNow(engine, "Sandbox", error)) << error;
+    Transform& platform = engine.Find("Platform")->transform();
+    Transform& ball = engine.Find("Weight")->transform();
+    auto* weight = engine.Find("Weight")->GetComponent<Rigidbody>();
+    engine.RunFrames(120, kFrame);  // settles with the light ball
+    float restPlatform = platform.position().y, restBall = ball.position().y;
+    InputEvent e;
+    e.position = Vec2(270, 480);
+    e.type = InputEvent::Type::PointerDown;
+    Input().Push(e);
+    engine.RunFrames(150, kFrame);
+    EXPECT_EQ(weight->mass(), 5.0f);
+    EXPECT_LT(platform.position().y, restPlatform - 0.3f)
+        << "the heavy ball presses the platform down";
+    e.type = InputEvent::Type::PointerUp;
+    Input().Push(e);
+    float highest = ball.position().y;
+    for (int i = 0; i < 90; ++i) {
+        engine.Frame(kFrame);
+        highest = std::max(highest, ball.position().y);
+    }
+    EXPECT_LT(weight->mass(), 1e-6f);
+    EXPECT_GT(highest, restBall + 0.5f) << "thrown up by the platform springing back";
 }
 
 }  // namespace

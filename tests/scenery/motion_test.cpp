@@ -16,6 +16,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
+#include "engine/render/scene_fog.h"
 #include "scenery/billboard_sprite.h"
 #include "scenery/motion_float_object.h"
 #include "scenery/motion_image_rotate.h"
@@ -191,6 +192,7 @@ TEST_F(Motion, SkyAndFogBlendWithTheCameraHeight) {
     GameObject* fog = engine.CreateObject("Fog");
     auto* fogRenderer = fog->AddComponent<MeshRenderer>();
     fogRenderer->SetSharedMaterial(day);
+    fog->AddComponent<SceneFog>();  // the scene's fog takes the blended colour
     auto* blender = engine.CreateObject("Sky")->AddComponent<ZolveySkyboxBlender>();
     blender->fog = fog;
     blender->fog_day = day;
@@ -215,6 +217,8 @@ TEST_F(Motion, SkyAndFogBlendWithTheCameraHeight) {
         EXPECT_NEAR(own.color().b, want.b, 1e-5f);
         EXPECT_NEAR(own.color().a, want.a, 1e-5f);
         EXPECT_NEAR(own.GetFloat("_Density"), 0.2f + 0.4f * c.blend, 1e-5f);
+        EXPECT_EQ(RenderSettings::fogColor(),
+                  Color(own.color().r, own.color().g, own.color().b, 1));
     }
     EXPECT_EQ(day->color(), Color(0.8f, 0.9f, 1.0f, 0.5f)) << "the day look itself is untouched";
 }
