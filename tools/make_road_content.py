@@ -257,12 +257,13 @@ def scene():
 # night as the camera climbs, clouds drift and rock, coins spin, the finish
 # curtain scrolls and beacons pulse at each level's height. Nothing here has
 # a collider or a body, so none of it can change a run.
-SKY_DAY_UNTIL = 20         # the camera at ground level sees full day ...
-SKY_NIGHT_FROM = 220       # ... and full night near the top level (240)
+SKY_DAY_UNTIL = LEVELS[1] / 3       # the camera at ground level sees full day ...
+SKY_NIGHT_FROM = LEVELS[-1] - 6     # ... and full night at the top level
 MIST_DAY = "#d8ecff59"     # the mist's colour is also the scene's fog colour
 MIST_NIGHT = "#1b2550a6"
 CLOUD_SEED = 15            # the clouds' places are drawn once, the same on every run
 COIN_SPIN = 180            # degrees per second about the vertical
+CURTAIN_HEIGHT = LEVELS[-1] + 80    # the finish curtain, in squares of 1.6
 
 
 def mist_material(color):
@@ -273,7 +274,7 @@ def cloud(i, rng, at=None):
     # Rocking and drift are steps per frame: about 120 frames' worth of swing
     # and drift build up over a half period at speed 0.5.
     x = rng.uniform(-30, ROAD_LENGTH + 40)
-    y = rng.uniform(14, LEVELS[-1] + 30)
+    y = rng.uniform(14, LEVELS[-1] + 24)
     z = rng.uniform(30, 70)
     if at:
         x, y, z = at
@@ -311,23 +312,25 @@ def scenery_objects():
              "material": mist_material(MIST_DAY)},
             {"type": "SceneFog"}]},
         # The finish as a tall curtain seen from any height, its checks running sideways.
-        {"name": "FinishCurtain", "position": [ROAD_LENGTH, 120, 1.6], "scale": [1.6, 400, 1], "components": [
+        {"name": "FinishCurtain", "position": [ROAD_LENGTH, LEVELS[-1] / 2, 1.6], "scale": [1.6, CURTAIN_HEIGHT, 1],
+         "components": [
             {"type": "MeshRenderer", "mesh": "quad", "castShadows": False,
-             "material": {"shader": "Unlit", "color": "#ffffffc8", "texture": "checks.png", "tiling": [1, 250],
+             "material": {"shader": "Unlit", "color": "#ffffffc8", "texture": "checks.png",
+                          "tiling": [1, CURTAIN_HEIGHT / 1.6],
                           "transparent": True}},
             {"type": "motionMeshImageOffset", "scrollSpeed": 0.5}]},
         {"name": "Screenshots", "components": [{"type": "takeScreenShot"}]},
     ]
     # About two clouds in view wherever the camera is along the run.
-    objects += [cloud(i, rng) for i in range(36)]
+    objects += [cloud(i, rng) for i in range(24)]
     # Two in the opening view, above the start of the road.
-    objects += [cloud(36 + i, rng, at) for i, at in enumerate([(-6, 19, 42), (34, 27, 58)])]
+    objects += [cloud(24 + i, rng, at) for i, at in enumerate([(-6, 19, 42), (34, 27, 58)])]
     # A pulsing beacon on the finish at each level, facing the screen.
     objects += [sprite("Beacon%d" % i, [ROAD_LENGTH, h + 3, 0.8], 3, "#ffe27a", pulse=(2.0, 8.0))
                 for i, h in enumerate(LEVELS)]
     # Balloons that turn to look at the camera as it passes.
     colors = ["#ff6f91", "#7ad3ff", "#b7f07a", "#ffb86b"]
-    objects += [sprite("Balloon%d" % i, [round(rng.uniform(0, ROAD_LENGTH), 2), round(rng.uniform(25, 250), 2),
+    objects += [sprite("Balloon%d" % i, [round(rng.uniform(0, ROAD_LENGTH), 2), round(rng.uniform(10, LEVELS[-1] + 20), 2),
                                          round(rng.uniform(12, 30), 2)], 2.2, colors[i % 4], look=True)
                 for i in range(12)]
     return objects
