@@ -362,6 +362,83 @@ LEVELS = [
 DECORATIONS = []
 
 
+# ---- scenery ----------------------------------------------------------------
+# Each level's own backdrop life, between the pieces (z = 0) and the camera's
+# backdrop: drifting clouds, windmills turning at the level's own pace, a sun
+# whose rays turn and whose glow pulses, balloons that turn to the camera and
+# a scrolling banner over the finish. No collider, no body, and no random
+# numbers drawn in play (start angles are fixed here), so a level plays as
+# before.
+def scenery_sprite(name, pos, size, color, components=(), look=False):
+    return {"name": name, "position": list(pos), "scale": [size, size, 1], "components": [
+        {"type": "MeshRenderer", "mesh": "quad", "castShadows": False, "receiveShadows": False,
+         "material": {"shader": "Unlit", "color": color, "texture": "disc.png", "transparent": True}},
+        {"type": "BillboardSprite", "alignNotLook": not look}] + list(components)}
+
+
+def scenery_cloud(i, rng, end, color):
+    x, y, z = rng.uniform(-10, end + 50), rng.uniform(9, 20), rng.uniform(18, 34)
+    size = rng.uniform(2.5, 4.5)
+    puffs = [{"name": "Puff%d" % k, "position": [dx * size, 0, 0], "scale": [s * size, s * size * 0.6, s],
+              "components": [{"type": "MeshRenderer", "mesh": "sphere", "castShadows": False, "receiveShadows": False,
+                              "material": {"shader": "Unlit", "color": color}}]}
+             for k, (dx, s) in enumerate([(-0.5, 0.8), (0, 1.1), (0.55, 0.75)])]
+    return {"name": "Cloud%d" % i, "position": [round(x, 2), round(y, 2), round(z, 2)], "children": puffs,
+            "components": [{"type": "motionFloatObject", "speed": round(rng.uniform(0.4, 0.8), 3),
+                            "angleShift": round(rng.uniform(0, 6), 3), "swing": 0.05,
+                            "vertical": 0.004, "horizontal": 0.01}]}
+
+
+def scenery_windmill(i, x, index, start_angle):
+    # Four vanes on a hub, turning faster on later levels.
+    vanes = [{"name": "Vane%d" % k, "rotation": [0, 0, 90 * k], "position": [0, 0, -0.2],
+              "children": [{"name": "Blade", "position": [0, 1.6, 0], "scale": [0.5, 3.2, 0.1], "components": [
+                  {"type": "MeshRenderer", "mesh": "box", "castShadows": False, "material": mat("#ffffff", 0.1)}]}]}
+             for k in range(4)]
+    return {"name": "Windmill%d" % i, "position": [round(x, 2), -3, 14], "children": [
+        {"name": "Tower", "position": [0, 3, 0.3], "scale": [0.5, 3, 0.5], "components": [
+            {"type": "MeshRenderer", "mesh": "cylinder", "castShadows": False, "material": mat(COLORS["wall"], 0.1)}]},
+        {"name": "Hub", "position": [0, 6, 0], "children": vanes, "components": [
+            {"type": "rotateObject", "speed": 30 + 12 * index, "direction": [0, 0, 1], "startAngle": start_angle}]}]}
+
+
+def scenery_decoration(level, index):
+    import random
+    rng = random.Random(100 + index)
+    end = sum(s["len"] for s in level["sections"])
+    light = BACKGROUNDS[level["bg"]][1]
+    objects = [{"name": "Screenshots", "components": [{"type": "takeScreenShot"}]}]
+    objects += [scenery_cloud(i, rng, end, light) for i in range(5 + index)]
+    mills = 2 + index % 3
+    objects += [scenery_windmill(i, end * (i + 0.5) / mills, index, round(rng.uniform(0, 90), 1)) for i in range(mills)]
+    # The sun: rays that turn about the view axis, and a pulsing glow.
+    rays = [{"name": "Ray%d" % k, "rotation": [0, 0, 30 * k], "scale": [0.35, 9, 1], "components": [
+        {"type": "MeshRenderer", "mesh": "quad", "castShadows": False,
+         "material": mat("#fff3b066", shader="Unlit", transparent=True)}]} for k in range(6)]
+    objects.append({"name": "SunRays", "position": [end * 0.35, 17, 36], "children": rays, "components": [
+        {"type": "motionImageRotate", "speed": -8 - index, "direction": [0, 0, 1], "startAngle": 15}]})
+    objects.append(scenery_sprite("SunGlow", (end * 0.35, 17, 35.5), 4.5, "#fff6c8",
+                                  [{"type": "motionStretch", "speed": 1.5, "magnitude": 3}]))
+    colors = ["#ff6f91", "#7ad3ff", "#b7f07a", "#ffb86b"]
+    objects += [scenery_sprite("Balloon%d" % i, (round(rng.uniform(0, end + 40), 2), round(rng.uniform(4, 14), 2),
+                                                 round(rng.uniform(6, 12), 2)), 1.2, colors[(i + index) % 4], look=True)
+                for i in range(2 + index // 2)]
+    # A banner over the finish whose checks run along it.
+    objects.append({"name": "FinishBanner", "position": [end, 8, 1.5], "scale": [8, 1, 1], "components": [
+        {"type": "MeshRenderer", "mesh": "quad", "castShadows": False,
+         "material": {"shader": "Unlit", "color": "#ffffff", "texture": "checks.png", "tiling": [5, 0.625]}},
+        {"type": "motionMeshImageOffset", "scrollSpeed": 0.25 + 0.05 * index}]})
+    return objects
+
+
+def with_screenshot_keys(scene_doc):
+    scene_doc["objects"].append({"name": "Screenshots", "components": [{"type": "takeScreenShot"}]})
+    return scene_doc
+
+
+DECORATIONS.append(scenery_decoration)
+
+
 def level_pieces(level):
     objects, x = [wall("StartWall", -5, FLOOR_TOP - 2, 14), floor("FloorStart", -5.5, 0)], 0.0
     for n, s in enumerate(level["sections"]):
@@ -519,7 +596,7 @@ def start_scene():
 
 
 def main():
-    write("scenes/LevelMenu.json", start_scene(), [
+    write("scenes/LevelMenu.json", with_screenshot_keys(start_scene()), [
         "The level game's start scene: it sends the player on to the stored level at once.",
         "Generated by tools/make_level_content.py."])
     names = ["LevelMenu"]
