@@ -13,6 +13,7 @@
 #include "engine/physics/rigidbody.h"
 #include "road/zolvey_game_manager.h"
 #include "road/zolvey_player.h"
+#include "scenery/register_types.h"
 
 namespace zv {
 
@@ -36,6 +37,7 @@ RoadTrial::~RoadTrial() {
 }
 
 bool RoadTrial::Load(const std::string& scene, std::string& error) {
+    RegisterSceneryTypes();  // the road scene carries its scenery
     if (!eng->Scenes().LoadNow(*eng, scene, error)) return false;
     eng->Frame(frameTime);
     ZolveyGameManager* gm = ZolveyGameManager::Instance();
