@@ -16,6 +16,7 @@
 #include "engine/core/settings.h"
 #include "engine/input/input_system.h"
 #include "levels/register_types.h"
+#include "scenery/register_types.h"
 
 namespace zv {
 namespace {
@@ -25,6 +26,7 @@ constexpr const char* kLevel = "Level8";
 struct LevelRun {
     LevelRun() {
         RegisterLevelsTypes();
+        RegisterSceneryTypes();
         Paths::SetAssetsDir(ZOLVEY_ASSETS_DIR);
         dataDir = std::filesystem::temp_directory_path() / "zolvey-bench-levels";
         std::filesystem::remove_all(dataDir);
