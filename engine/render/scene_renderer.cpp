@@ -336,8 +336,8 @@ void SceneRenderer::DrawSky(const Mat4& view, const Mat4& proj, const Vec3& eye,
     FrameUniforms f;
     std::vector<SpriteVertex> glow(verts.begin(), verts.begin() + long(glowEnd));
     std::vector<SpriteVertex> discs(verts.begin() + long(glowEnd), verts.end());
-    DrawSprites(glow, nullptr, 4, 0, f, stats);
-    DrawSprites(discs, nullptr, 1, 0, f, stats);
+    DrawSprites(glow, nullptr, SpriteStyle::Glow, 0, f, stats);
+    DrawSprites(discs, nullptr, SpriteStyle::SoftRound, 0, f, stats);
     glDisable(GL_BLEND);
 }
 
@@ -361,7 +361,7 @@ void SceneRenderer::SetMeshUniforms(GlProgram& p, const FrameUniforms& f) {
     }
 }
 
-void SceneRenderer::DrawMesh(MeshRenderer& r, const FrameUniforms& f, RenderStats& stats, bool transparentPass) {
+void SceneRenderer::DrawMesh(MeshRenderer& r, const FrameUniforms& f, RenderStats& stats, MeshPass pass) {
     const GpuMesh* g = gpu.Mesh(r.mesh);
     if (!g) return;
     std::vector<MaterialPtr> slots = r.sharedMaterials();
@@ -373,7 +373,7 @@ void SceneRenderer::DrawMesh(MeshRenderer& r, const FrameUniforms& f, RenderStat
     glBindVertexArray(g->vao);
     for (size_t slot = 0; slot < slots.size(); ++slot) {
         const Material& m = slots[slot] ? *slots[slot] : DefaultMaterial();
-        if (m.transparent != transparentPass) continue;
+        if (m.transparent != (pass == MeshPass::Transparent)) continue;
         Mesh::SubMesh sub = r.mesh->GetSubMesh(int(slot));
         if (sub.count == 0) continue;
         GlProgram& p = m.shader() == "Standard" ? standard : unlit;
@@ -398,13 +398,13 @@ void SceneRenderer::DrawMesh(MeshRenderer& r, const FrameUniforms& f, RenderStat
     }
 }
 
-void SceneRenderer::DrawSprites(const std::vector<SpriteVertex>& verts, const Material* material, int mode,
+void SceneRenderer::DrawSprites(const std::vector<SpriteVertex>& verts, const Material* material, SpriteStyle style,
                                 GLuint texture, const FrameUniforms& f, RenderStats& stats) {
     if (verts.empty()) return;
     const Material& m = material ? *material : DefaultSpriteMaterial();
     sprite.Use();
-    sprite.Set("uColor", mode == 3 ? Color(1, 1, 1, 1) : m.color());
-    sprite.Set("uMode", mode);
+    sprite.Set("uColor", style == SpriteStyle::Text ? Color(1, 1, 1, 1) : m.color());
+    sprite.Set("uMode", int(style));
     GLuint tex = texture ? texture : gpu.Texture(m.mainTexture());
     sprite.Set("uHasTexture", (texture || m.mainTexture()) ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
@@ -494,6 +494,10 @@ void SceneRenderer::TextQuads(const TextMesh& t, std::vector<SpriteVertex>& out)
     }
 }
 
+// Each camera draws in passes: its background (clear, sky), opaque
+// meshes, see-through meshes farthest first, camera-facing sprites
+// (trails, particles, 3D text), then debug lines over them. One shadow
+// map, from the main camera's view, serves them all.
 void SceneRenderer::DrawCameras(int width, int height, RenderStats& stats) {
     std::vector<Camera*> cams = Camera::allCameras();
     stats.cameras = int(cams.size());
@@ -506,28 +510,12 @@ void SceneRenderer::DrawCameras(int width, int height, RenderStats& stats) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
-    float aspect = height > 0 ? float(width) / float(height) : 1;
+    const float aspect = height > 0 ? float(width) / float(height) : 1;
     Camera* shadowCam = Camera::main() ? Camera::main() : cams.front();
     DrawShadowMap(*shadowCam, aspect, stats);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
-
-    if (!texts.empty() && !fontTried) {
-        fontTried = true;
-        std::string err;
-        if (*GuiFrame::FontFile(false) && !font.Load(GuiFrame::FontFile(false), err)) Debug::LogError("TextMesh: " + err);
-        if (*GuiFrame::FontFile(true) && !boldFont.Load(GuiFrame::FontFile(true), err)) Debug::LogError("TextMesh: " + err);
-    }
-
-    Light* sun = Light::sun();
-    FrameUniforms f;
-    if (sun) {
-        f.lightDir = NormalizedOrZero(sun->transform().forward());
-        f.lightColor = Rgb(sun->color) * sun->intensity;
-        f.shadowStrength = std::clamp(sun->shadowStrength, 0.0f, 1.0f);
-    } else {
-        f.lightColor = Vec3(0);
-    }
-    f.shadows = shadowsOn;
+    LoadTextFonts();
+    FrameUniforms f = SunUniforms();
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTex);
     glActiveTexture(GL_TEXTURE0);
@@ -535,100 +523,149 @@ void SceneRenderer::DrawCameras(int width, int height, RenderStats& stats) {
     bool first = true;
     for (Camera* cam : cams) {
         glViewport(0, 0, width, height);
-        Mat4 view = cam->worldToCameraMatrix();
-        Mat4 proj = cam->projectionMatrix(aspect);
+        const Mat4 view = cam->worldToCameraMatrix();
+        const Mat4 proj = cam->projectionMatrix(aspect);
         f.viewProj = proj * view;
         f.eye = cam->transform().position();
         f.right = cam->transform().right();
         f.up = cam->transform().up();
-        glDepthMask(GL_TRUE);
-        if (cam->clearFlags == CameraClearFlags::SolidColor || (first && cam->clearFlags == CameraClearFlags::Depth)) {
-            Color bg = cam->backgroundColor;
-            glClearColor(bg.r, bg.g, bg.b, 1);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        } else {
-            glClear(GL_DEPTH_BUFFER_BIT);
-            if (cam->clearFlags == CameraClearFlags::Skybox) DrawSky(view, proj, f.eye, cam->farClipPlane, stats);
-        }
+        DrawBackground(*cam, first, view, proj, f, stats);
         first = false;
-
-        // Opaque surfaces, front to back-ish by nothing in particular; depth sorts them.
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        SetMeshUniforms(standard, f);
-        SetMeshUniforms(unlit, f);
-        std::vector<std::pair<float, MeshRenderer*>> see;
-        for (MeshRenderer* r : meshes) {
-            if (!Visible(*r, f.viewProj)) continue;
-            bool anySeeThrough = false;
-            for (const MaterialPtr& m : r->sharedMaterials()) anySeeThrough |= m && m->transparent;
-            if (anySeeThrough) see.push_back({Distance(r->transform().position(), f.eye), r});
-            DrawMesh(*r, f, stats, false);
-        }
-
-        // See-through things: blended, depth tested, not written; farthest first.
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        std::sort(see.begin(), see.end(), [](auto& a, auto& b) { return a.first > b.first; });
-        for (auto& [d, r] : see) DrawMesh(*r, f, stats, true);
-        glFrontFace(GL_CW);
-        glDisable(GL_CULL_FACE);
-
-        sprite.Use();
-        sprite.Set("uViewProj", f.viewProj);
-        sprite.Set("uCameraPos", f.eye);
-        sprite.Set("uFog", Vec3(RenderSettings::fogStartDistance(), RenderSettings::fogEndDistance(),
-                                RenderSettings::fog() ? 1.0f : 0.0f));
-        sprite.Set("uFogColor", Rgb(RenderSettings::fogColor()));
-        sprite.Set("uMainTex", 0);
-        std::vector<SpriteVertex> verts;
-        for (TrailRenderer* t : trails) {
-            std::vector<Vec3> pts;
-            std::vector<float> widths;
-            std::vector<Color> colors;
-            const auto& points = t->Points();
-            float now = Time::time();
-            for (size_t i = points.size(); i-- > 0;) {  // head first
-                float age = t->time > 0 ? std::clamp((now - points[i].time) / t->time, 0.0f, 1.0f) : 0;
-                pts.push_back(points[i].position);
-                widths.push_back(t->startWidth + (t->endWidth - t->startWidth) * age);
-                colors.push_back(Color::Lerp(t->startColor, t->endColor, age));
-            }
-            verts.clear();
-            Ribbon(pts, widths, colors, f.eye, verts);
-            MaterialPtr m = t->sharedMaterial();
-            DrawSprites(verts, m.get(), 2, 0, f, stats);
-        }
-        for (ParticleSystem* ps : particles) {
-            verts.clear();
-            ParticleQuads(*ps, f.right, f.up, 1, verts);
-            MaterialPtr m = ps->sharedMaterial();
-            DrawSprites(verts, m.get(), 1, 0, f, stats);
-        }
-        if (font.loaded()) {
-            for (TextMesh* t : texts) {
-                verts.clear();
-                TextQuads(*t, verts);
-                const TextFont& tf = t->bold && boldFont.loaded() ? boldFont : font;
-                DrawSprites(verts, nullptr, 3, gpu.Texture(tf.texture()), f, stats);
-            }
-        }
-        for (const Lines& l : lines) {
-            verts.clear();
-            Ribbon(l.points, std::vector<float>(l.points.size(), l.width), std::vector<Color>(l.points.size(), l.color),
-                   f.eye, verts);
-            DrawSprites(verts, nullptr, 0, gpu.White(), f, stats);
-        }
+        DrawOpaquePass(f, stats);
+        DrawTransparentPass(f, stats);
+        BeginSpritePasses(f);
+        DrawSpritePass(f, stats);
+        DrawDebugPass(f, stats);
         glDepthMask(GL_TRUE);
     }
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glBindVertexArray(0);
+}
+
+void SceneRenderer::LoadTextFonts() {
+    if (texts.empty() || fontTried) return;
+    fontTried = true;
+    std::string err;
+    if (*GuiFrame::FontFile(false) && !font.Load(GuiFrame::FontFile(false), err)) Debug::LogError("TextMesh: " + err);
+    if (*GuiFrame::FontFile(true) && !boldFont.Load(GuiFrame::FontFile(true), err)) Debug::LogError("TextMesh: " + err);
+}
+
+SceneRenderer::FrameUniforms SceneRenderer::SunUniforms() const {
+    FrameUniforms f;
+    if (Light* sun = Light::sun()) {
+        f.lightDir = NormalizedOrZero(sun->transform().forward());
+        f.lightColor = Rgb(sun->color) * sun->intensity;
+        f.shadowStrength = std::clamp(sun->shadowStrength, 0.0f, 1.0f);
+    } else {
+        f.lightColor = Vec3(0);
+    }
+    f.shadows = shadowsOn;
+    return f;
+}
+
+// The camera's clear, and its sky when it shows one.
+void SceneRenderer::DrawBackground(const Camera& cam, bool first, const Mat4& view, const Mat4& proj,
+                                   const FrameUniforms& f, RenderStats& stats) {
+    glDepthMask(GL_TRUE);
+    if (cam.clearFlags == CameraClearFlags::SolidColor || (first && cam.clearFlags == CameraClearFlags::Depth)) {
+        Color bg = cam.backgroundColor;
+        glClearColor(bg.r, bg.g, bg.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
+        if (cam.clearFlags == CameraClearFlags::Skybox) DrawSky(view, proj, f.eye, cam.farClipPlane, stats);
+    }
+}
+
+// Opaque surfaces in no particular order (depth sorts them); the visible
+// meshes with see-through parts are kept for the transparent pass.
+void SceneRenderer::DrawOpaquePass(const FrameUniforms& f, RenderStats& stats) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    SetMeshUniforms(standard, f);
+    SetMeshUniforms(unlit, f);
+    seeThrough.clear();
+    for (MeshRenderer* r : meshes) {
+        if (!Visible(*r, f.viewProj)) continue;
+        bool anySeeThrough = false;
+        for (const MaterialPtr& m : r->sharedMaterials()) anySeeThrough |= m && m->transparent;
+        if (anySeeThrough) seeThrough.push_back({Distance(r->transform().position(), f.eye), r});
+        DrawMesh(*r, f, stats, MeshPass::Opaque);
+    }
+}
+
+// See-through surfaces: blended, depth tested, not written; farthest first.
+void SceneRenderer::DrawTransparentPass(const FrameUniforms& f, RenderStats& stats) {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    std::sort(seeThrough.begin(), seeThrough.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    for (auto& [d, r] : seeThrough) DrawMesh(*r, f, stats, MeshPass::Transparent);
+    glFrontFace(GL_CW);
+    glDisable(GL_CULL_FACE);
+}
+
+// The sprite program's camera and fog, shared by the sprite and debug passes.
+void SceneRenderer::BeginSpritePasses(const FrameUniforms& f) {
+    sprite.Use();
+    sprite.Set("uViewProj", f.viewProj);
+    sprite.Set("uCameraPos", f.eye);
+    sprite.Set("uFog", Vec3(RenderSettings::fogStartDistance(), RenderSettings::fogEndDistance(),
+                            RenderSettings::fog() ? 1.0f : 0.0f));
+    sprite.Set("uFogColor", Rgb(RenderSettings::fogColor()));
+    sprite.Set("uMainTex", 0);
+}
+
+// Camera-facing geometry built each frame: trails, particles, 3D text.
+void SceneRenderer::DrawSpritePass(const FrameUniforms& f, RenderStats& stats) {
+    std::vector<SpriteVertex>& verts = spriteScratch;
+    for (TrailRenderer* t : trails) {
+        std::vector<Vec3> pts;
+        std::vector<float> widths;
+        std::vector<Color> colors;
+        const auto& points = t->Points();
+        float now = Time::time();
+        for (size_t i = points.size(); i-- > 0;) {  // head first
+            float age = t->time > 0 ? std::clamp((now - points[i].time) / t->time, 0.0f, 1.0f) : 0;
+            pts.push_back(points[i].position);
+            widths.push_back(t->startWidth + (t->endWidth - t->startWidth) * age);
+            colors.push_back(Color::Lerp(t->startColor, t->endColor, age));
+        }
+        verts.clear();
+        Ribbon(pts, widths, colors, f.eye, verts);
+        MaterialPtr m = t->sharedMaterial();
+        DrawSprites(verts, m.get(), SpriteStyle::Ribbon, 0, f, stats);
+    }
+    for (ParticleSystem* ps : particles) {
+        verts.clear();
+        ParticleQuads(*ps, f.right, f.up, 1, verts);
+        MaterialPtr m = ps->sharedMaterial();
+        DrawSprites(verts, m.get(), SpriteStyle::SoftRound, 0, f, stats);
+    }
+    if (font.loaded()) {
+        for (TextMesh* t : texts) {
+            verts.clear();
+            TextQuads(*t, verts);
+            const TextFont& tf = t->bold && boldFont.loaded() ? boldFont : font;
+            DrawSprites(verts, nullptr, SpriteStyle::Text, gpu.Texture(tf.texture()), f, stats);
+        }
+    }
+}
+
+// Debug and predictor lines, over the scene.
+void SceneRenderer::DrawDebugPass(const FrameUniforms& f, RenderStats& stats) {
+    std::vector<SpriteVertex>& verts = spriteScratch;
+    for (const Lines& l : lines) {
+        verts.clear();
+        Ribbon(l.points, std::vector<float>(l.points.size(), l.width), std::vector<Color>(l.points.size(), l.color),
+               f.eye, verts);
+        DrawSprites(verts, nullptr, SpriteStyle::Plain, gpu.White(), f, stats);
+    }
 }
 
 void SceneRenderer::DrawScreenSpace(int width, int height, float scale) {
@@ -651,7 +688,7 @@ void SceneRenderer::DrawScreenSpace(int width, int height, float scale) {
         ParticleQuads(*ps, Vec3(1, 0, 0), Vec3(0, 1, 0), scale, verts);
         for (SpriteVertex& v : verts) v.position.z = 0;
         MaterialPtr m = ps->sharedMaterial();
-        DrawSprites(verts, m.get(), 1, 0, f, ignored);
+        DrawSprites(verts, m.get(), SpriteStyle::SoftRound, 0, f, ignored);
     }
     glDisable(GL_BLEND);
     glBindVertexArray(0);

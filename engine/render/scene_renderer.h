@@ -24,6 +24,18 @@ class TextMesh;
 class TrailRenderer;
 class Material;
 
+// How the sprite program shades camera-facing geometry (its uMode).
+enum class SpriteStyle : int {
+    Plain = 0,      // flat colour or texture: debug lines
+    SoftRound = 1,  // a round sprite with a soft edge: particles, the sun's disc, stars
+    Ribbon = 2,     // a strip with soft edges: trails
+    Text = 3,       // coverage from a font atlas's red channel
+    Glow = 4,       // fading from the middle: the sun's glow
+};
+
+// Which surfaces of a mesh a pass draws.
+enum class MeshPass { Opaque, Transparent };
+
 struct SpriteVertex {
     Vec3 position;
     Vec2 uv;
@@ -53,11 +65,20 @@ private:
     struct FrameUniforms;
 
     void DrawShadowMap(const Camera& cam, float aspect, RenderStats& stats);
+    void LoadTextFonts();
+    FrameUniforms SunUniforms() const;
+    void DrawBackground(const Camera& cam, bool first, const Mat4& view, const Mat4& proj, const FrameUniforms& f,
+                        RenderStats& stats);
+    void DrawOpaquePass(const FrameUniforms& f, RenderStats& stats);
+    void DrawTransparentPass(const FrameUniforms& f, RenderStats& stats);
+    void BeginSpritePasses(const FrameUniforms& f);
+    void DrawSpritePass(const FrameUniforms& f, RenderStats& stats);
+    void DrawDebugPass(const FrameUniforms& f, RenderStats& stats);
     void DrawSky(const Mat4& view, const Mat4& proj, const Vec3& eye, float farClip, RenderStats& stats);
     void BuildSkyDome();
-    void DrawMesh(MeshRenderer& r, const FrameUniforms& f, RenderStats& stats, bool transparentPass);
+    void DrawMesh(MeshRenderer& r, const FrameUniforms& f, RenderStats& stats, MeshPass pass);
     void SetMeshUniforms(GlProgram& p, const FrameUniforms& f);
-    void DrawSprites(const std::vector<SpriteVertex>& verts, const Material* material, int mode,
+    void DrawSprites(const std::vector<SpriteVertex>& verts, const Material* material, SpriteStyle style,
                      GLuint texture, const FrameUniforms& f, RenderStats& stats);
     void Ribbon(const std::vector<Vec3>& pts, const std::vector<float>& widths, const std::vector<Color>& colors,
                 const Vec3& eye, std::vector<SpriteVertex>& out);
@@ -85,6 +106,9 @@ private:
     std::vector<ParticleSystem*> particles, screenParticles;
     std::vector<TextMesh*> texts;
     std::vector<Lines> lines;
+    // Kept between frames so that steady drawing does not allocate.
+    std::vector<std::pair<float, MeshRenderer*>> seeThrough;  // visible meshes with see-through parts, by distance
+    std::vector<SpriteVertex> spriteScratch;
     int frames = 0;
 };
 
