@@ -1,5 +1,6 @@
 #include "engine/render/material.h"
 
+#include <iterator>
 #include <mutex>
 
 #include "engine/core/paths.h"
@@ -111,31 +112,39 @@ Vec2 Material::GetTextureScale(std::string_view p) const {
 }
 void Material::SetTextureScale(const std::string& p, const Vec2& s) { textureProps[p].scale = s; }
 
-void Material::Lerp(const Material& a, const Material& b, float t) {
-    t = Clamp01(t);
-    // Copy both first: a or b may be this material.
-    auto af = a.floatProps, bf = b.floatProps;
-    auto ac = a.colorProps, bc = b.colorProps;
-    const Material& nearer = t < 0.5f ? a : b;
-    std::string shader = nearer.shaderName;
-    auto tex = nearer.textureProps;
-    bool transp = nearer.transparent;
+namespace {
 
-    floatProps.clear();
-    for (auto& [k, v] : af) {
-        auto other = bf.find(k);
-        floatProps[k] = other == bf.end() ? v : v + (other->second - v) * t;
+// Writes the blend of a's and b's values into out in place: keys already
+// there keep their nodes, so blending every frame allocates nothing.
+template <class Map, class Mix>
+void BlendInto(Map& out, const Map& a, const Map& b, Mix mix) {
+    for (auto it = out.begin(); it != out.end();) {
+        it = (a.count(it->first) || b.count(it->first)) ? std::next(it) : out.erase(it);
     }
-    for (auto& [k, v] : bf) floatProps.emplace(k, v);
-    colorProps.clear();
-    for (auto& [k, v] : ac) {
-        auto other = bc.find(k);
-        colorProps[k] = other == bc.end() ? v : Color::Lerp(v, other->second, t);
+    for (auto& [k, v] : a) {
+        auto other = b.find(k);
+        out[k] = other == b.end() ? v : mix(v, other->second);
     }
-    for (auto& [k, v] : bc) colorProps.emplace(k, v);
-    shaderName = std::move(shader);
-    textureProps = std::move(tex);
-    transparent = transp;
+    for (auto& [k, v] : b) {
+        if (!a.count(k)) out[k] = v;
+    }
+}
+
+}  // namespace
+
+void Material::Lerp(const Material& a, const Material& b, float t) {
+    if (&a == this || &b == this) {
+        const Material copyA = a, copyB = b;
+        Lerp(copyA, copyB, t);
+        return;
+    }
+    t = Clamp01(t);
+    BlendInto(floatProps, a.floatProps, b.floatProps, [t](float x, float y) { return x + (y - x) * t; });
+    BlendInto(colorProps, a.colorProps, b.colorProps, [t](const Color& x, const Color& y) { return Color::Lerp(x, y, t); });
+    const Material& nearer = t < 0.5f ? a : b;
+    shaderName = nearer.shaderName;
+    textureProps = nearer.textureProps;
+    transparent = nearer.transparent;
 }
 
 std::string Material::ReadJson(const nlohmann::json& j) {
