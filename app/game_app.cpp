@@ -1,5 +1,8 @@
 #include "app/game_app.h"
 
+#include <signal.h>
+
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -24,23 +27,61 @@ RunHooks& RunHooks::Get() {
     return hooks;
 }
 
-std::string FindAssetsDir(const char* argv0) {
+std::string FindAssetsDir(const std::string& given, const std::string& exePath, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    auto holdsContent = [&](const fs::path& dir) { return fs::is_regular_file(dir / "build.json", ec); };
+    std::vector<fs::path> candidates;
+    std::string from;
+    if (!given.empty()) {
+        candidates.push_back(given);
+        from = " (given by --assets or ZOLVEY_ASSETS)";
+    } else {
+        // Only beside the program or in its installed share folder: a folder
+        // above it or the working directory may be anyone's to write.
+        fs::path dir = fs::path(exePath).parent_path();
+        candidates = {dir / "assets", dir.parent_path() / "share" / "zolvey"};
+    }
+    std::string looked;
+    for (const auto& dir : candidates) {
+        if (holdsContent(dir)) return dir.string();
+        looked += (looked.empty() ? "" : ", ") + dir.string();
+    }
+    error = "no content found (no build.json in " + looked + ")" + from +
+            "; give the content folder with --assets DIR or ZOLVEY_ASSETS";
+    return "";
+}
+
+std::string ProgramPath(const char* argv0) {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec && argv0) exe = fs::absolute(argv0, ec);
-    for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
-        for (const char* candidate : {"assets", "share/zolvey/assets"}) {
-            if (fs::exists(dir / candidate / "build.json", ec)) return (dir / candidate).string();
-        }
-        if (dir == dir.root_path()) break;
-    }
-    return "assets";
+    return exe.string();
 }
 
 namespace {
 
+volatile std::sig_atomic_t stopSignal = 0;
+
+void OnStopSignal(int signal) { stopSignal = signal; }
+
+// SIGINT and SIGTERM ask for a normal end: the frame in progress finishes,
+// then the run ends as if its frames were done. Installed before SDL starts,
+// which then leaves them to us.
+void InstallStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
 bool ReachedEnd(const Options& o) {
+    if (stopSignal != 0) {
+        Debug::Log(std::string("Stopping: ") + (stopSignal == SIGINT ? "SIGINT" : "SIGTERM") + " received");
+        return true;
+    }
     if (Application::quitRequestedFlag()) return true;
     if (o.frames > 0 && Time::frameCount() >= o.frames) return true;
     if (o.seconds > 0 && Time::timeAsDouble() + 1e-9 >= o.seconds) return true;
@@ -65,7 +106,15 @@ std::string FirstScene(Engine& engine, const Options& o, std::string& error) {
 }  // namespace
 
 int RunGame(const Options& o, const char* argv0) {
-    Paths::SetAssetsDir(o.assetsDir.empty() ? FindAssetsDir(argv0) : o.assetsDir);
+    InstallStopSignals();
+    std::string error;
+    const char* fromEnv = std::getenv("ZOLVEY_ASSETS");
+    std::string assets = FindAssetsDir(o.assetsDir.empty() && fromEnv ? fromEnv : o.assetsDir, ProgramPath(argv0), error);
+    if (assets.empty()) {
+        std::fprintf(stderr, "zolvey: %s\n", error.c_str());
+        return 1;
+    }
+    Paths::SetAssetsDir(assets);
     if (!o.dataDir.empty()) Paths::SetDataDir(o.dataDir);
     std::shared_ptr<FileSink> fileSink;
     if (!o.logFile.empty()) {
@@ -83,7 +132,6 @@ int RunGame(const Options& o, const char* argv0) {
     if (o.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
 
     std::vector<ScriptedEvent> script;
-    std::string error;
     if (!o.input.empty() && !ScriptedInput::Load(o.input, script, error)) {
         std::fprintf(stderr, "zolvey: input script refused: %s\n", error.c_str());
         return 2;

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/command_line.h"
@@ -23,6 +24,10 @@ struct RunHooks {
 // input given on the command line (flags, input script).
 int RunGame(const Options& options, const char* argv0);
 
-std::string FindAssetsDir(const char* argv0);
+// The content folder: given (by --assets or ZOLVEY_ASSETS), else "assets"
+// beside the program at exePath, else its installed share folder
+// (<prefix>/share/zolvey beside <prefix>/bin). "" with error naming every
+// place looked at when none holds a build.json.
+std::string FindAssetsDir(const std::string& given, const std::string& exePath, std::string& error);
 
 }  // namespace zv

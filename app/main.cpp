@@ -10,7 +10,11 @@
 #include "engine/core/log.h"
 #include "levels/register_types.h"
 #include "scenery/register_types.h"
+#include "sdk/analytics/analytics_client.h"
 #include "sdk/analytics/analytics_command.h"
+#include "sdk/attribution/attribution_client.h"
+#include "sdk/net/http_client.h"
+#include "sdk/remoteconfig/worker_pool.h"
 
 int main(int argc, char** argv) {
     // The analytics listing has options of its own (--json, --limit).
@@ -34,5 +38,11 @@ int main(int argc, char** argv) {
     zv::InstallFpsHooks();
     zv::RegisterSceneryTypes();
     zv::RegisterLevelsTypes();
-    return zv::RunGame(options, argv[0]);
+    zv::NetworkLibrary network;
+    int status = zv::RunGame(options, argv[0]);
+    // Every worker that may send a request ends before the network library goes.
+    zv::WorkerPool::Shutdown();
+    zv::attribution::AttributionClient::ResetInstances();
+    zv::AnalyticsClient::SetShared(nullptr);
+    return status;
 }

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <mutex>
 
+#include "engine/core/json_reader.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 
@@ -41,20 +42,15 @@ void BuildSettings::Load() { LoadFrom(Paths::Asset("build_settings.json")); }
 
 void BuildSettings::LoadFrom(const std::string& path) {
     nlohmann::json parsed = nlohmann::json::object();
-    std::ifstream in(path);
-    if (!in) {
-        Debug::LogWarning("Build settings " + path + " not found; using defaults");
-    } else {
-        try {
-            parsed = nlohmann::json::parse(in, nullptr, true, true);
-            if (!parsed.is_object()) {
-                Debug::LogWarning("Build settings " + path + " is not a JSON object; using defaults");
-                parsed = nlohmann::json::object();
-            }
-        } catch (const std::exception& e) {
-            Debug::LogWarning("Build settings " + path + " is not valid JSON (" + e.what() + "); using defaults");
-            parsed = nlohmann::json::object();
-        }
+    std::string text, error;
+    if (!JsonReader::ReadFile(path, text, error)) {
+        Debug::LogWarning("Build settings " + path + " not read (" + error + "); using defaults");
+    } else if (!JsonReader::Parse(text, path, parsed, error)) {
+        Debug::LogWarning("Build settings " + path + " is not valid JSON (" + error + "); using defaults");
+        parsed = nlohmann::json::object();
+    } else if (!parsed.is_object()) {
+        Debug::LogWarning("Build settings " + path + " is not a JSON object; using defaults");
+        parsed = nlohmann::json::object();
     }
     Set(std::move(parsed));
 }

@@ -1,6 +1,8 @@
 #include "engine/core/field_codec.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace zv {
 
@@ -10,7 +12,9 @@ std::string ReadFloats(const nlohmann::json& j, float* out, size_t n, size_t min
     }
     for (size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) return "expected a list of " + std::to_string(n) + " numbers";
-        out[i] = j[i].get<float>();
+        double v = j[i].get<double>();
+        if (!(std::abs(v) <= double(std::numeric_limits<float>::max()))) return "number out of range";
+        out[i] = float(v);
     }
     return {};
 }

@@ -3,7 +3,9 @@
 // success or a short text saying what is wrong ("expected a number").
 // Other engine folders add codecs for their own asset types.
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -49,12 +51,21 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
         if (!j.is_number_integer()) return "expected a whole number";
         if constexpr (std::is_unsigned_v<T>) {
             if (j.is_number_unsigned() || j.get<int64_t>() >= 0) {
-                out = T(j.get<uint64_t>());
+                uint64_t v = j.get<uint64_t>();
+                if (v > uint64_t(std::numeric_limits<T>::max())) return "number out of range";
+                out = T(v);
                 return {};
             }
             return "expected a whole number of 0 or more";
         } else {
-            out = T(j.get<int64_t>());
+            if (j.is_number_unsigned() && j.get<uint64_t>() > uint64_t(std::numeric_limits<T>::max())) {
+                return "number out of range";
+            }
+            int64_t v = j.get<int64_t>();
+            if (v < int64_t(std::numeric_limits<T>::min()) || v > int64_t(std::numeric_limits<T>::max())) {
+                return "number out of range";
+            }
+            out = T(v);
             return {};
         }
     }
@@ -73,7 +84,9 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static std::string Read(const nlohmann::json& j, T& out, LoadContext&) {
         if (!j.is_number()) return "expected a number";
-        out = j.get<T>();
+        double v = j.get<double>();
+        if (!(std::abs(v) <= double(std::numeric_limits<T>::max()))) return "number out of range";
+        out = T(v);
         return {};
     }
 };

@@ -1,11 +1,11 @@
 #include "engine/core/scene_loader.h"
 
-#include <fstream>
+#include <algorithm>
 #include <set>
-#include <sstream>
 
 #include "engine/core/component.h"
 #include "engine/core/field_codec.h"
+#include "engine/core/json_reader.h"
 #include "engine/core/registry.h"
 
 namespace zv {
@@ -148,11 +148,12 @@ bool FileContext::Build(const nlohmann::json& def, Transform* parent, const std:
         error = fileName + ": an object entry under '" + parentPath + "' is not a JSON object";
         return false;
     }
-    std::string name = def.value("name", std::string("GameObject"));
     if (def.contains("name") && !def["name"].is_string()) {
-        error = fileName + ": an object under '" + parentPath + "' has a name that is not a text";
+        error = fileName + ": an object under '" + (parentPath.empty() ? "/" : parentPath) +
+                "': field 'name': expected a text";
         return false;
     }
+    std::string name = def.value("name", std::string("GameObject"));
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     if (def.contains("prefab")) return BuildInstance(def, parent, path, error);
 
@@ -228,43 +229,16 @@ bool FileContext::SetFields(std::string& error) {
     return true;
 }
 
-std::string LineAndColumn(const std::string& text, size_t offset) {
-    size_t line = 1, col = 1;
-    for (size_t i = 0; i < offset && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            col = 1;
-        } else {
-            ++col;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(col);
-}
-
 }  // namespace
 
 bool SceneLoader::ParseJsonText(const std::string& text, const std::string& file, nlohmann::json& out,
                                 std::string& error) {
-    try {
-        out = nlohmann::json::parse(text, nullptr, true, true);
-        return true;
-    } catch (const nlohmann::json::parse_error& e) {
-        std::string what = e.what();
-        if (auto at = what.find("syntax error"); at != std::string::npos) what = what.substr(at);
-        error = file + ": " + LineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": invalid JSON (" + what + ")";
-        return false;
-    }
+    return JsonReader::Parse(text, file, out, error);
 }
 
 bool SceneLoader::ReadJsonFile(const std::string& path, nlohmann::json& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot open the file";
-        return false;
-    }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return ParseJsonText(buffer.str(), path, out, error);
+    std::string text;
+    return JsonReader::ReadFile(path, text, error) && ParseJsonText(text, path, out, error);
 }
 
 bool SceneLoader::BuildScene(const nlohmann::json& doc, const std::string& file, Staged& out,
@@ -296,9 +270,20 @@ bool SceneLoader::BuildScene(const nlohmann::json& doc, const std::string& file,
 }
 
 bool SceneLoader::BuildPrefab(const PrefabAsset& prefab, Staged& out, std::string& error) {
+    // The prefabs being built on this thread, outermost first: a prefab that
+    // instances itself, directly or through others, would never end.
+    thread_local std::vector<std::string> building;
+    if (std::find(building.begin(), building.end(), prefab.name) != building.end()) {
+        std::string chain;
+        for (const auto& name : building) chain += name + " -> ";
+        error = prefab.path + ": prefab cycle: " + chain + prefab.name;
+        return false;
+    }
+    building.push_back(prefab.name);
     size_t first = out.size();
     FileContext ctx(prefab.path, out, first, true);
     bool ok = ctx.Build(prefab.definition, nullptr, "", error) && ctx.SetFields(error);
+    building.pop_back();
     if (!ok) out.resize(first);
     return ok;
 }

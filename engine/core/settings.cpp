@@ -4,7 +4,10 @@
 
 #include <filesystem>
 #include <mutex>
+#include <utility>
+#include <vector>
 
+#include "engine/core/data_file.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 
@@ -21,28 +24,75 @@ bool Exec(sqlite3* db, const char* sql) {
 
 }  // namespace
 
-SettingsStore::SettingsStore(const std::string& path) {
-    if (Open(path)) return;
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec)) {
-        std::string aside = path + ".damaged";
-        Debug::LogWarning("Stored settings " + path + " could not be read; kept as " + aside +
-                          " and starting from defaults");
-        std::filesystem::rename(path, aside, ec);
-        std::filesystem::remove(path + "-wal", ec);
-        std::filesystem::remove(path + "-shm", ec);
-        if (Open(path)) return;
+// Every row that can still be read from a damaged store, in table order
+// until the damage stops the scan.
+static std::vector<std::pair<std::string, int64_t>> ReadableValues(const std::string& path) {
+    std::vector<std::pair<std::string, int64_t>> values;
+    sqlite3* old = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &old, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(old, "SELECT key, value FROM prefs;", -1, &stmt, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
+                const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+                if (key) values.emplace_back(key, sqlite3_column_int64(stmt, 1));
+            }
+        }
+        sqlite3_finalize(stmt);
     }
-    Debug::LogWarning("Stored settings " + path + " could not be opened; using defaults for this run");
+    sqlite3_close(old);
+    return values;
 }
 
-bool SettingsStore::Open(const std::string& path) {
+SettingsStore::SettingsStore(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) == 0) {
+        Debug::LogWarning("Stored settings " + path + " is empty; starting from defaults");
+    }
+    int rc = Open(path);
+    if (rc == SQLITE_OK) {
+        if (Healthy()) return;
+        Close();
+        StartOver(path, "integrity check failed");
+        return;
+    }
+    if (DataFile::IsDatabaseDamage(rc) || DataFile::IsNotAFile(path)) {
+        StartOver(path, sqlite3_errstr(rc));
+        return;
+    }
+    Debug::LogWarning("Stored settings " + path + " could not be opened (" + sqlite3_errstr(rc) +
+                      "); using defaults for this run");
+}
+
+void SettingsStore::StartOver(const std::string& path, const std::string& why) {
+    auto carried = DataFile::IsNotAFile(path) ? decltype(ReadableValues(path)){} : ReadableValues(path);
+    std::string aside = DataFile::SetAsideText(path);
+    if (aside.rfind("kept as ", 0) != 0 || Open(path) != SQLITE_OK) {
+        Close();
+        Debug::LogWarning("Stored settings " + path + " is damaged (" + why + ") and " + aside +
+                          "; using defaults for this run");
+        return;
+    }
+    for (const auto& [key, value] : carried) SetInt(key, int(value));
+    Debug::LogWarning("Stored settings " + path + " is damaged (" + why + "); " + aside + ", " +
+                      std::to_string(carried.size()) + " readable values carried over to a new store");
+}
+
+bool SettingsStore::Healthy() {
+    sqlite3_stmt* check = nullptr;
+    bool ok = sqlite3_prepare_v2(db, "PRAGMA quick_check(1);", -1, &check, nullptr) == SQLITE_OK &&
+              sqlite3_step(check) == SQLITE_ROW &&
+              std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
+    sqlite3_finalize(check);
+    return ok;
+}
+
+int SettingsStore::Open(const std::string& path) {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) {
+    if (int rc = sqlite3_open(path.c_str(), &db); rc != SQLITE_OK) {
         if (db) sqlite3_close(db);
         db = nullptr;
-        return false;
+        return rc;
     }
     sqlite3_busy_timeout(db, 2000);
     // WAL with NORMAL: each commit survives a crashed process; Save()
@@ -54,37 +104,39 @@ bool SettingsStore::Open(const std::string& path) {
                                      "ON CONFLICT(key) DO UPDATE SET value = excluded.value;",
                                  -1, &setStmt, nullptr) == SQLITE_OK &&
               sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1;", -1, &delStmt, nullptr) == SQLITE_OK;
-    if (!ok) {
-        sqlite3_finalize(getStmt);
-        sqlite3_finalize(setStmt);
-        sqlite3_finalize(delStmt);
-        getStmt = setStmt = delStmt = nullptr;
-        sqlite3_close(db);
-        db = nullptr;
-    }
-    return ok;
+    if (ok) return SQLITE_OK;
+    int rc = sqlite3_errcode(db);
+    Close();
+    return rc == SQLITE_OK ? SQLITE_ERROR : rc;
 }
 
-SettingsStore::~SettingsStore() {
+void SettingsStore::Close() {
     sqlite3_finalize(getStmt);
     sqlite3_finalize(setStmt);
     sqlite3_finalize(delStmt);
+    getStmt = setStmt = delStmt = nullptr;
     if (db) sqlite3_close(db);
+    db = nullptr;
 }
+
+SettingsStore::~SettingsStore() { Close(); }
 
 bool SettingsStore::HasKey(const std::string& key) const {
     if (!db) return false;
-    sqlite3_reset(getStmt);
     sqlite3_bind_text(getStmt, 1, key.c_str(), int(key.size()), SQLITE_TRANSIENT);
-    return sqlite3_step(getStmt) == SQLITE_ROW;
+    bool found = sqlite3_step(getStmt) == SQLITE_ROW;
+    // A statement left stepping holds a read snapshot, and this connection's
+    // next write would fail as "database is locked" once another writes.
+    sqlite3_reset(getStmt);
+    return found;
 }
 
 int SettingsStore::GetInt(const std::string& key, int defaultValue) const {
     if (!db) return defaultValue;
-    sqlite3_reset(getStmt);
     sqlite3_bind_text(getStmt, 1, key.c_str(), int(key.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(getStmt) != SQLITE_ROW) return defaultValue;
-    return int(sqlite3_column_int64(getStmt, 0));
+    int value = sqlite3_step(getStmt) == SQLITE_ROW ? int(sqlite3_column_int64(getStmt, 0)) : defaultValue;
+    sqlite3_reset(getStmt);
+    return value;
 }
 
 void SettingsStore::SetInt(const std::string& key, int value) {
@@ -92,8 +144,11 @@ void SettingsStore::SetInt(const std::string& key, int value) {
     sqlite3_reset(setStmt);
     sqlite3_bind_text(setStmt, 1, key.c_str(), int(key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int64(setStmt, 2, value);
-    if (sqlite3_step(setStmt) != SQLITE_DONE) {
-        Debug::LogWarning(std::string("Stored setting '") + key + "' could not be written: " + sqlite3_errmsg(db));
+    int rc = sqlite3_step(setStmt);
+    std::string why = rc == SQLITE_DONE ? "" : sqlite3_errmsg(db);
+    sqlite3_reset(setStmt);
+    if (rc != SQLITE_DONE) {
+        Debug::LogWarning(std::string("Stored setting '") + key + "' could not be written: " + why);
     }
 }
 
@@ -102,6 +157,7 @@ void SettingsStore::DeleteKey(const std::string& key) {
     sqlite3_reset(delStmt);
     sqlite3_bind_text(delStmt, 1, key.c_str(), int(key.size()), SQLITE_TRANSIENT);
     sqlite3_step(delStmt);
+    sqlite3_reset(delStmt);
 }
 
 void SettingsStore::DeleteAll() {

@@ -15,8 +15,11 @@ namespace zv {
 
 class SettingsStore {
 public:
-    // Opens (or creates) the store at path. A damaged file is moved aside
-    // to path + ".damaged" with a warning and a fresh store is started.
+    // Opens (or creates) the store at path and checks its integrity. A
+    // damaged file is set aside under a name of its own with a warning, a
+    // fresh store is started and the values still readable are carried
+    // over. A store that cannot be opened for another reason (a lock, a
+    // folder that cannot be written) is left alone: defaults for this run.
     explicit SettingsStore(const std::string& path);
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
@@ -31,7 +34,10 @@ public:
     bool IsOpen() const { return db != nullptr; }
 
 private:
-    bool Open(const std::string& path);
+    int Open(const std::string& path);  // an SQLite result code
+    void Close();
+    bool Healthy();
+    void StartOver(const std::string& path, const std::string& why);
     sqlite3* db = nullptr;
     sqlite3_stmt* getStmt = nullptr;
     sqlite3_stmt* setStmt = nullptr;

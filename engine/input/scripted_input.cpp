@@ -1,10 +1,11 @@
 #include "engine/input/scripted_input.h"
 
-#include <fstream>
+#include <cmath>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_reader.h"
 #include "engine/core/time.h"
 
 namespace zv {
@@ -34,7 +35,10 @@ bool ParseLine(const nlohmann::json& j, ScriptedEvent& ev, std::string& what) {
         if (!j.contains("x") || !j.contains("y") || !j["x"].is_number() || !j["y"].is_number()) {
             return what = "a pointer event needs numbers \"x\" and \"y\"", false;
         }
-        ev.event.position = {j["x"].get<float>(), j["y"].get<float>()};
+        double x = j["x"].get<double>(), y = j["y"].get<double>();
+        // Far beyond any screen, and still a float.
+        if (!(std::abs(x) <= 1e7 && std::abs(y) <= 1e7)) return what = "\"x\" or \"y\" out of range", false;
+        ev.event.position = {float(x), float(y)};
         if (j.contains("touch")) {
             if (!j["touch"].is_boolean() || type != "down") {
                 return what = "\"touch\" is true or false, on a \"down\" event", false;
@@ -84,10 +88,11 @@ bool ScriptedInput::Parse(const std::string& text, const std::string& file, std:
             return false;
         };
         nlohmann::json j;
-        try {
-            j = nlohmann::json::parse(line);
-        } catch (const nlohmann::json::parse_error&) {
-            return fail("not a JSON object");
+        std::string why;
+        if (!JsonReader::Parse(line, "", j, why, {.comments = false, .maxDepth = 8})) {
+            // The reader names line 1 of the one line it saw; the file's line is said already.
+            auto at = why.find("column");
+            return fail(at != std::string::npos ? why.substr(at) : why.substr(2));
         }
         ScriptedEvent ev;
         std::string what;
@@ -104,14 +109,8 @@ bool ScriptedInput::Parse(const std::string& text, const std::string& file, std:
 }
 
 bool ScriptedInput::Load(const std::string& path, std::vector<ScriptedEvent>& out, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot open the file";
-        return false;
-    }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return Parse(buffer.str(), path, out, error);
+    std::string text;
+    return JsonReader::ReadFile(path, text, error) && Parse(text, path, out, error);
 }
 
 void ScriptedInput::Poll(std::vector<InputEvent>& out) {

@@ -28,13 +28,6 @@ SharedHolder& Holder() {
     return holder;
 }
 
-bool IsHttpUrl(const std::string& url) {
-    std::string lower = url.substr(0, 8);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
-}
-
 int64_t NowMicros() {
     using namespace std::chrono;
     return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
@@ -59,9 +52,9 @@ AnalyticsClient::AnalyticsClient(AnalyticsSettings settingsIn)
       appInstanceId(LoadOrCreateInstanceId()),
       collecting(settings.collectionEnabled) {
     if (settings.endpoint.empty()) return;
-    if (!IsHttpUrl(settings.endpoint)) {
-        Debug::LogWarning("Analytics endpoint '" + UrlForLog(settings.endpoint) +
-                          "' is not an http or https URL; events stay queued");
+    if (std::string why = WhyNotSecureEndpoint(settings.endpoint); !why.empty()) {
+        Debug::LogWarning("Analytics endpoint '" + UrlForLog(settings.endpoint) + "' refused (" + why +
+                        "); events stay queued");
         return;
     }
     uploader = std::make_unique<EventUploader>(queue, settings, appInstanceId);

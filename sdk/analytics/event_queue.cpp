@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "engine/core/data_file.h"
 #include "engine/core/log.h"
 
 namespace zv {
@@ -63,8 +64,10 @@ EventQueue::EventQueue(std::string pathIn, int64_t maxEventsIn, Mode mode)
         db = nullptr;
         return;
     }
-    MoveAside(openError);
-    if (Open(mode) && Prepare()) return;
+    if (damaged || DataFile::IsNotAFile(path)) {
+        MoveAside(openError);
+        if (Open(mode) && Prepare()) return;
+    }
     Warn("cannot be used (" + openError + "); events are kept in memory for this run");
     if (db) sqlite3_close(db);
     db = nullptr;
@@ -91,8 +94,10 @@ bool EventQueue::Open(Mode mode) {
         std::error_code ec;
         std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     }
-    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+    damaged = false;
+    if (int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr); rc != SQLITE_OK) {
         openError = db ? sqlite3_errmsg(db) : "out of memory";
+        damaged = DataFile::IsDatabaseDamage(rc);
         return false;
     }
     sqlite3_busy_timeout(db, 2000);
@@ -110,14 +115,17 @@ bool EventQueue::Prepare() {
             return false;
         }
         Statement check(db, "PRAGMA quick_check(1);");
-        if (check.Step() != SQLITE_ROW || check.Text(0) != "ok") {
-            openError = "integrity check failed";
+        if (int rc = check.Step(); rc != SQLITE_ROW || check.Text(0) != "ok") {
+            openError = rc == SQLITE_ROW || DataFile::IsDatabaseDamage(rc) ? "integrity check failed"
+                                                                          : sqlite3_errmsg(db);
+            damaged = rc == SQLITE_ROW || DataFile::IsDatabaseDamage(rc);
             return false;
         }
     }
     Statement counted(db, "SELECT COUNT(*) FROM events;");
-    if (counted.Step() != SQLITE_ROW) {
+    if (int rc = counted.Step(); rc != SQLITE_ROW) {
         openError = sqlite3_errmsg(db);
+        damaged = DataFile::IsDatabaseDamage(rc);
         return false;
     }
     count = counted.Int(0);
@@ -127,20 +135,20 @@ bool EventQueue::Prepare() {
 void EventQueue::MoveAside(const std::string& why) {
     if (db) sqlite3_close(db);
     db = nullptr;
-    std::string aside = path + ".damaged";
-    std::error_code ec;
-    for (const char* suffix : {"", "-wal", "-shm"}) {
-        if (std::filesystem::exists(path + suffix, ec)) {
-            std::filesystem::rename(path + suffix, aside + suffix, ec);
-        }
+    std::string error;
+    std::string aside = DataFile::SetAside(path, error);
+    if (aside.empty()) {
+        Warn("is damaged (" + why + ") but could not be set aside (" + error + ")");
+    } else {
+        Warn("is damaged (" + why + "); kept it as " + aside + " and started a new queue");
     }
-    Warn("is damaged (" + why + "); moved it to " + aside + " and started a new queue");
 }
 
 bool EventQueue::Exec(const char* sql) {
     char* message = nullptr;
     if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
     openError = message ? message : sqlite3_errmsg(db);
+    damaged = DataFile::IsDatabaseDamage(sqlite3_errcode(db));
     sqlite3_free(message);
     return false;
 }

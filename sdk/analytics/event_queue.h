@@ -19,9 +19,11 @@ class EventQueue {
 public:
     enum class Mode { ReadWrite, ReadOnly };
 
-    // Opens or creates the queue. A damaged file is moved aside (to
-    // path + ".damaged") with a warning and a new queue started; when the
-    // file cannot be opened at all the queue lives in memory for this run.
+    // Opens or creates the queue. A damaged file (failed integrity check, not
+    // a database, not a file) is set aside under a name of its own with a
+    // warning and a new queue started; when the file cannot be used for any
+    // other reason (full disk, lock, read-only folder) it is left as it is
+    // and the queue lives in memory for this run.
     // Read-only opening never creates or moves anything; see IsOpen().
     EventQueue(std::string path, int64_t maxEvents, Mode mode = Mode::ReadWrite);
     ~EventQueue();
@@ -59,6 +61,7 @@ private:
     mutable std::mutex mutex;
     sqlite3* db = nullptr;
     std::string openError;
+    bool damaged = false;  // the last open failed because the file is damaged
     int64_t count = 0;
 };
 

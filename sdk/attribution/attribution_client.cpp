@@ -34,8 +34,6 @@ int64_t NowSeconds() {
     return int64_t(std::time(nullptr));
 }
 
-bool IsHttpUrl(const std::string& url) { return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0; }
-
 }  // namespace
 
 AttributionClient& AttributionClient::GetInstance(const std::string& apiKey) {
@@ -137,8 +135,9 @@ void AttributionClient::Deliver(int64_t time) {
         Debug::Log("Attribution: no endpoint set; session ping recorded: " + body);
         return;
     }
-    if (!IsHttpUrl(endpoint)) {
-        Debug::LogWarning("Attribution: the endpoint is not an http or https URL; session ping recorded: " + body);
+    if (std::string why = WhyNotSecureEndpoint(endpoint); !why.empty()) {
+        Debug::LogWarning("Attribution: endpoint '" + UrlForLog(endpoint) + "' refused (" + why +
+                        "); session ping recorded: " + body);
         return;
     }
 

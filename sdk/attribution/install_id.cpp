@@ -1,14 +1,12 @@
 #include "sdk/attribution/install_id.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <random>
 #include <regex>
 
 #include <fmt/format.h>
 
+#include "engine/core/data_file.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 
@@ -18,29 +16,9 @@ namespace {
 
 std::mutex idMutex;
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "";
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+std::string Trimmed(std::string text) {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
     return text;
-}
-
-// Written beside the final file and renamed over it, so a crash leaves
-// either the old file or the new one, never half of one.
-bool WriteFileAtomically(const std::string& path, const std::string& text) {
-    std::string temp = path + ".tmp";
-    {
-        std::FILE* f = std::fopen(temp.c_str(), "wb");
-        if (!f) return false;
-        bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-        ok = std::fflush(f) == 0 && ok;
-        ok = std::fclose(f) == 0 && ok;
-        if (!ok) return false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    return !ec;
 }
 
 }  // namespace
@@ -65,15 +43,25 @@ std::string InstallId::Generate() {
 std::string InstallId::Get() {
     std::lock_guard lock(idMutex);
     const std::string path = FilePath();
-    std::string stored = ReadFile(path);
-    if (IsWellFormed(stored)) return stored;
-    if (std::filesystem::exists(path)) {
-        Debug::LogWarning("Attribution: install id file " + path + " is damaged; making a new install id");
-    }
+    std::string stored, why;
+    DataFile::Read read = DataFile::ReadText(path, stored, why);
+    stored = Trimmed(stored);
+    if (read == DataFile::Read::Ok && IsWellFormed(stored)) return stored;
     std::string id = Generate();
-    if (!WriteFileAtomically(path, id + "\n")) {
-        Debug::LogWarning("Attribution: could not write the install id to " + path +
-                          "; this session reports an id that will not be kept");
+    if (read == DataFile::Read::Failed) {
+        // Not damage: the file is there but cannot be read now; leave it be.
+        Debug::LogWarning("Attribution: install id file " + path + " could not be read (" + why +
+                          "); this session reports an id that will not be kept");
+        return id;
+    }
+    if (read != DataFile::Read::Missing) {
+        if (why.empty()) why = "not an install id";
+        Debug::LogWarning("Attribution: install id file " + path + " is damaged (" + why + "); " +
+                          DataFile::SetAsideText(path) + "; making a new install id");
+    }
+    if (!DataFile::WriteAtomically(path, id + "\n", why)) {
+        Debug::LogWarning("Attribution: could not write the install id to " + path + " (" + why +
+                          "); this session reports an id that will not be kept");
     }
     return id;
 }

@@ -24,13 +24,22 @@ std::string Trim(const std::string& text) {
     return text.substr(begin, end - begin + 1);
 }
 
-// libcurl's global set-up is not thread-safe; do it exactly once.
+// libcurl's global set-up is not thread-safe; do it exactly once. A
+// program makes it on its main thread (NetworkLibrary); tests that send
+// requests without one get it on first use.
+std::once_flag curlOnce;
 void EnsureCurlReady() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(curlOnce, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 enum class Scheme { Unsupported, Http, File };
+
+}  // namespace
+
+NetworkLibrary::NetworkLibrary() { EnsureCurlReady(); }
+NetworkLibrary::~NetworkLibrary() { curl_global_cleanup(); }
+
+namespace {
 
 Scheme SchemeOf(const std::string& url) {
     std::string lower = Lower(url.substr(0, 8));
@@ -245,6 +254,23 @@ HttpResponse HttpSend(const HttpRequest& request) {
     curl_slist_free_all(headerList);
     curl_easy_cleanup(curl);
     return response;
+}
+
+std::string WhyNotSecureEndpoint(const std::string& url) {
+    std::string lower = Lower(url);
+    if (lower.rfind("https://", 0) == 0) return "";
+    if (lower.rfind("http://", 0) != 0) return "not an https URL";
+    std::string authority = lower.substr(7, lower.find_first_of("/?#", 7) - 7);
+    if (auto at = authority.rfind('@'); at != std::string::npos) authority = authority.substr(at + 1);
+    std::string host;
+    if (!authority.empty() && authority[0] == '[') {
+        host = authority.substr(1, authority.find(']') - 1);
+    } else {
+        host = authority.substr(0, authority.find(':'));
+    }
+    bool loopback = host == "localhost" || host == "::1" ||
+                    (host.rfind("127.", 0) == 0 && host.find_first_not_of("0123456789.") == std::string::npos);
+    return loopback ? "" : "http:// is allowed only to this machine; use https";
 }
 
 std::string FileUrlFromPath(const std::string& path) {

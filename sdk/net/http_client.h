@@ -55,8 +55,25 @@ struct HttpResponse {
     std::string Describe() const;
 };
 
+// libcurl's process-wide set-up (and OpenSSL's under it), made on the main
+// thread before any client starts: made lazily on a worker instead, it can
+// race the main thread's exit and tear-down. Destroy it only after every
+// worker that sends requests has been joined.
+class NetworkLibrary {
+public:
+    NetworkLibrary();
+    ~NetworkLibrary();
+    NetworkLibrary(const NetworkLibrary&) = delete;
+    NetworkLibrary& operator=(const NetworkLibrary&) = delete;
+};
+
 // Performs the request; never throws.
 HttpResponse HttpSend(const HttpRequest& request);
+
+// Why url may not carry a service's data, or "" when it may: https, or
+// http only to this machine (127.0.0.0/8, ::1, localhost), since keys and
+// ids would travel in clear.
+std::string WhyNotSecureEndpoint(const std::string& url);
 
 // "file:///..." for a local path, with unsafe characters percent-encoded.
 std::string FileUrlFromPath(const std::string& path);

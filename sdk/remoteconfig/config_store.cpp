@@ -1,17 +1,9 @@
 #include "sdk/remoteconfig/config_store.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <system_error>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <stdexcept>
 
+#include "engine/core/data_file.h"
 #include "engine/core/log.h"
 
 namespace zv {
@@ -26,7 +18,14 @@ int64_t ToMillis(TimePoint t) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
 }
 
-TimePoint FromMillis(int64_t ms) { return TimePoint(std::chrono::milliseconds(ms)); }
+// Times the clock can hold: a stored time beyond them (after the year 2262
+// with nanosecond clocks) is damage, not a time.
+TimePoint FromMillis(int64_t ms) {
+    using std::chrono::milliseconds;
+    const int64_t most = std::chrono::duration_cast<milliseconds>(TimePoint::max().time_since_epoch()).count();
+    if (ms < 0 || ms > most) throw std::runtime_error("a time out of range");
+    return TimePoint(milliseconds(ms));
+}
 
 json ValuesJson(const ConfigValues& values) {
     json out = json::object();
@@ -112,64 +111,37 @@ json ToJson(const StoredConfigState& s) {
     };
 }
 
-// Writes all of text to fd; false on any error.
-bool WriteAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += size_t(n);
-    }
-    return true;
-}
-
-void SyncFolder(const std::string& file) {
-    std::string folder = std::filesystem::path(file).parent_path().string();
-    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 }  // namespace
 
 std::optional<StoredConfigState> ConfigStore::Load() const {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream text;
-    text << in.rdbuf();
-    try {
-        json root = json::parse(text.str());
-        return FromJson(root);
-    } catch (const std::exception& e) {
-        Debug::LogWarning("Remote config state " + path + " is damaged (" + e.what() +
-                          "); starting without stored values");
-        return std::nullopt;
+    std::string text, why;
+    switch (DataFile::ReadText(path, text, why)) {
+        case DataFile::Read::Missing:
+            return std::nullopt;
+        case DataFile::Read::Failed:
+            Debug::LogWarning("Remote config state " + path + " could not be read (" + why +
+                              "); starting without stored values");
+            return std::nullopt;
+        case DataFile::Read::NotAFile:
+            break;
+        case DataFile::Read::Ok:
+            try {
+                return FromJson(json::parse(text));
+            } catch (const std::exception& e) {
+                why = e.what();
+            }
+            break;
     }
+    Debug::LogWarning("Remote config state " + path + " is damaged (" + why + "); " + DataFile::SetAsideText(path) +
+                      "; starting without stored values");
+    return std::nullopt;
 }
 
 bool ConfigStore::Save(const StoredConfigState& state) const {
-    std::string text = ToJson(state).dump(1);
-    std::string temp = path + ".tmp";
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    bool ok = fd >= 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
-    int saved = errno;
-    if (fd >= 0) ::close(fd);
-    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        saved = errno;
-    }
-    if (!ok) {
-        Debug::LogWarning("Could not save remote config state to " + path + ": " +
-                          std::generic_category().message(saved));
-        std::remove(temp.c_str());
-        return false;
-    }
-    SyncFolder(path);
-    return true;
+    std::string why;
+    if (DataFile::WriteAtomically(path, ToJson(state).dump(1), why)) return true;
+    Debug::LogWarning("Could not save remote config state to " + path + ": " + why);
+    return false;
 }
 
 }  // namespace zv

@@ -26,14 +26,18 @@ public:
         poolState = kAlive;
         for (int i = 0; i < kWorkers; ++i) threads.emplace_back([this] { Run(); });
     }
-    ~Pool() {
+    ~Pool() { Stop(); }
+
+    void Stop() {
         poolState = kGone;
         {
             std::lock_guard lock(mutex);
             stopping = true;
         }
         wake.notify_all();
-        for (auto& t : threads) t.join();
+        for (auto& t : threads) {
+            if (t.joinable()) t.join();
+        }
     }
 
     void Post(std::function<void()> work) {
@@ -86,6 +90,11 @@ Pool& Instance() {
 void WorkerPool::Post(std::function<void()> work) {
     if (poolState == kGone) return;
     Instance().Post(std::move(work));
+}
+
+void WorkerPool::Shutdown() {
+    if (poolState != kAlive) return;
+    Instance().Stop();
 }
 
 void WorkerPool::WaitIdle() {

@@ -12,6 +12,9 @@ public:
     static void Post(std::function<void()> work);
     // Blocks until everything posted so far has run (tests).
     static void WaitIdle();
+    // Runs what is queued, joins the workers and drops work posted later;
+    // the program calls it before it tears the network library down.
+    static void Shutdown();
 };
 
 }  // namespace zv

@@ -114,10 +114,30 @@ TEST_F(SceneTest, BrokenFilesAreRefusedWithTheirPlaceAndNothingIsLoaded) {
     const size_t before = engine.Objects().size();
     struct Case {
         const char* name;
-        const char* text;
+        std::string text;
         std::vector<std::string> mentions;
     };
+    // Children nested far deeper than any scene needs.
+    std::string deep = R"({"objects": [)";
+    for (int i = 0; i < 50000; ++i) deep += R"({"name": "N", "children": [)";
+    for (int i = 0; i < 50000; ++i) deep += "]}";
+    deep += "]}";
+    dir.Write("prefabs/Self.json", R"({"name": "Self", "children": [{"prefab": "Self"}]})");
+    dir.Write("prefabs/Ping.json", R"({"name": "Ping", "children": [{"prefab": "Pong"}]})");
+    dir.Write("prefabs/Pong.json", R"({"name": "Pong", "children": [{"prefab": "Ping"}]})");
     const std::vector<Case> cases = {
+        {"HugeNumber", "{\"objects\": [\n  {\"name\": \"A\",\n   \"position\": [1e400, 0, 0]}]}",
+         {"HugeNumber.json", "line 3", "field 'objects.position'", "number out of range (1e400)"}},
+        {"HugeFieldValue", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "speed": 1e300}]}]})",
+         {"object 'A'", "field 'speed'", "number out of range"}},
+        {"HugeCount", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "count": 99999999999}]}]})",
+         {"field 'count'", "number out of range"}},
+        {"NameNotText", R"({"objects": [{"name": 5}]})", {"NameNotText.json", "field 'name': expected a text"}},
+        {"ChildNameNotText", R"({"objects": [{"name": "A", "children": [{"name": ["x"]}]}]})",
+         {"under 'A'", "field 'name': expected a text"}},
+        {"Deep", deep, {"Deep.json", "nesting deeper than 200 levels"}},
+        {"SelfCycle", R"({"objects": [{"prefab": "Self"}]})", {"prefab cycle: Self -> Self"}},
+        {"MutualCycle", R"({"objects": [{"prefab": "Ping"}]})", {"prefab cycle: Ping -> Pong -> Ping"}},
         {"UnknownComponent", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
          {"UnknownComponent.json", "object 'A'", "unknown component 'Nope'"}},
         {"UnknownField", R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Holder", "cuont": 1}]}]}]})",
@@ -143,6 +163,13 @@ TEST_F(SceneTest, BrokenFilesAreRefusedWithTheirPlaceAndNothingIsLoaded) {
         EXPECT_EQ(SceneManager::GetActiveScene().name, "Second") << c.name;
         EXPECT_EQ(engine.Objects().size(), before) << c.name;
     }
+}
+
+TEST_F(SceneTest, APrefabHeldInMemoryThatInstancesItselfIsRefused) {
+    Prefab loop = PrefabLibrary::FromJson("Loop", nlohmann::json::parse(R"({"name": "Loop", "children": [{"prefab": "Loop"}]})"));
+    ScopedLogCapture log;
+    EXPECT_EQ(engine.Instantiate(loop), nullptr);
+    EXPECT_TRUE(log->ContainsSubstring("prefab cycle: Loop -> Loop"));
 }
 
 TEST_F(SceneTest, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {

@@ -76,8 +76,8 @@ TEST_F(SettingsTest, ADamagedFileGivesDefaultsAndAWarningAndIsKeptAside) {
         store.SetInt("soundon", 0);
         EXPECT_EQ(store.GetInt("soundon", 1), 0);
     }
-    EXPECT_TRUE(log->ContainsSubstring("could not be read"));
-    EXPECT_TRUE(std::filesystem::exists(path + ".damaged"));
+    EXPECT_TRUE(log->ContainsSubstring("is damaged"));
+    EXPECT_EQ(test::CountStartingWith(dir.path, "settings.db.damaged-"), 1);
     SettingsStore again(path);
     EXPECT_EQ(again.GetInt("soundon", 1), 0);
 }

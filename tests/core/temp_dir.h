@@ -29,4 +29,16 @@ public:
     std::filesystem::path path;
 };
 
+// Entries of folder whose names start with prefix, a database's "-wal" and
+// "-shm" companions not counted.
+inline int CountStartingWith(const std::filesystem::path& folder, const std::string& prefix) {
+    int n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::string name = entry.path().filename().string();
+        bool companion = name.size() > 4 && (name.ends_with("-wal") || name.ends_with("-shm"));
+        if (name.rfind(prefix, 0) == 0 && !companion) ++n;
+    }
+    return n;
+}
+
 }  // namespace zv::test

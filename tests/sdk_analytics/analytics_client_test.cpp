@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -21,6 +24,13 @@ protected:
         return s;
     }
     static nlohmann::json Params(const QueuedEvent& e) { return nlohmann::json::parse(e.paramsJson); }
+    int FilesStartingWith(const std::string& prefix) const {
+        int n = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+            n += entry.path().filename().string().rfind(prefix, 0) == 0;
+        }
+        return n;
+    }
 
     ScratchDir dir;
 };
@@ -129,9 +139,41 @@ TEST_F(AnalyticsClientTest, DamagedQueueIsMovedAsideAndReplaced) {
     ScopedLogCapture log;
     AnalyticsClient client(Settings());
     EXPECT_TRUE(log->ContainsSubstring("is damaged"));
-    EXPECT_TRUE(std::filesystem::exists(dir.File("analytics.db.damaged")));
+    EXPECT_EQ(FilesStartingWith("analytics.db.damaged-"), 1);
     client.LogEvent("ns_config_success");
     EXPECT_EQ(client.Queue().Count(), 1);
+}
+
+TEST_F(AnalyticsClientTest, EverySetAsideQueueIsKeptUnderANameOfItsOwn) {
+    for (int launch = 0; launch < 3; ++launch) {
+        std::ofstream(dir.File("analytics.db"), std::ios::binary) << std::string(4096, char('A' + launch));
+        AnalyticsClient client(Settings());
+    }
+    EXPECT_EQ(FilesStartingWith("analytics.db.damaged-"), 3);
+}
+
+// A healthy queue that cannot be used now (here: locked by another writer)
+// keeps its events: nothing is set aside, and the next launch reads them.
+TEST_F(AnalyticsClientTest, ABusyHealthyQueueIsLeftAloneAndKeepsItsEvents) {
+    {
+        AnalyticsClient client(Settings());
+        client.LogEvent("ns_config_success");
+    }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.File("analytics.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA journal_mode=DELETE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    {
+        ScopedLogCapture log;
+        AnalyticsClient client(Settings());
+        EXPECT_TRUE(log->ContainsSubstring("events are kept in memory for this run"));
+        EXPECT_FALSE(log->ContainsSubstring("damaged"));
+    }
+    sqlite3_exec(other, "COMMIT;", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(FilesStartingWith("analytics.db.damaged"), 0);
+    AnalyticsClient later(Settings());
+    EXPECT_EQ(later.Queue().Count(), 1);
 }
 
 TEST_F(AnalyticsClientTest, UnusableFolderFallsBackToMemory) {
@@ -141,6 +183,9 @@ TEST_F(AnalyticsClientTest, UnusableFolderFallsBackToMemory) {
     ScopedLogCapture log;
     AnalyticsClient client(s);
     EXPECT_TRUE(log->ContainsSubstring("kept in memory"));
+    // Nothing was damaged and nothing moved: the log must not say so.
+    EXPECT_FALSE(log->ContainsSubstring("damaged"));
+    EXPECT_FALSE(log->ContainsSubstring("moved"));
     client.LogEvent("ns_config_success");
     EXPECT_EQ(client.Queue().Count(), 1);
 }

@@ -7,6 +7,7 @@
 
 #include "engine/core/build_info.h"
 #include "engine/core/log.h"
+#include "sdk/net/http_client.h"
 #include "sdk/analytics/analytics_client.h"
 #include "tests/sdk_remoteconfig/test_server.h"
 
@@ -275,7 +276,21 @@ TEST_F(EventUploaderTest, NoEndpointKeepsEventsQueued) {
     EXPECT_EQ(client.Queue().Count(), 1);
     ScopedLogCapture log;
     AnalyticsClient bad(Settings("file:///collector"));
-    EXPECT_TRUE(log->ContainsSubstring("is not an http or https URL"));
+    EXPECT_TRUE(log->ContainsSubstring("refused (not an https URL); events stay queued"));
+}
+
+// Events and the app instance id would travel in clear over http.
+TEST_F(EventUploaderTest, PlainHttpIsRefusedExceptToThisMachine) {
+    for (const char* url : {"http://collector.example.com/batch", "http://127.0.0.1.example.com/x",
+                            "http://user@evil.example:80/"}) {
+        ScopedLogCapture log;
+        AnalyticsClient bad(Settings(url));
+        EXPECT_TRUE(log->ContainsSubstring("http:// is allowed only to this machine; use https")) << url;
+    }
+    for (const char* url : {"https://collector.example.com/batch", "http://127.0.0.1:9/batch", "http://[::1]:9/",
+                            "http://localhost:9/"}) {
+        EXPECT_EQ(WhyNotSecureEndpoint(url), "") << url;
+    }
 }
 
 TEST(EventUploaderBody, MalformedStoredParametersBecomeEmpty) {

@@ -196,7 +196,9 @@ TEST_F(AttributionClientTest, BadKeysAndEndpointsAreRefusedWithAMessage) {
         {"", "", "Attribution: no API key set; not connecting"},
         {"abcdefghijklmnopqrstuvwxyz012345", "", "Attribution: the API key is not 32 upper-case letters and digits"},
         {"ABC", "", "Attribution: the API key is not 32 upper-case letters and digits"},
-        {kKey, "file:///etc/passwd", "Attribution: the endpoint is not an http or https URL; session ping recorded"},
+        {kKey, "file:///etc/passwd", "refused (not an https URL); session ping recorded"},
+        // The key would travel in clear as a bearer token.
+        {kKey, "http://collector.example.com/ping", "refused (http:// is allowed only to this machine; use https)"},
     };
     Collector collector;
     for (const auto& c : cases) {

@@ -43,9 +43,25 @@ TEST_F(InstallIdTest, DamagedFileGivesANewIdWithAWarning) {
         std::string id = InstallId::Get();
         EXPECT_TRUE(InstallId::IsWellFormed(id));
         EXPECT_NE(id, text);
-        EXPECT_TRUE(log->ContainsSubstring("is damaged; making a new install id"));
+        EXPECT_TRUE(log->ContainsSubstring("is damaged (not an install id); kept as ")) << text;
+        EXPECT_TRUE(log->ContainsSubstring("; making a new install id"));
         EXPECT_EQ(InstallId::Get(), id);  // and the new one is kept
     }
+}
+
+// No file of any kind or content in its place may stop the game.
+TEST_F(InstallIdTest, AFolderInPlaceOfTheFileIsSetAside) {
+    std::filesystem::create_directories(InstallId::FilePath() + "/inner");
+    ScopedLogCapture log;
+    std::string id = InstallId::Get();
+    EXPECT_TRUE(InstallId::IsWellFormed(id));
+    EXPECT_TRUE(log->ContainsSubstring("is damaged (a folder, not a file); kept as "));
+    EXPECT_EQ(InstallId::Get(), id);
+    int asides = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        asides += entry.path().filename().string().rfind("attribution_install_id.damaged-", 0) == 0;
+    }
+    EXPECT_EQ(asides, 1);
 }
 
 TEST(InstallIdFormat, GeneratedIdsAreVersion4AndDistinct) {

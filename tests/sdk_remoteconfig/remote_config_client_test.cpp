@@ -314,12 +314,30 @@ TEST_F(RemoteConfigClientTest, DamagedStateIsIgnoredWithAWarning) {
             "active": {"values": {"k": "x"}, "time": 0},
             "info": {"lastFetchStatus": 9, "lastFetchFailureReason": 0, "throttledEndTime": 0,
                      "fetchTime": 0, "lastAttemptTime": 0, "consecutiveFailures": 0}})",
+        // A time past what the clock can hold (the year 2262 and later).
+        R"({"format": 1, "fetched": {"values": {}, "time": 9300000000000000, "activated": true},
+            "active": {"values": {"k": "x"}, "time": 0},
+            "info": {"lastFetchStatus": 0, "lastFetchFailureReason": 0, "throttledEndTime": 0,
+                     "fetchTime": 0, "lastAttemptTime": 0, "consecutiveFailures": 0}})",
+        R"({"format": 1, "fetched": {"values": {}, "time": 0, "activated": true},
+            "active": {"values": {"k": "x"}, "time": -9223372036854775807},
+            "info": {"lastFetchStatus": 0, "lastFetchFailureReason": 0, "throttledEndTime": 0,
+                     "fetchTime": 0, "lastAttemptTime": 0, "consecutiveFailures": 0}})",
+        R"({"format": 1e400})",
     };
+    int asides = 0;
     for (const char* text : damaged) {
         std::ofstream(dir.File("rc_state.json"), std::ios::trunc) << text;
         ScopedLogCapture log;
         RemoteConfigClient client(Settings(server.Url()));
         EXPECT_TRUE(log->ContainsSubstring("is damaged")) << text;
+        // Kept aside for a look, each under its own name.
+        EXPECT_TRUE(log->ContainsSubstring("kept as " + dir.File("rc_state.json.damaged-"))) << text;
+        int kept = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+            kept += entry.path().filename().string().rfind("rc_state.json.damaged-", 0) == 0;
+        }
+        EXPECT_EQ(kept, ++asides) << text;
         EXPECT_EQ(client.GetValue("k").Text(), "") << text;
         ASSERT_TRUE(client.FetchAsync(0s).WaitFor(10s));
         client.ActivateFetched();  // writes a good file over the damaged one

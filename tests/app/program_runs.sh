@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Runs the program the way a hostile world would: stopped by signals, with
+# odd things in its data folder, with bad input, and many times in a row.
+# Usage: program_runs.sh ZOLVEY WORK_DIR
+set -uo pipefail
+zolvey=$1
+work=$2
+rm -rf "$work"
+mkdir -p "$work"
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# SIGTERM and SIGINT end a headless run cleanly: status 0, the stop logged,
+# the stored settings flushed and intact.
+for sig in TERM INT; do
+  data="$work/sig-$sig"
+  "$zolvey" --headless --scene Tandrel --autoplay --data-dir "$data" >"$work/sig-$sig.log" 2>&1 &
+  pid=$!
+  for _ in $(seq 100); do
+    grep -q "Scene loaded\|Autoplay" "$work/sig-$sig.log" 2>/dev/null && break
+    sleep 0.1
+  done
+  sleep 0.5
+  kill -s "$sig" "$pid"
+  status=0
+  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$pid" 2>/dev/null; then
+    fail "SIG$sig: still running 10 s after the signal"
+    kill -9 "$pid"
+  fi
+  wait "$pid" || status=$?
+  [ "$status" -eq 0 ] || fail "SIG$sig: exit status $status"
+  grep -q "Stopping: SIG$sig received" "$work/sig-$sig.log" || fail "SIG$sig: no stop line in the log"
+  if [ -f "$data/settings.db" ]; then
+    check=$(sqlite3 "$data/settings.db" "PRAGMA integrity_check;")
+    [ "$check" = ok ] || fail "SIG$sig: settings.db integrity: $check"
+  fi
+done
+
+# An input script that is a folder is refused (status 2), not run as empty.
+mkdir -p "$work/folder.jsonl"
+status=0
+"$zolvey" --headless --frames 5 --input "$work/folder.jsonl" --data-dir "$work/d0" >"$work/input.log" 2>&1 || status=$?
+[ "$status" -eq 2 ] || fail "--input FOLDER: exit status $status"
+grep -q "not a regular file" "$work/input.log" || fail "--input FOLDER: no reason given"
+
+# No file of any kind in the data folder stops the game.
+data="$work/odd"
+mkdir -p "$data/attribution_install_id" "$data/remote_config_state.json" "$data/analytics.db"
+status=0
+"$zolvey" --headless --frames 120 --data-dir "$data" >"$work/odd.log" 2>&1 || status=$?
+[ "$status" -eq 0 ] || fail "folders in place of data files: exit status $status"
+for f in attribution_install_id remote_config_state.json analytics.db; do
+  ls "$data" | grep -q "^$f.damaged-" || fail "folder $f was not set aside"
+done
+
+# A data folder that cannot be made is reported as such, nothing "moved".
+echo x >"$work/not-a-folder"
+status=0
+"$zolvey" --headless --frames 60 --data-dir "$work/not-a-folder" >"$work/nofolder.log" 2>&1 || status=$?
+[ "$status" -eq 0 ] || fail "data folder that is a file: exit status $status"
+if grep -qi "moved\|damaged\|kept as" "$work/nofolder.log"; then
+  fail "data folder that is a file: the log claims damage or a move"
+fi
+
+# Short runs end cleanly every time: no crash or hang while the service
+# workers and the network library are torn down.
+for i in $(seq 20); do
+  status=0
+  timeout 60 "$zolvey" --headless --frames 30 --data-dir "$work/short" >"$work/short.log" 2>&1 || status=$?
+  [ "$status" -eq 0 ] || fail "short run $i: exit status $status"
+done
+
+[ "$failures" -eq 0 ] || { echo "$failures failures"; exit 1; }
+echo "all program runs passed"
