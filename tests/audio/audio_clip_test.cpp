@@ -47,6 +47,25 @@ TEST(AudioClip, UnusableNamesAndFilesAreClearErrors) {
     EXPECT_NE(error.find("not a readable WAV file"), std::string::npos) << error;
 }
 
+// A header may claim any size; the decoder would allocate it before reading.
+TEST(AudioClip, AWavHeaderClaimingMoreThanTheFileHoldsIsRefusedBeforeDecoding) {
+    auto le32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    std::string fmt = "fmt " + le32(16) + std::string("\x01\x00\x01\x00", 4) + le32(22050) + le32(44100) +
+                      std::string("\x02\x00\x10\x00", 4);
+    auto wav = [&](uint32_t dataClaim, size_t dataBytes) {
+        std::string body = "WAVE" + fmt + "data" + le32(dataClaim) + std::string(dataBytes, '\0');
+        return "RIFF" + le32(uint32_t(body.size())) + body;
+    };
+    EXPECT_EQ(AudioClip::CheckWavLayout(wav(400, 400)), "");
+    EXPECT_EQ(AudioClip::CheckWavLayout(wav(0xFFFFFF00u, 400)), "chunk 'data' runs past the end of the file");
+    std::string error;
+    EXPECT_FALSE(AudioClip::FromWavBytes("big", "big.wav", wav(0xFFFFFF00u, 400), error));
+    EXPECT_NE(error.find("runs past the end"), std::string::npos) << error;
+    AudioClipPtr ok = AudioClip::FromWavBytes("ok", "ok.wav", wav(4410, 4410), error);
+    ASSERT_TRUE(ok) << error;
+    EXPECT_NEAR(ok->length(), 0.1f, 1e-4f);
+}
+
 TEST(AudioClip, SceneNamingAMissingSoundIsRefused) {
     test::TempAssets assets;
     Engine engine;
