@@ -126,12 +126,14 @@ void ZolveyPlayer::OnTriggerExit(Collider* other) {
 
 void ZolveyPlayer::TakeOff(float vy) {
     direction = MoveDirection::Up;
+    takeOffCount++;
     CalculatePerfectV();
     const int32_t top = int32_t(Heights().size()) - 1;
     const ZolveyGameManager* gm = ZolveyGameManager::Instance();
     const int32_t series = gm ? gm->continuityPerfectCount : 3;
     if (vy > perfectV) {
         Debug::Log("A perfect jump!");
+        perfectJumpCount++;
         ShowTrail(true);
         continuityPerfect += 1;
         if (level < top && continuityPerfect >= series) {
@@ -207,7 +209,10 @@ GameObject* ZolveyPlayer::PlaceStepRoad(int targetLevel, const Vec3& position) {
         return nullptr;
     }
     GameObject* road = Instantiate(gm->stepRoads[size_t(targetLevel) - 1]);
-    if (road) road->transform().SetPosition(position);
+    if (road) {
+        road->transform().SetPosition(position);
+        stepRoadCount++;
+    }
     return road;
 }
 

@@ -34,6 +34,9 @@ public:
     int32_t level = 0;
     int32_t continuityPerfect = 0;
     std::unique_ptr<ObjectPool> coinsPool;
+    // Running counts for what shows the player's progress (sounds, bursts);
+    // the runner itself never reads them.
+    int32_t takeOffCount = 0, perfectJumpCount = 0, stepRoadCount = 0;
 
     RoadBlock* GetNextDrag() const { return nextHit.Get(); }
     bool IsOnRoad() const;

@@ -85,6 +85,7 @@ def main():
     save("jump", sweep(300, 900, 0.25))                                # rising: a take-off
     save("perfect", tone([(0.0, 880), (0.08, 1108.7), (0.16, 1318.5)], 0.5, 0.5))
     save("click", tone([(0.0, 2000)], 0.05, 0.4, harmonics=(1.0,)))
+    save("step_road", tone([(0.0, 523.3), (0.1, 784.0), (0.2, 1046.5)], 0.45, 0.5, harmonics=(1.0, 0.5)))  # a step up
     level_sounds()
 
 

@@ -1,0 +1,35 @@
+#pragma once
+// Marks the road block the runner's path will land on, which is the block
+// a press pushes. The marker sits on the block's top, follows it down when
+// it is pushed, and turns to its "due" colour and swells while a press is
+// due (the landing is less than pressLead seconds away on the way down).
+//   {"type": "LandingMarker", "player": "Runner", "blockTop": 5, "pressLead": 0.8,
+//    "idleColor": "#ffffffcc", "dueColor": "#ff3d6e"}
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace zv {
+
+class ZolveyPlayer;
+
+class LandingMarker : public Component {
+  public:
+    Ref<ZolveyPlayer> player;
+    float blockTop = 5;      // the block's top above its origin
+    float pressLead = 0.8f;  // seconds before the landing a press is due
+    Color idleColor{1, 1, 1, 0.8f};
+    Color dueColor{1, 0.24f, 0.43f, 1};
+
+    bool isDue() const { return due; }
+    void Start() override;
+    void LateUpdate() override;
+
+  private:
+    bool due = false;
+    Vec3 baseScale{1};
+};
+
+void RegisterLandingMarkerType();
+
+}  // namespace zv

@@ -1,0 +1,61 @@
+#include "road/road_camera_framing.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/application.h"
+#include "engine/core/registry.h"
+#include "engine/core/time.h"
+#include "engine/physics/trajectory_predictor.h"
+#include "engine/render/camera.h"
+#include "road/zolvey_player.h"
+
+namespace zv {
+
+void RegisterRoadCameraFramingType() {
+    static const Registration<RoadCameraFraming> reg(
+        "RoadCameraFraming", [](TypeBuilder<RoadCameraFraming>& t) {
+            t.Field("player", &RoadCameraFraming::player)
+                .Field("margin", &RoadCameraFraming::margin)
+                .Field("lookAhead", &RoadCameraFraming::lookAhead)
+                .Field("minDistance", &RoadCameraFraming::minDistance)
+                .Field("smoothTime", &RoadCameraFraming::smoothTime);
+        });
+}
+
+namespace {
+const bool registered = (RegisterRoadCameraFramingType(), true);
+constexpr float kDegrees = 3.14159265f / 180.0f;
+}  // namespace
+
+Vec3 RoadCameraFraming::Target() const {
+    const Vec3 p = player->transform().position();
+    Vec3 landing = p;
+    if (auto* tp = player->GetComponent<TrajectoryPredictor>(); tp && tp->hitSomething())
+        landing = tp->hitInfo().point;
+    const Vec3 lo = glm::min(p, landing) - Vec3(margin, margin, 0);
+    const Vec3 hi = glm::max(p, landing) + Vec3(margin + lookAhead, margin, 0);
+    const Vec3 centre = (lo + hi) * 0.5f;
+    float fov = 60;
+    if (auto* cam = GetComponent<Camera>()) fov = cam->fieldOfView;
+    const float tanV = std::tan(fov * 0.5f * kDegrees);
+    const float aspect =
+        Screen::height() > 0 ? float(Screen::width()) / float(Screen::height()) : 1.0f;
+    const float distance = std::max(
+        {minDistance, (hi.y - lo.y) * 0.5f / tanV, (hi.x - lo.x) * 0.5f / (tanV * aspect)});
+    return centre - transform().forward() * distance;
+}
+
+void RoadCameraFraming::Start() {
+    if (player) transform().SetPosition(Target());
+}
+
+void RoadCameraFraming::LateUpdate() {
+    if (!player) return;
+    const float dt = Time::deltaTime();
+    const float follow = smoothTime > 0 ? 1.0f - std::exp(-dt / smoothTime) : 1.0f;
+    const Vec3 at = transform().position();
+    transform().SetPosition(at + (Target() - at) * follow);
+}
+
+}  // namespace zv

@@ -1,0 +1,33 @@
+#pragma once
+// Frames the road game's action: the camera keeps its own rotation and
+// moves so that the runner and the spot its path will land on are both in
+// view, with a margin and some road ahead. A press is due while the runner
+// is still high above the road, so that spot must be on screen by then.
+// The camera eases towards the framing so a take-off does not jump it.
+//   {"type": "RoadCameraFraming", "player": "Runner", "margin": 4, "lookAhead": 6,
+//    "minDistance": 22, "smoothTime": 0.25}
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace zv {
+
+class ZolveyPlayer;
+
+class RoadCameraFraming : public Component {
+  public:
+    Ref<ZolveyPlayer> player;
+    float margin = 4;        // world units around the runner and its landing
+    float lookAhead = 6;     // more road shown ahead of the runner (+x)
+    float minDistance = 22;  // never closer than this
+    float smoothTime = 0.25f;
+
+    // The camera place that frames runner and landing now.
+    Vec3 Target() const;
+    void Start() override;
+    void LateUpdate() override;
+};
+
+void RegisterRoadCameraFramingType();
+
+}  // namespace zv
