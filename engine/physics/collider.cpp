@@ -19,7 +19,8 @@ void RegisterColliderFields(TypeBuilder<Collider>& t) {
         .Field("center", &Collider::centerValue)
         .Field("layer", &Collider::layerValue)
         .Field("friction", &Collider::frictionValue)
-        .Field("bounciness", &Collider::bouncinessValue);
+        .Field("bounciness", &Collider::bouncinessValue)
+        .Field("oneWay", &Collider::oneWayValue);
 }
 
 static const Registration<Collider> registration("Collider", RegisterColliderFields);

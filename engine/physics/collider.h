@@ -58,6 +58,11 @@ public:
     void SetFriction(float f);
     float bounciness() const { return bouncinessValue; }
     void SetBounciness(float b);
+    // A one-way platform: bodies coming from below pass through it (no
+    // contact, no trigger enter) and only those coming down onto its top
+    // meet it, as a jump through a floating ledge lands on it.
+    bool oneWay() const { return oneWayValue; }
+    void SetOneWay(bool on) { oneWayValue = on; }
 
     // The body this collider is a part of, or none when it is static.
     Rigidbody* attachedRigidbody() const;
@@ -86,6 +91,7 @@ private:
     int layerValue = 0;
     float frictionValue = 0.6f;
     float bouncinessValue = 0;
+    bool oneWayValue = false;
     PhysicsStatePtr<ColliderState> state;  // set while the physics world holds it
 };
 

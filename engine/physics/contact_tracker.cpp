@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
+#include "engine/physics/one_way.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 
@@ -46,10 +47,10 @@ bool ContactTracker::Quiet() const {
     return !e || e->isTearingDown();
 }
 
-void ContactTracker::Gather(btCollisionWorld& world) {
+void ContactTracker::Gather(btCollisionWorld& world, float stepTime) {
     points.clear();
     GatherContacts(world);
-    GatherOverlaps(world);
+    GatherOverlaps(world, stepTime);
     // Sorted in place (a stable sort would take a buffer every step).
     std::sort(points.begin(), points.end(), [](const Point& x, const Point& y) {
         return x.key < y.key || (x.key == y.key && x.order < y.order);
@@ -132,7 +133,7 @@ void ForEachPart(const btCollisionShape* shape, const btTransform& pose, F&& f) 
 
 }  // namespace
 
-void ContactTracker::GatherOverlaps(btCollisionWorld& world) {
+void ContactTracker::GatherOverlaps(btCollisionWorld& world, float stepTime) {
     // The broadphase pairs are the candidates (their boxes overlapped at the
     // step); the filter groups have been applied to them already.
     btBroadphasePairArray& candidates = world.getPairCache()->getOverlappingPairArray();
@@ -145,6 +146,9 @@ void ContactTracker::GatherOverlaps(btCollisionWorld& world) {
         auto* oy = static_cast<const PhysObject*>(y->getUserPointer());
         if (!ox || !oy || !(ox->trigger || oy->trigger)) continue;
         if (!dispatcher.needsCollision(x, y)) continue;
+        // One-way volumes see a body only once it has come in from above;
+        // one already inside stays inside.
+        if (OneWayPassesThrough(*x, *y, stepTime) && !Overlapping(*ox, *oy)) continue;
         AddOverlap(*x, *y);
     }
 }
@@ -171,6 +175,20 @@ void ContactTracker::AddOverlap(const btCollisionObject& x, const btCollisionObj
             points.push_back(p);
         });
     });
+}
+
+bool ContactTracker::Overlapping(const PhysObject& x, const PhysObject& y) {
+    for (const Collider* cx : x.parts) {
+        for (const Collider* cy : y.parts) {
+            if (!cx || !cy || !cx->state || !cy->state) continue;
+            Key k;
+            k.a = std::min(cx->state->id, cy->state->id);
+            k.b = std::max(cx->state->id, cy->state->id);
+            k.trigger = true;
+            if (FindPair(k)) return true;
+        }
+    }
+    return false;
 }
 
 ContactTracker::Pair* ContactTracker::FindPair(const Key& k) {

@@ -26,7 +26,7 @@ public:
     // Reads this step's touching pairs: solid pairs from Bullet's contact
     // manifolds, trigger pairs from a fresh test of their shapes' overlap
     // (a manifold can hold no point for a step while the shapes overlap).
-    void Gather(btCollisionWorld& world);
+    void Gather(btCollisionWorld& world, float stepTime);
     // Calls the listening components of both sides: exits, enters, stays.
     void Dispatch();
     // The collider leaves the world: its pairs end now.
@@ -64,10 +64,12 @@ private:
     };
 
     void GatherContacts(btCollisionWorld& world);
-    void GatherOverlaps(btCollisionWorld& world);
+    void GatherOverlaps(btCollisionWorld& world, float stepTime);
     void AddOverlap(const btCollisionObject& x, const btCollisionObject& y);
     static btTransform PoseNow(const PhysObject& o, const btCollisionObject& obj);
     Pair* FindPair(const Key& k);
+    // Whether any parts of the two objects overlap as triggers already.
+    bool Overlapping(const PhysObject& x, const PhysObject& y);
     void TellExit(const Pair& p);
     void TellEnter(const Pair& p, bool stay);
     Collision MakeCollision(const Key& k, Collider* self, Collider* other, bool selfIsA) const;

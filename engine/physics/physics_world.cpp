@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/joint.h"
+#include "engine/physics/one_way.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
 
@@ -25,6 +26,15 @@ bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
         cp.m_combinedRestitution = 0.5f * (c0->bounciness() + c1->bounciness());
     }
     return true;
+}
+
+// Pairs with a one-way side are left out while the other side comes from
+// below; the rest go through Bullet's own near phase.
+void NearPhase(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    auto* x = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* y = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (x && y && OneWayPassesThrough(*x, *y, float(info.m_timeStep))) return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
 bool SameScale(const Vec3& a, const Vec3& b) {
@@ -143,6 +153,7 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::Create() {
     config = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+    dispatcher->setNearCallback(&NearPhase);
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
@@ -877,7 +888,7 @@ void PhysicsWorld::Step(float dt) {
     world->stepSimulation(dt, 0, dt);
     ++steps;
     WriteBack();
-    tracker.Gather(*world);
+    tracker.Gather(*world, dt);
     tracker.Dispatch();
 }
 
