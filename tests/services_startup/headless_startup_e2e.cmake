@@ -39,7 +39,10 @@ file(WRITE ${WORK}/play.txt "${out}")
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "zolvey exited with ${rc}: ${err}")
 endif()
-string(REGEX MATCHALL "OnGameFinished" finishes "${out}")
+# A runner that crosses the finish again while the advert is up (it bounced
+# back off a key) asks again in the same run; the facade shows one.
+string(REGEX REPLACE "(val=interstitial\n)(OnGameFinished\n[^\n]*ShowInterstitial[^\n]*\n)+" "\\1" runs "${out}")
+string(REGEX MATCHALL "OnGameFinished" finishes "${runs}")
 string(REGEX MATCHALL "ns_ad_impression key=format, val=interstitial" shows "${out}")
 list(LENGTH finishes nfinishes)
 list(LENGTH shows nshows)
