@@ -9,6 +9,7 @@
 #include "engine/core/build_info.h"
 #include "engine/core/log.h"
 #include "levels/register_types.h"
+#include "road/register_types.h"
 #include "scenery/register_types.h"
 #include "sdk/analytics/analytics_client.h"
 #include "sdk/analytics/analytics_command.h"
@@ -36,8 +37,9 @@ int main(int argc, char** argv) {
     zv::Debug::AddSink(std::make_shared<zv::ConsoleSink>());
     zv::InstallAutoplayHooks();
     zv::InstallFpsHooks();
-    zv::RegisterSceneryTypes();
+    zv::RegisterRoadTypes();
     zv::RegisterLevelsTypes();
+    zv::RegisterSceneryTypes();
     zv::NetworkLibrary network;
     int status = zv::RunGame(options, argv[0]);
     // Every worker that may send a request ends before the network library goes.

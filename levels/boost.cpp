@@ -8,7 +8,7 @@
 namespace zv {
 
 void RegisterBoostType() {
-    static const Registration<Boost> reg("Boost");
+    RegisterType<Boost>("Boost");
 }
 
 void Boost::OnTriggerEnter(Collider* other) {

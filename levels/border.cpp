@@ -11,7 +11,7 @@
 namespace zv {
 
 void RegisterBorderType() {
-    static const Registration<Border> reg("Border");
+    RegisterType<Border>("Border");
 }
 
 namespace {

@@ -9,7 +9,7 @@
 namespace zv {
 
 void RegisterCameraFollowType() {
-    static const Registration<CameraFollow> reg("CameraFollow", [](TypeBuilder<CameraFollow>& t) {
+    RegisterType<CameraFollow>("CameraFollow", [](TypeBuilder<CameraFollow>& t) {
         t.Field("speed", &CameraFollow::speed)
             .Field("extraOffecet_X", &CameraFollow::extraOffecet_X)
             .Field("extraOffecet_Y", &CameraFollow::extraOffecet_Y)

@@ -10,7 +10,7 @@
 namespace zv {
 
 void RegisterCapsulsType() {
-    static const Registration<Capsuls> reg("Capsuls");
+    RegisterType<Capsuls>("Capsuls");
 }
 
 void Capsuls::OnCollisionEnter(const Collision& collision) {

@@ -13,7 +13,7 @@
 namespace zv {
 
 void RegisterCoinType() {
-    static const Registration<Coin> reg("Coin");
+    RegisterType<Coin>("Coin");
 }
 
 void Coin::OnTriggerEnter(Collider* other) {

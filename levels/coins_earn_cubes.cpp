@@ -22,8 +22,7 @@
 namespace zv {
 
 void RegisterCoinsEarnCubesType() {
-    static const Registration<CoinsEarnCubes> reg(
-        "CoinsEarnCubes",
+    RegisterType<CoinsEarnCubes>("CoinsEarnCubes",
         [](TypeBuilder<CoinsEarnCubes>& t) { t.Field("once", &CoinsEarnCubes::once); });
 }
 

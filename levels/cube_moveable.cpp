@@ -12,7 +12,7 @@
 namespace zv {
 
 void RegisterCubeMoveableType() {
-    static const Registration<Cube_Moveable> reg("Cube_Moveable");
+    RegisterType<Cube_Moveable>("Cube_Moveable");
 }
 
 void Cube_Moveable::OnCollisionEnter(const Collision& collision) {

@@ -15,8 +15,7 @@
 namespace zv {
 
 void RegisterFinishLinesType() {
-    static const Registration<FinishLines> reg(
-        "FinishLines", [](TypeBuilder<FinishLines>& t) { t.Field("speed", &FinishLines::speed); });
+    RegisterType<FinishLines>("FinishLines", [](TypeBuilder<FinishLines>& t) { t.Field("speed", &FinishLines::speed); });
 }
 
 namespace {

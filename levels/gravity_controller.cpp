@@ -6,7 +6,7 @@
 namespace zv {
 
 void RegisterGravityControllerType() {
-    static const Registration<GravityController> reg("GravityController");
+    RegisterType<GravityController>("GravityController");
 }
 
 }  // namespace zv

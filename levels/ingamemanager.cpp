@@ -17,8 +17,7 @@
 namespace zv {
 
 void RegisterIngamemanagerType() {
-    static const Registration<Ingamemanager> reg(
-        "Ingamemanager", [](TypeBuilder<Ingamemanager>& t) {
+    RegisterType<Ingamemanager>("Ingamemanager", [](TypeBuilder<Ingamemanager>& t) {
             t.Field("levelCompletePanel", &Ingamemanager::levelCompletePanel)
                 .Field("header", &Ingamemanager::header)
                 .Field("numberOfCoinsText", &Ingamemanager::numberOfCoinsText)

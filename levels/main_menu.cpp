@@ -9,7 +9,7 @@
 namespace zv {
 
 void RegisterMainMenuType() {
-    static const Registration<MainMenu> reg("MainMenu");
+    RegisterType<MainMenu>("MainMenu");
 }
 
 int MainMenu::Route(int level, int count) {

@@ -14,8 +14,7 @@
 namespace zv {
 
 void RegisterParticleControlScriptType() {
-    static const Registration<ParticleControlScript> reg(
-        "ParticleControlScript", [](TypeBuilder<ParticleControlScript>& t) {
+    RegisterType<ParticleControlScript>("ParticleControlScript", [](TypeBuilder<ParticleControlScript>& t) {
             t.Field("particleSpeed", &ParticleControlScript::particleSpeed)
                 .Field("speedIncrement", &ParticleControlScript::speedIncrement)
                 .Field("coinsCount", &ParticleControlScript::coinsCount)

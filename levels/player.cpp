@@ -15,7 +15,7 @@
 namespace zv {
 
 void RegisterPlayerType() {
-    static const Registration<Player> reg("Player", [](TypeBuilder<Player>& t) {
+    RegisterType<Player>("Player", [](TypeBuilder<Player>& t) {
         t.Field("rotSpeed", &Player::rotSpeed)
             .Field("movingSpeed", &Player::movingSpeed)
             .Field("rb", &Player::rb)

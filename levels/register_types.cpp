@@ -1,9 +1,12 @@
 #include "levels/register_types.h"
 
+#include "engine/register_types.h"
+
 namespace zv {
 
 void RegisterLevelsTypes() {
     static const bool done = [] {
+        RegisterEngineTypes();
         RegisterSoundmanagerType();
         RegisterPlayerType();
         RegisterCameraFollowType();
@@ -25,4 +28,3 @@ void RegisterLevelsTypes() {
 }
 
 }  // namespace zv
-

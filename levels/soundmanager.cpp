@@ -8,7 +8,7 @@
 namespace zv {
 
 void RegisterSoundmanagerType() {
-    static const Registration<soundmanager> reg("soundmanager", [](TypeBuilder<soundmanager>& t) {
+    RegisterType<soundmanager>("soundmanager", [](TypeBuilder<soundmanager>& t) {
         t.Field("_As", &soundmanager::_As)
             .Field("levelcomplete", &soundmanager::levelcomplete)
             .Field("groundHit", &soundmanager::groundHit)

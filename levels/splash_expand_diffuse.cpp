@@ -8,8 +8,7 @@
 namespace zv {
 
 void RegisterSplashExpandDiffuseType() {
-    static const Registration<Splash_Expand_Diffuse> reg(
-        "Splash_Expand_Diffuse", [](TypeBuilder<Splash_Expand_Diffuse>& t) {
+    RegisterType<Splash_Expand_Diffuse>("Splash_Expand_Diffuse", [](TypeBuilder<Splash_Expand_Diffuse>& t) {
             t.Field("splashColors", &Splash_Expand_Diffuse::splashColors);
         });
 }

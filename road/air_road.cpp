@@ -1,11 +1,14 @@
 #include "road/air_road.h"
 
 #include "engine/core/registry.h"
+#include "road/register_types.h"
 
 namespace zv {
 
-static const Registration<AirRoad> reg("AirRoad", [](TypeBuilder<AirRoad>& t) {
-    t.Field("hitBlock", &AirRoad::hitBlock);
-});
+void RegisterAirRoadType() {
+    RegisterType<AirRoad>("AirRoad", [](TypeBuilder<AirRoad>& t) {
+        t.Field("hitBlock", &AirRoad::hitBlock);
+    });
+}
 
 }  // namespace zv

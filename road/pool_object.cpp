@@ -1,11 +1,14 @@
 #include "road/pool_object.h"
 
 #include "engine/core/registry.h"
+#include "road/register_types.h"
 
 namespace zv {
 
-static const Registration<PoolObject> reg("PoolObject", [](TypeBuilder<PoolObject>& t) {
-    t.Field("isInPool", &PoolObject::isInPool);
-});
+void RegisterPoolObjectType() {
+    RegisterType<PoolObject>("PoolObject", [](TypeBuilder<PoolObject>& t) {
+        t.Field("isInPool", &PoolObject::isInPool);
+    });
+}
 
 }  // namespace zv

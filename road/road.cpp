@@ -1,11 +1,14 @@
 #include "road/road.h"
 
 #include "engine/core/registry.h"
+#include "road/register_types.h"
 
 namespace zv {
 
-static const Registration<Road> reg("Road", [](TypeBuilder<Road>& t) {
-    t.Field("head", &Road::head).Field("tail", &Road::tail).Field("length", &Road::length);
-});
+void RegisterRoadType() {
+    RegisterType<Road>("Road", [](TypeBuilder<Road>& t) {
+        t.Field("head", &Road::head).Field("tail", &Road::tail).Field("length", &Road::length);
+    });
+}
 
 }  // namespace zv

@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/registry.h"
+#include "road/register_types.h"
 #include "engine/core/time.h"
 #include "engine/physics/rigidbody.h"
 
@@ -15,7 +16,9 @@ constexpr float kRestSpeed = 0.05f;
 }  // namespace
 
 // Everything it holds is taken at start.
-static const Registration<RoadBlock> reg("RoadBlock");
+void RegisterRoadBlockType() {
+    RegisterType<RoadBlock>("RoadBlock");
+}
 
 float RoadBlock::GetDragOffset() const { return orginPos.y - transform().position().y; }
 

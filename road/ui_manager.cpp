@@ -9,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "road/register_types.h"
 #include "engine/core/scene.h"
 #include "engine/core/settings.h"
 #include "engine/ui/image.h"
@@ -20,24 +21,26 @@
 
 namespace zv {
 
-static const Registration<UIManager> reg("UIManager", [](TypeBuilder<UIManager>& t) {
-    t.Field("startPanel", &UIManager::startPanel)
-        .Field("playPanel", &UIManager::playPanel)
-        .Field("levelCompletePanel", &UIManager::levelCompletePanel)
-        .Field("help", &UIManager::help)
-        .Field("fillImage", &UIManager::fillImage)
-        .Field("soundToggle", &UIManager::soundToggle)
-        .Field("roadLength", &UIManager::roadLength)
-        .Field("topH", &UIManager::topH)
-        .Field("recordText", &UIManager::recordText)
-        .Field("thisTopText", &UIManager::thisTopText)
-        .Field("newRecord", &UIManager::newRecord)
-        .Method("OnStartGame", &UIManager::OnStartGame)
-        .Method("OnGameFinished", &UIManager::OnGameFinished)
-        .Method("ToggleSound", &UIManager::ToggleSound)
-        .Method("OnNextGame", &UIManager::OnNextGame)
-        .Method("HideHelp", &UIManager::HideHelp);
-});
+void RegisterUIManagerType() {
+    RegisterType<UIManager>("UIManager", [](TypeBuilder<UIManager>& t) {
+        t.Field("startPanel", &UIManager::startPanel)
+            .Field("playPanel", &UIManager::playPanel)
+            .Field("levelCompletePanel", &UIManager::levelCompletePanel)
+            .Field("help", &UIManager::help)
+            .Field("fillImage", &UIManager::fillImage)
+            .Field("soundToggle", &UIManager::soundToggle)
+            .Field("roadLength", &UIManager::roadLength)
+            .Field("topH", &UIManager::topH)
+            .Field("recordText", &UIManager::recordText)
+            .Field("thisTopText", &UIManager::thisTopText)
+            .Field("newRecord", &UIManager::newRecord)
+            .Method("OnStartGame", &UIManager::OnStartGame)
+            .Method("OnGameFinished", &UIManager::OnGameFinished)
+            .Method("ToggleSound", &UIManager::ToggleSound)
+            .Method("OnNextGame", &UIManager::OnNextGame)
+            .Method("HideHelp", &UIManager::HideHelp);
+    });
+}
 
 namespace {
 constexpr const char* kRecordKey = "recordhighest";

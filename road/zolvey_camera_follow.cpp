@@ -1,13 +1,16 @@
 #include "road/zolvey_camera_follow.h"
 
 #include "engine/core/registry.h"
+#include "road/register_types.h"
 #include "road/zolvey_player.h"
 
 namespace zv {
 
-static const Registration<ZolveyCameraFollow> reg("ZolveyCameraFollow", [](TypeBuilder<ZolveyCameraFollow>& t) {
-    t.Field("player", &ZolveyCameraFollow::player).Method("RotateCamera", &ZolveyCameraFollow::RotateCamera);
-});
+void RegisterZolveyCameraFollowType() {
+    RegisterType<ZolveyCameraFollow>("ZolveyCameraFollow", [](TypeBuilder<ZolveyCameraFollow>& t) {
+        t.Field("player", &ZolveyCameraFollow::player).Method("RotateCamera", &ZolveyCameraFollow::RotateCamera);
+    });
+}
 
 void ZolveyCameraFollow::Start() {
     if (player) offset = player->transform().position() - transform().position();

@@ -1,13 +1,16 @@
 #include "road/zolvey_camera_follow_xz.h"
 
 #include "engine/core/registry.h"
+#include "road/register_types.h"
 #include "road/zolvey_player.h"
 
 namespace zv {
 
-static const Registration<ZolveyCameraFollowXZ> reg("ZolveyCameraFollowXZ", [](TypeBuilder<ZolveyCameraFollowXZ>& t) {
-    t.Field("player", &ZolveyCameraFollowXZ::player).Method("RotateCamera", &ZolveyCameraFollowXZ::RotateCamera);
-});
+void RegisterZolveyCameraFollowXZType() {
+    RegisterType<ZolveyCameraFollowXZ>("ZolveyCameraFollowXZ", [](TypeBuilder<ZolveyCameraFollowXZ>& t) {
+        t.Field("player", &ZolveyCameraFollowXZ::player).Method("RotateCamera", &ZolveyCameraFollowXZ::RotateCamera);
+    });
+}
 
 void ZolveyCameraFollowXZ::Start() {
     if (player) offset = player->transform().position() - transform().position();

@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/registry.h"
+#include "road/register_types.h"
 #include "engine/physics/collider.h"
 #include "engine/animation/animation.h"
 #include "road/zolvey_game_manager.h"
@@ -13,9 +14,11 @@ namespace {
 constexpr float kRecycleDelay = 0.2f;
 }
 
-static const Registration<ZolveyCoin> reg("ZolveyCoin", [](TypeBuilder<ZolveyCoin>& t) {
-    t.Field("collectSound", &ZolveyCoin::collectSound).Field("value", &ZolveyCoin::value);
-});
+void RegisterZolveyCoinType() {
+    RegisterType<ZolveyCoin>("ZolveyCoin", [](TypeBuilder<ZolveyCoin>& t) {
+        t.Field("collectSound", &ZolveyCoin::collectSound).Field("value", &ZolveyCoin::value);
+    });
+}
 
 void ZolveyCoin::Start() { audioSource = GetComponent<AudioSource>(); }
 

@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "road/register_types.h"
 #include "engine/core/settings.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
@@ -28,23 +29,25 @@ Rigidbody* BodyOf(const Ref<GameObject>& go) { return go ? go->GetComponent<Rigi
 float X(const GameObject* go) { return go->transform().position().x; }
 }  // namespace
 
-static const Registration<ZolveyGameManager> reg("ZolveyGameManager", [](TypeBuilder<ZolveyGameManager>& t) {
-    t.Field("dragRadius", &ZolveyGameManager::dragRadius)
-        .Field("dragForce", &ZolveyGameManager::dragForce)
-        .Field("stepRoads", &ZolveyGameManager::stepRoads)
-        .Field("levelHeights", &ZolveyGameManager::levelHeights)
-        .Field("continuityPerfectCount", &ZolveyGameManager::continuityPerfectCount)
-        .Field("player", &ZolveyGameManager::player)
-        .Field("fixPrefab", &ZolveyGameManager::fixPrefab)
-        .Field("roadPrefab", &ZolveyGameManager::roadPrefab)
-        .Field("fakeRoad", &ZolveyGameManager::fakeRoad)
-        .Field("roadTranform", &ZolveyGameManager::roadTranform)
-        .Field("leftFixedJoin", &ZolveyGameManager::leftFixedJoin)
-        .Field("righrFixedJoin", &ZolveyGameManager::righrFixedJoin)
-        .Field("currentRoad", &ZolveyGameManager::currentRoad)
-        .Method("TailRoad", &ZolveyGameManager::TailRoad)
-        .Method("ChangeRoad", &ZolveyGameManager::ChangeRoad);
-});
+void RegisterZolveyGameManagerType() {
+    RegisterType<ZolveyGameManager>("ZolveyGameManager", [](TypeBuilder<ZolveyGameManager>& t) {
+        t.Field("dragRadius", &ZolveyGameManager::dragRadius)
+            .Field("dragForce", &ZolveyGameManager::dragForce)
+            .Field("stepRoads", &ZolveyGameManager::stepRoads)
+            .Field("levelHeights", &ZolveyGameManager::levelHeights)
+            .Field("continuityPerfectCount", &ZolveyGameManager::continuityPerfectCount)
+            .Field("player", &ZolveyGameManager::player)
+            .Field("fixPrefab", &ZolveyGameManager::fixPrefab)
+            .Field("roadPrefab", &ZolveyGameManager::roadPrefab)
+            .Field("fakeRoad", &ZolveyGameManager::fakeRoad)
+            .Field("roadTranform", &ZolveyGameManager::roadTranform)
+            .Field("leftFixedJoin", &ZolveyGameManager::leftFixedJoin)
+            .Field("righrFixedJoin", &ZolveyGameManager::righrFixedJoin)
+            .Field("currentRoad", &ZolveyGameManager::currentRoad)
+            .Method("TailRoad", &ZolveyGameManager::TailRoad)
+            .Method("ChangeRoad", &ZolveyGameManager::ChangeRoad);
+    });
+}
 
 ZolveyGameManager* ZolveyGameManager::Instance() { return instance.Get(); }
 

@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "road/register_types.h"
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
@@ -37,11 +38,13 @@ float HeightAt(const std::vector<float>& h, int32_t i) {
 }
 }  // namespace
 
-static const Registration<ZolveyPlayer> reg("ZolveyPlayer", [](TypeBuilder<ZolveyPlayer>& t) {
-    t.Field("xSpeed", &ZolveyPlayer::xSpeed)
-        .Field("coinPrefab", &ZolveyPlayer::coinPrefab)
-        .Field("extraStep", &ZolveyPlayer::extraStep);
-});
+void RegisterZolveyPlayerType() {
+    RegisterType<ZolveyPlayer>("ZolveyPlayer", [](TypeBuilder<ZolveyPlayer>& t) {
+        t.Field("xSpeed", &ZolveyPlayer::xSpeed)
+            .Field("coinPrefab", &ZolveyPlayer::coinPrefab)
+            .Field("extraStep", &ZolveyPlayer::extraStep);
+    });
+}
 
 // ---- moments --------------------------------------------------------------
 

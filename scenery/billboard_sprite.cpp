@@ -8,7 +8,7 @@
 namespace zv {
 
 void RegisterBillboardSpriteType() {
-    Registration<BillboardSprite>("BillboardSprite", [](TypeBuilder<BillboardSprite>& t) {
+    RegisterType<BillboardSprite>("BillboardSprite", [](TypeBuilder<BillboardSprite>& t) {
         t.Field("MyCameraTransform", &BillboardSprite::MyCameraTransform)
             .Field("alignNotLook", &BillboardSprite::alignNotLook);
     });

@@ -13,7 +13,7 @@
 namespace zv {
 
 void RegisterFPSDisplayType() {
-    Registration<FPSDisplay>("FPSDisplay");
+    RegisterType<FPSDisplay>("FPSDisplay");
 }
 
 void FPSDisplay::Update() {

@@ -10,7 +10,7 @@
 namespace zv {
 
 void RegisterMotionFloatObjectType() {
-    Registration<motionFloatObject>("motionFloatObject", [](TypeBuilder<motionFloatObject>& t) {
+    RegisterType<motionFloatObject>("motionFloatObject", [](TypeBuilder<motionFloatObject>& t) {
         t.Field("angleShift", &motionFloatObject::angleShift)
             .Field("speed", &motionFloatObject::speed)
             .Field("swing", &motionFloatObject::swing)

@@ -5,7 +5,7 @@
 namespace zv {
 
 void RegisterMotionImageRotateType() {
-    Registration<motionImageRotate>(
+    RegisterType<motionImageRotate>(
         "motionImageRotate", [](TypeBuilder<motionImageRotate>& t) { StartAngleSpin::Fields(t); });
 }
 

@@ -8,7 +8,7 @@
 namespace zv {
 
 void RegisterMotionMeshImageOffsetType() {
-    Registration<motionMeshImageOffset>(
+    RegisterType<motionMeshImageOffset>(
         "motionMeshImageOffset", [](TypeBuilder<motionMeshImageOffset>& t) {
             t.Field("scrollSpeed", &motionMeshImageOffset::scrollSpeed);
         });

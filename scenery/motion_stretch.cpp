@@ -10,7 +10,7 @@
 namespace zv {
 
 void RegisterMotionStretchType() {
-    Registration<motionStretch>("motionStretch", [](TypeBuilder<motionStretch>& t) {
+    RegisterType<motionStretch>("motionStretch", [](TypeBuilder<motionStretch>& t) {
         t.Field("speed", &motionStretch::speed).Field("magnitude", &motionStretch::magnitude);
     });
 }

@@ -1,9 +1,12 @@
 #include "scenery/register_types.h"
 
+#include "engine/register_types.h"
+
 namespace zv {
 
 void RegisterSceneryTypes() {
     static const bool once = [] {
+        RegisterEngineTypes();
         RegisterMotionFloatObjectType();
         RegisterMotionImageRotateType();
         RegisterRotateObjectType();

@@ -5,7 +5,7 @@
 namespace zv {
 
 void RegisterRotateObjectType() {
-    Registration<rotateObject>("rotateObject",
+    RegisterType<rotateObject>("rotateObject",
                                [](TypeBuilder<rotateObject>& t) { StartAngleSpin::Fields(t); });
 }
 

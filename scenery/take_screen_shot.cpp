@@ -15,7 +15,7 @@ constexpr int kHighFactor = 5;
 }  // namespace
 
 void RegisterTakeScreenShotType() {
-    Registration<takeScreenShot>("takeScreenShot");
+    RegisterType<takeScreenShot>("takeScreenShot");
 }
 
 std::string takeScreenShot::NextFileName(bool high) const {

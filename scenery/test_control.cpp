@@ -14,7 +14,7 @@ constexpr float kReleasedMass = 0;
 }  // namespace
 
 void RegisterTestControlType() {
-    Registration<TestControl>("TestControl", [](TypeBuilder<TestControl>& t) {
+    RegisterType<TestControl>("TestControl", [](TypeBuilder<TestControl>& t) {
         t.Field("weight", &TestControl::weight);
     });
 }

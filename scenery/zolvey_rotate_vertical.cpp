@@ -8,7 +8,7 @@
 namespace zv {
 
 void RegisterZolveyRotateVerticalType() {
-    Registration<ZolveyRotateVertical>(
+    RegisterType<ZolveyRotateVertical>(
         "ZolveyRotateVertical", [](TypeBuilder<ZolveyRotateVertical>& t) {
             t.Field("degreePerSecond", &ZolveyRotateVertical::degreePerSecond);
         });

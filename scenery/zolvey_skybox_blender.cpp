@@ -12,7 +12,7 @@
 namespace zv {
 
 void RegisterZolveySkyboxBlenderType() {
-    Registration<ZolveySkyboxBlender>(
+    RegisterType<ZolveySkyboxBlender>(
         "ZolveySkyboxBlender", [](TypeBuilder<ZolveySkyboxBlender>& t) {
             t.Field("fog", &ZolveySkyboxBlender::fog)
                 .Field("fog_day", &ZolveySkyboxBlender::fog_day)

@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "services/register_types.h"
 #include "engine/core/time.h"
 #include "sdk/ads/mediation_sdk.h"
 #include "services/ads_manager_impl_dummy.h"
@@ -11,22 +12,20 @@
 
 namespace zv {
 
-namespace {
-
-const Registration<AdsManager> registration("AdsManager", [](TypeBuilder<AdsManager>& t) {
-    using Self = AdsManager;
-    t.Method("Init", &Self::Init)
-        .Method("addClickCount", &Self::addClickCount)
-        .Method("ShowInterstitial", static_cast<void (Self::*)(const std::string&)>(&Self::ShowInterstitial))
-        .Method("RemoveAds", &Self::RemoveAds)
-        .Method("ShowBannerAd", &Self::ShowBannerAd)
-        .Method("HideBannerAd", &Self::HideBannerAd)
-        .Method("RemoveBanner", &Self::RemoveBanner)
-        .Method("RequestRewarded", &Self::RequestRewarded)
-        .Method("ShowRewardedAd", &Self::ShowRewardedAd);
-});
-
-}  // namespace
+void RegisterAdsManagerType() {
+    RegisterType<AdsManager>("AdsManager", [](TypeBuilder<AdsManager>& t) {
+        using Self = AdsManager;
+        t.Method("Init", &Self::Init)
+            .Method("addClickCount", &Self::addClickCount)
+            .Method("ShowInterstitial", static_cast<void (Self::*)(const std::string&)>(&Self::ShowInterstitial))
+            .Method("RemoveAds", &Self::RemoveAds)
+            .Method("ShowBannerAd", &Self::ShowBannerAd)
+            .Method("HideBannerAd", &Self::HideBannerAd)
+            .Method("RemoveBanner", &Self::RemoveBanner)
+            .Method("RequestRewarded", &Self::RequestRewarded)
+            .Method("ShowRewardedAd", &Self::ShowRewardedAd);
+    });
+}
 
 AdsManager* AdsManager::Instance() {
     if (!instance) {

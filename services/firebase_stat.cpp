@@ -6,16 +6,19 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "services/register_types.h"
 #include "sdk/analytics/analytics_client.h"
 #include "sdk/remoteconfig/remote_config_client.h"
 
 namespace zv {
 
-namespace {
+void RegisterFirebaseStatType() {
+    RegisterType<FirebaseStat>("FirebaseStat", [](TypeBuilder<FirebaseStat>& t) {
+        t.Method("MyStart", &FirebaseStat::MyStart).Method("LogSimpleEvent", &FirebaseStat::LogSimpleEvent);
+    });
+}
 
-const Registration<FirebaseStat> registration("FirebaseStat", [](TypeBuilder<FirebaseStat>& t) {
-    t.Method("MyStart", &FirebaseStat::MyStart).Method("LogSimpleEvent", &FirebaseStat::LogSimpleEvent);
-});
+namespace {
 
 // White space as the integer parser of the platform skips it.
 bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }

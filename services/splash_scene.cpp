@@ -1,16 +1,19 @@
 #include "services/splash_scene.h"
 
 #include "engine/core/registry.h"
+#include "services/register_types.h"
 #include "services/ads_manager.h"
 #include "services/firebase_stat.h"
 
 namespace zv {
 
-namespace {
+void RegisterSplashSceneType() {
+    RegisterType<SplashScene>("SplashScene", [](TypeBuilder<SplashScene>& t) {
+        t.Field("processBar", &SplashScene::processBar);
+    });
+}
 
-const Registration<SplashScene> registration("SplashScene", [](TypeBuilder<SplashScene>& t) {
-    t.Field("processBar", &SplashScene::processBar);
-});
+namespace {
 
 constexpr int32_t kMaxWaits = 20;
 constexpr float kWaitSeconds = 0.5f;

@@ -2,15 +2,16 @@
 
 #include "engine/core/build_settings.h"
 #include "engine/core/registry.h"
+#include "services/register_types.h"
 #include "sdk/attribution/attribution_client.h"
 
 namespace zv {
 
-namespace {
-const Registration<TenjinWrapper> registration("TenjinWrapper", [](TypeBuilder<TenjinWrapper>& t) {
-    t.Method("TenjinConnect", &TenjinWrapper::TenjinConnect);
-});
-}  // namespace
+void RegisterTenjinWrapperType() {
+    RegisterType<TenjinWrapper>("TenjinWrapper", [](TypeBuilder<TenjinWrapper>& t) {
+        t.Method("TenjinConnect", &TenjinWrapper::TenjinConnect);
+    });
+}
 
 void TenjinWrapper::Start() { TenjinConnect(); }
 

@@ -11,6 +11,7 @@
 #include "engine/core/time.h"
 #include "engine/input/input_system.h"
 #include "engine/physics/rigidbody.h"
+#include "road/register_types.h"
 #include "road/zolvey_game_manager.h"
 #include "road/zolvey_player.h"
 #include "scenery/register_types.h"
@@ -25,6 +26,7 @@ RoadTrial::RoadTrial(float frameTime) : frameTime(frameTime) {
     PlayerPrefs::Close();
     Screen::SetSize(540, 960);
     Input::Reset();
+    RegisterRoadTypes();
     eng = std::make_unique<Engine>();
     eng->GetOrAddSystem<InputSystem>();
 }

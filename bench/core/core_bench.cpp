@@ -16,10 +16,13 @@ public:
 };
 class Marker : public Component {};
 
-const Registration<Spinner> regSpinner("BenchSpinner");
-const Registration<Marker> regMarker("BenchMarker");
+void RegisterBenchTypes() {
+    static const bool once = RegisterType<Spinner>("BenchSpinner") && RegisterType<Marker>("BenchMarker");
+    (void)once;
+}
 
 void BM_Frame(benchmark::State& state) {
+    RegisterBenchTypes();
     Engine engine;
     const int active = int(state.range(0));
     const int idle = int(state.range(1));
@@ -32,6 +35,7 @@ void BM_Frame(benchmark::State& state) {
 BENCHMARK(BM_Frame)->Args({0, 0})->Args({1000, 0})->Args({0, 10000})->Args({1000, 10000})->Unit(benchmark::kMicrosecond);
 
 void BM_ClonePrefab(benchmark::State& state) {
+    RegisterBenchTypes();
     Engine engine;
     Prefab p = PrefabLibrary::FromJson(
         "BenchCoin", nlohmann::json::parse(R"({"name": "Coin", "tag": "Coin",

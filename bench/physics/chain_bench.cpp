@@ -32,6 +32,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/register_types.h"
 
 namespace zv {
 namespace {
@@ -187,6 +188,7 @@ private:
 class EngineChain {
 public:
     EngineChain(int blocks, bool gravity) {
+        RegisterEngineTypes();
         PhysicsSystem::Get().SetGravity(gravity ? PhysicsDefaults::kGravity : Vec3(0));
         for (int i = 0; i < blocks; ++i) {
             GameObject* b = engine.CreateObject("Block" + std::to_string(i));

@@ -19,6 +19,7 @@
 #include "engine/physics/sphere_collider.h"
 #include "engine/physics/spring_joint.h"
 #include "engine/physics/trajectory_predictor.h"
+#include "engine/register_types.h"
 
 namespace zv {
 namespace {
@@ -42,7 +43,10 @@ public:
     }
     int64_t hits = 0;
 };
-const Registration<BenchRunner> regRunner("BenchRunner");
+void RegisterBenchTypes() {
+    static const bool once = (RegisterEngineTypes(), RegisterType<BenchRunner>("BenchRunner"));
+    (void)once;
+}
 
 struct Road {
     std::unique_ptr<Engine> engine;
@@ -50,6 +54,7 @@ struct Road {
 };
 
 Road MakeRoad(int blocks, float support, bool withRunner) {
+    RegisterBenchTypes();
     Road r;
     r.engine = std::make_unique<Engine>();
     Engine& e = *r.engine;

@@ -30,6 +30,7 @@
 #include "engine/render/text_mesh.h"
 #include "engine/render/trail_renderer.h"
 #include "scenery/register_types.h"
+#include "road/register_types.h"
 #include "xvfb.h"
 
 namespace zv {
@@ -172,6 +173,7 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     zv::RegisterSceneryTypes();
     zv::Paths::SetAssetsDir(ZOLVEY_ASSETS_DIR);
+    zv::RegisterRoadTypes();
     char tmpl[] = "/tmp/zolvey-bench-XXXXXX";
     if (char* dir = mkdtemp(tmpl)) zv::Paths::SetDataDir(dir);
     benchmark::Initialize(&argc, argv);

@@ -18,6 +18,7 @@
 #include "engine/core/settings.h"
 #include "engine/input/input_system.h"
 #include "scenery/register_types.h"
+#include "road/register_types.h"
 
 namespace {
 std::atomic<long> allocations{0};
@@ -38,6 +39,7 @@ struct RoadRun {
     RoadRun() {
         RegisterSceneryTypes();
         Paths::SetAssetsDir(ZOLVEY_ASSETS_DIR);
+        RegisterRoadTypes();
         dataDir = std::filesystem::temp_directory_path() / "zolvey-bench-road";
         std::filesystem::remove_all(dataDir);
         Paths::SetDataDir(dataDir.string());

@@ -5,18 +5,21 @@
 
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "engine/register_types.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 
 namespace zv {
 
-static const Registration<Animation> reg("Animation", [](TypeBuilder<Animation>& t) {
-    t.Field("clip", &Animation::clip)
-        .Field("clips", &Animation::clips)
-        .Field("playAutomatically", &Animation::playAutomatically)
-        .Method("Play", static_cast<void (Animation::*)()>(&Animation::Play))
-        .Method("Stop", &Animation::Stop);
-});
+void RegisterAnimationType() {
+    RegisterType<Animation>("Animation", [](TypeBuilder<Animation>& t) {
+        t.Field("clip", &Animation::clip)
+            .Field("clips", &Animation::clips)
+            .Field("playAutomatically", &Animation::playAutomatically)
+            .Method("Play", static_cast<void (Animation::*)()>(&Animation::Play))
+            .Method("Stop", &Animation::Stop);
+    });
+}
 
 // ---- the clip ----------------------------------------------------------
 

@@ -5,18 +5,17 @@
 #include "engine/animation/animation.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "engine/register_types.h"
 
 namespace zv {
 
 void RegisterAnimatorType() {
-    static const Registration<Animator> reg("Animator", [](TypeBuilder<Animator>& t) {
+    RegisterType<Animator>("Animator", [](TypeBuilder<Animator>& t) {
         t.Field("controller", &Animator::controller)
             .Method("SetTrigger", &Animator::SetTrigger)
             .Method("Play", &Animator::Play);
     });
 }
-
-static const bool registered = (RegisterAnimatorType(), true);
 
 // ---- the controller --------------------------------------------------------
 

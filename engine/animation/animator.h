@@ -82,6 +82,4 @@ class Animator : public Component {
     std::vector<std::string> warned;
 };
 
-void RegisterAnimatorType();
-
 }  // namespace zv

@@ -2,12 +2,15 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/registry.h"
+#include "engine/register_types.h"
 
 namespace zv {
 
 float AudioListener::volume = 1;
 
-static const Registration<AudioListener> reg("AudioListener");
+void RegisterAudioListenerType() {
+    RegisterType<AudioListener>("AudioListener");
+}
 
 void AudioListener::Awake() { AudioSystem::Ensure(); }
 

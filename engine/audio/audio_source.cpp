@@ -3,18 +3,21 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "engine/register_types.h"
 
 namespace zv {
 
-static const Registration<AudioSource> reg("AudioSource", [](TypeBuilder<AudioSource>& t) {
-    t.Field("clip", &AudioSource::clip)
-        .Field("volume", &AudioSource::volume)
-        .Field("loop", &AudioSource::loop)
-        .Field("playOnAwake", &AudioSource::playOnAwake)
-        .Field("mute", &AudioSource::mute)
-        .Method("Play", &AudioSource::Play)
-        .Method("Stop", &AudioSource::Stop);
-});
+void RegisterAudioSourceType() {
+    RegisterType<AudioSource>("AudioSource", [](TypeBuilder<AudioSource>& t) {
+        t.Field("clip", &AudioSource::clip)
+            .Field("volume", &AudioSource::volume)
+            .Field("loop", &AudioSource::loop)
+            .Field("playOnAwake", &AudioSource::playOnAwake)
+            .Field("mute", &AudioSource::mute)
+            .Method("Play", &AudioSource::Play)
+            .Method("Stop", &AudioSource::Stop);
+    });
+}
 
 namespace {
 AudioSystem* System() {

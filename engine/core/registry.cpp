@@ -3,6 +3,10 @@
 #include <map>
 #include <unordered_map>
 
+#include <fmt/format.h>
+
+#include "engine/core/log.h"
+
 namespace zv {
 
 namespace {
@@ -34,26 +38,42 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view n) const {
     return nullptr;
 }
 
-TypeInfo& Registry::Add(std::string name, std::type_index type) {
+TypeInfo* Registry::Add(std::string name, std::type_index type) {
     auto& state = State();
+    if (auto it = state.byName.find(name); it != state.byName.end() && it->second->cppType != type) {
+        Debug::LogError(fmt::format("registry: type name '{}' is already taken by {}; {} is not registered",
+                                    name, it->second->cppType.name(), type.name()));
+        return nullptr;
+    }
     if (auto it = state.byType.find(type); it != state.byType.end()) {
         TypeInfo* info = it->second;
-        if (info->provisional && info->name != name) {
-            auto node = state.byName.extract(info->name);
-            info->name = name;
-            info->provisional = false;
-            node.key() = name;
-            state.byName.insert(std::move(node));
+        if (!info->provisional) {
+            Debug::LogError(fmt::format("registry: {} is already registered as '{}'; the name '{}' is refused",
+                                        type.name(), info->name, name));
+            return nullptr;
         }
-        return *info;
+        auto node = state.byName.extract(info->name);
+        info->name = name;
+        info->provisional = false;
+        node.key() = name;
+        state.byName.insert(std::move(node));
+        return info;
     }
     auto info = std::make_unique<TypeInfo>();
     info->name = name;
     info->cppType = type;
     TypeInfo* raw = info.get();
-    state.byName[name] = std::move(info);
+    state.byName.emplace(std::move(name), std::move(info));
     state.byType[type] = raw;
-    return *raw;
+    return raw;
+}
+
+TypeInfo& Registry::AddProvisional(std::type_index type) {
+    TypeInfo* info = Add(type.name(), type);
+    // A C++ name cannot be taken by another type, nor this type be registered
+    // already: callers look it up first.
+    info->provisional = true;
+    return *info;
 }
 
 const TypeInfo* Registry::Find(std::string_view name) {

@@ -1,11 +1,14 @@
 #pragma once
 // The registry of component types: how to make one, its fields (set from
 // scene files) and its public operations (called by name from UI controls
-// and delayed calls). Each component registers itself in its own source:
+// and delayed calls). Each component has a registration function in its own
+// source, called from its library's entry point (base types first):
 //
-//   static const Registration<Road> reg("Road", [](TypeBuilder<Road>& t) {
-//       t.Field("head", &Road::head).Field("length", &Road::length);
-//   });
+//   void RegisterRoadType() {
+//       RegisterType<Road>("Road", [](TypeBuilder<Road>& t) {
+//           t.Field("head", &Road::head).Field("length", &Road::length);
+//       });
+//   }
 
 #include <functional>
 #include <memory>
@@ -65,7 +68,15 @@ public:
     static bool CallMethod(Component& target, std::string_view method, const MethodArg& arg = {},
                            std::string* error = nullptr);
 
-    static TypeInfo& Add(std::string name, std::type_index type);
+    // A new entry for the type under the name, or the provisional entry of
+    // the type renamed; nullptr (and an error logged naming both) when the
+    // name or the type is already registered, leaving the first entry as it is.
+    static TypeInfo* Add(std::string name, std::type_index type);
+
+private:
+    static TypeInfo& AddProvisional(std::type_index type);
+    template <class T>
+    friend const TypeInfo& TypeForImpl();
 };
 
 bool ConvertArg(const MethodArg& in, bool& out);
@@ -121,28 +132,39 @@ private:
 };
 
 template <class T>
-struct Registration {
-    Registration(std::string name, std::function<void(TypeBuilder<T>&)> fill = {}) {
-        TypeInfo& info = Registry::Add(std::move(name), typeid(T));
-        if constexpr (!std::is_abstract_v<T>) {
-            info.create = [] { return std::unique_ptr<Component>(new T()); };
-        }
-        info.moments = MomentsOf<T>();
-        TypeBuilder<T> builder(info);
-        if (fill) fill(builder);
+void DescribeType(TypeInfo& info) {
+    if constexpr (!std::is_abstract_v<T>) {
+        info.create = [] { return std::unique_ptr<Component>(new T()); };
     }
-};
+    info.moments = MomentsOf<T>();
+}
+
+// Registers T under the name; false (with an error logged) when the name or
+// the type is taken, in which case the first registration stays.
+template <class T>
+bool RegisterType(std::string name, std::function<void(TypeBuilder<T>&)> fill = {}) {
+    TypeInfo* info = Registry::Add(std::move(name), typeid(T));
+    if (!info) return false;
+    DescribeType<T>(*info);
+    TypeBuilder<T> builder(*info);
+    if (fill) fill(builder);
+    return true;
+}
+
+template <class T>
+const TypeInfo& TypeForImpl() {
+    if (const TypeInfo* t = Registry::Find(std::type_index(typeid(T)))) return *t;
+    // Used before its registration ran (a component added from code that no
+    // entry point registers, or a base named before it): a provisional entry
+    // under the C++ name that the registration renames when it comes.
+    TypeInfo& info = Registry::AddProvisional(typeid(T));
+    DescribeType<T>(info);
+    return info;
+}
 
 template <class T>
 const TypeInfo& Registry::TypeFor() {
-    if (const TypeInfo* t = Find(std::type_index(typeid(T)))) return *t;
-    // Asked for before its own registration ran (static start-up order is
-    // not fixed across files): a provisional entry that the registration
-    // renames when it comes.
-    Registration<T> reg(typeid(T).name());
-    TypeInfo& info = Registry::Add(typeid(T).name(), typeid(T));
-    info.provisional = true;
-    return info;
+    return TypeForImpl<T>();
 }
 
 template <class T>

@@ -3,12 +3,15 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/register_types.h"
 
 namespace zv {
 
 void RegisterBoxCollider(TypeBuilder<BoxCollider>& t) { t.Base<Collider>().Field("size", &BoxCollider::sizeValue); }
 
-static const Registration<BoxCollider> registration("BoxCollider", RegisterBoxCollider);
+void RegisterBoxColliderType() {
+    RegisterType<BoxCollider>("BoxCollider", RegisterBoxCollider);
+}
 
 void BoxCollider::SetSize(const Vec3& s) {
     if (!std::isfinite(s.x) || !std::isfinite(s.y) || !std::isfinite(s.z)) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/register_types.h"
 
 namespace zv {
 
@@ -14,7 +15,9 @@ void RegisterCapsuleCollider(TypeBuilder<CapsuleCollider>& t) {
         .Field("direction", &CapsuleCollider::directionValue);
 }
 
-static const Registration<CapsuleCollider> registration("CapsuleCollider", RegisterCapsuleCollider);
+void RegisterCapsuleColliderType() {
+    RegisterType<CapsuleCollider>("CapsuleCollider", RegisterCapsuleCollider);
+}
 
 void CapsuleCollider::SetRadius(float r) {
     if (!std::isfinite(r)) {

@@ -6,6 +6,7 @@
 #include "engine/physics/physics_system.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/register_types.h"
 
 namespace zv {
 
@@ -23,7 +24,9 @@ void RegisterColliderFields(TypeBuilder<Collider>& t) {
         .Field("oneWay", &Collider::oneWayValue);
 }
 
-static const Registration<Collider> registration("Collider", RegisterColliderFields);
+void RegisterColliderType() {
+    RegisterType<Collider>("Collider", RegisterColliderFields);
+}
 
 bool ShapeDesc::Degenerate() const {
     switch (kind) {

@@ -2,9 +2,13 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/register_types.h"
+
 namespace zv {
 
-static const Registration<FixedJoint> registration("FixedJoint", [](TypeBuilder<FixedJoint>& t) { t.Base<Joint>(); });
+void RegisterFixedJointType() {
+    RegisterType<FixedJoint>("FixedJoint", [](TypeBuilder<FixedJoint>& t) { t.Base<Joint>(); });
+}
 
 void FixedJoint::Configure(btGeneric6DofSpring2Constraint& c) const {
     LockLinear(c);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/physics/physics_world.h"
+#include "engine/register_types.h"
 
 namespace zv {
 
@@ -51,7 +52,9 @@ void RegisterHingeJoint(TypeBuilder<HingeJoint>& t) {
         .Field("limits", &HingeJoint::limitsValue);
 }
 
-static const Registration<HingeJoint> registration("HingeJoint", RegisterHingeJoint);
+void RegisterHingeJointType() {
+    RegisterType<HingeJoint>("HingeJoint", RegisterHingeJoint);
+}
 
 void HingeJoint::SetAxis(const Vec3& a) {
     axisValue = a;

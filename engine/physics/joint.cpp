@@ -10,6 +10,7 @@
 #include "engine/physics/physics_system.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/register_types.h"
 
 namespace zv {
 
@@ -21,7 +22,9 @@ void RegisterJointFields(TypeBuilder<Joint>& t) {
         .Field("enableCollision", &Joint::collideLinked);
 }
 
-static const Registration<Joint> registration("Joint", RegisterJointFields);
+void RegisterJointType() {
+    RegisterType<Joint>("Joint", RegisterJointFields);
+}
 
 Joint::~Joint() {
     if (state) state->world->Remove(this);

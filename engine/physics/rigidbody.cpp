@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/physics_world.h"
+#include "engine/register_types.h"
 
 namespace zv {
 
@@ -82,7 +83,9 @@ void RegisterRigidbody(TypeBuilder<Rigidbody>& t) {
         .Method("Sleep", &Rigidbody::Sleep);
 }
 
-static const Registration<Rigidbody> registration("Rigidbody", RegisterRigidbody);
+void RegisterRigidbodyType() {
+    RegisterType<Rigidbody>("Rigidbody", RegisterRigidbody);
+}
 
 Rigidbody::~Rigidbody() {
     if (state) state->world->Remove(this);

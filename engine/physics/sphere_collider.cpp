@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/register_types.h"
 
 namespace zv {
 
@@ -11,7 +12,9 @@ void RegisterSphereCollider(TypeBuilder<SphereCollider>& t) {
     t.Base<Collider>().Field("radius", &SphereCollider::radiusValue);
 }
 
-static const Registration<SphereCollider> registration("SphereCollider", RegisterSphereCollider);
+void RegisterSphereColliderType() {
+    RegisterType<SphereCollider>("SphereCollider", RegisterSphereCollider);
+}
 
 void SphereCollider::SetRadius(float r) {
     if (!std::isfinite(r)) {

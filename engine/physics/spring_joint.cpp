@@ -1,4 +1,5 @@
 #include "engine/physics/spring_joint.h"
+#include "engine/register_types.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -10,7 +11,9 @@ void RegisterSpringJoint(TypeBuilder<SpringJoint>& t) {
     t.Base<Joint>().Field("spring", &SpringJoint::springValue).Field("damper", &SpringJoint::damperValue);
 }
 
-static const Registration<SpringJoint> registration("SpringJoint", RegisterSpringJoint);
+void RegisterSpringJointType() {
+    RegisterType<SpringJoint>("SpringJoint", RegisterSpringJoint);
+}
 
 void SpringJoint::SetSpring(float k) {
     if (!std::isfinite(k)) return;

@@ -6,21 +6,24 @@
 #include "engine/physics/physics_system.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/register_types.h"
 
 namespace zv {
 
-static const Registration<TrajectoryPredictor> registration("TrajectoryPredictor", [](TypeBuilder<TrajectoryPredictor>& t) {
-    t.Field("stepSize", &TrajectoryPredictor::stepSize)
-        .Field("iterationLimit", &TrajectoryPredictor::iterationLimit)
-        .Field("collisionMask", &TrajectoryPredictor::collisionMask)
-        .Field("testCollisions", &TrajectoryPredictor::testCollisions)
-        .Field("hitTriggers", &TrajectoryPredictor::hitTriggers)
-        .Field("radius", &TrajectoryPredictor::radius)
-        .Field("drawDebugLine", &TrajectoryPredictor::drawDebugLine)
-        .Field("debugLineDuration", &TrajectoryPredictor::debugLineDuration)
-        .Field("lineColor", &TrajectoryPredictor::lineColor)
-        .Field("lineWidth", &TrajectoryPredictor::lineWidth);
-});
+void RegisterTrajectoryPredictorType() {
+    RegisterType<TrajectoryPredictor>("TrajectoryPredictor", [](TypeBuilder<TrajectoryPredictor>& t) {
+        t.Field("stepSize", &TrajectoryPredictor::stepSize)
+            .Field("iterationLimit", &TrajectoryPredictor::iterationLimit)
+            .Field("collisionMask", &TrajectoryPredictor::collisionMask)
+            .Field("testCollisions", &TrajectoryPredictor::testCollisions)
+            .Field("hitTriggers", &TrajectoryPredictor::hitTriggers)
+            .Field("radius", &TrajectoryPredictor::radius)
+            .Field("drawDebugLine", &TrajectoryPredictor::drawDebugLine)
+            .Field("debugLineDuration", &TrajectoryPredictor::debugLineDuration)
+            .Field("lineColor", &TrajectoryPredictor::lineColor)
+            .Field("lineWidth", &TrajectoryPredictor::lineWidth);
+    });
+}
 
 Vec3 BallisticPosition(const Vec3& p0, const Vec3& v0, const Vec3& g, float drag, float t) {
     if (!(drag > 1e-6f)) return p0 + v0 * t + g * (0.5f * t * t);

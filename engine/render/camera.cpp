@@ -7,6 +7,7 @@
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/registry.h"
+#include "engine/register_types.h"
 #include "engine/render/render_system.h"
 
 namespace zv {
@@ -38,16 +39,18 @@ std::string FieldCodec<CameraClearFlags>::Read(const nlohmann::json& j, CameraCl
     return "expected \"skybox\", \"solidColor\" or \"depth\"";
 }
 
-static const Registration<Camera> reg("Camera", [](TypeBuilder<Camera>& t) {
-    t.Field("fieldOfView", &Camera::fieldOfView)
-        .Field("nearClipPlane", &Camera::nearClipPlane)
-        .Field("farClipPlane", &Camera::farClipPlane)
-        .Field("clearFlags", &Camera::clearFlags)
-        .Field("backgroundColor", &Camera::backgroundColor)
-        .Field("depth", &Camera::depth)
-        .Field("orthographic", &Camera::orthographic)
-        .Field("orthographicSize", &Camera::orthographicSize);
-});
+void RegisterCameraType() {
+    RegisterType<Camera>("Camera", [](TypeBuilder<Camera>& t) {
+        t.Field("fieldOfView", &Camera::fieldOfView)
+            .Field("nearClipPlane", &Camera::nearClipPlane)
+            .Field("farClipPlane", &Camera::farClipPlane)
+            .Field("clearFlags", &Camera::clearFlags)
+            .Field("backgroundColor", &Camera::backgroundColor)
+            .Field("depth", &Camera::depth)
+            .Field("orthographic", &Camera::orthographic)
+            .Field("orthographicSize", &Camera::orthographicSize);
+    });
+}
 
 Camera::Camera() { everyCamera().push_back(this); }
 

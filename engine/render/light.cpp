@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/registry.h"
+#include "engine/register_types.h"
 #include "engine/render/render_system.h"
 
 namespace zv {
@@ -16,12 +17,14 @@ std::vector<Light*>& everyLight() {
 }
 }  // namespace
 
-static const Registration<Light> reg("Light", [](TypeBuilder<Light>& t) {
-    t.Field("color", &Light::color)
-        .Field("intensity", &Light::intensity)
-        .Field("shadows", &Light::shadows)
-        .Field("shadowStrength", &Light::shadowStrength);
-});
+void RegisterLightType() {
+    RegisterType<Light>("Light", [](TypeBuilder<Light>& t) {
+        t.Field("color", &Light::color)
+            .Field("intensity", &Light::intensity)
+            .Field("shadows", &Light::shadows)
+            .Field("shadowStrength", &Light::shadowStrength);
+    });
+}
 
 Light::Light() { everyLight().push_back(this); }
 

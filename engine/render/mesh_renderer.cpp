@@ -1,17 +1,19 @@
 #include "engine/render/mesh_renderer.h"
 
 #include "engine/core/registry.h"
+#include "engine/register_types.h"
 
 namespace zv {
 
-static const Registration<MeshRenderer> reg("MeshRenderer", [](TypeBuilder<MeshRenderer>& t) {
-    RegisterRendererType();
-    t.Base<Renderer>().Field("mesh", &MeshRenderer::mesh);
-});
+void RegisterMeshRendererType() {
+    RegisterType<MeshRenderer>("MeshRenderer", [](TypeBuilder<MeshRenderer>& t) {
+        t.Base<Renderer>().Field("mesh", &MeshRenderer::mesh);
+    });
+}
 
-static const Registration<SkinnedMeshRenderer> regSkinned("SkinnedMeshRenderer",
-                                                          [](TypeBuilder<SkinnedMeshRenderer>& t) {
-                                                              t.Base<MeshRenderer>();
-                                                          });
+void RegisterSkinnedMeshRendererType() {
+    RegisterType<SkinnedMeshRenderer>("SkinnedMeshRenderer",
+                                      [](TypeBuilder<SkinnedMeshRenderer>& t) { t.Base<MeshRenderer>(); });
+}
 
 }  // namespace zv

@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/registry.h"
+#include "engine/register_types.h"
 #include "engine/core/transform.h"
 
 namespace zv {
@@ -155,16 +156,17 @@ std::string FieldCodec<ParticleShapeModule>::Read(const nlohmann::json& j, Parti
     return {};
 }
 
-static const Registration<ParticleSystem> reg("ParticleSystem", [](TypeBuilder<ParticleSystem>& t) {
-    RegisterRendererType();
-    t.Base<Renderer>()
-        .Field("main", &ParticleSystem::main)
-        .Field("emission", &ParticleSystem::emission)
-        .Field("shape", &ParticleSystem::shape)
-        .Field("sizeOverLifetime", &ParticleSystem::sizeOverLifetime)
-        .Field("alphaOverLifetime", &ParticleSystem::alphaOverLifetime)
-        .Field("drag", &ParticleSystem::drag);
-});
+void RegisterParticleSystemType() {
+    RegisterType<ParticleSystem>("ParticleSystem", [](TypeBuilder<ParticleSystem>& t) {
+        t.Base<Renderer>()
+            .Field("main", &ParticleSystem::main)
+            .Field("emission", &ParticleSystem::emission)
+            .Field("shape", &ParticleSystem::shape)
+            .Field("sizeOverLifetime", &ParticleSystem::sizeOverLifetime)
+            .Field("alphaOverLifetime", &ParticleSystem::alphaOverLifetime)
+            .Field("drag", &ParticleSystem::drag);
+    });
+}
 
 void ParticleEmissionModule::SetBurst(int index, const ParticleBurst& burst) {
     if (index < 0) return;

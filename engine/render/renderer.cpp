@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/registry.h"
+#include "engine/register_types.h"
 #include "engine/render/render_system.h"
 
 namespace zv {
@@ -15,9 +16,7 @@ struct RendererFields {
     }
 };
 
-void RegisterRendererType() { static const Registration<Renderer> reg("Renderer", RendererFields::Fill); }
-
-static const bool registered = (RegisterRendererType(), true);
+void RegisterRendererType() { RegisterType<Renderer>("Renderer", RendererFields::Fill); }
 
 void Renderer::MergeFields() const {
     if (firstField) {

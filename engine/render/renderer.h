@@ -19,11 +19,6 @@
 
 namespace zv {
 
-class Renderer;
-// Registers "Renderer" once. Subclasses call it before Base<Renderer>() so
-// that the base gets its scene name whatever order static objects start in.
-void RegisterRendererType();
-
 class Renderer : public Component {
 public:
     MaterialPtr sharedMaterial() const;

@@ -3,10 +3,11 @@
 #include "engine/core/registry.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/renderer.h"
+#include "engine/register_types.h"
 
 namespace zv {
 
-static const Registration<SceneFog> reg("SceneFog");
+void RegisterSceneFogType() { RegisterType<SceneFog>("SceneFog"); }
 
 void SceneFog::LateUpdate() {
     Renderer* r = GetComponent<Renderer>();

@@ -1,6 +1,7 @@
 #include "engine/render/text_mesh.h"
 
 #include "engine/core/registry.h"
+#include "engine/register_types.h"
 
 namespace zv {
 
@@ -23,16 +24,17 @@ std::string FieldCodec<TextMesh::Alignment>::Read(const nlohmann::json& j, TextM
     return "expected left, center or right";
 }
 
-static const Registration<TextMesh> reg("TextMesh", [](TypeBuilder<TextMesh>& t) {
-    RegisterRendererType();
-    t.Base<Renderer>()
-        .Field("text", &TextMesh::text)
-        .Field("characterSize", &TextMesh::characterSize)
-        .Field("lineSpacing", &TextMesh::lineSpacing)
-        .Field("color", &TextMesh::color)
-        .Field("anchor", &TextMesh::anchor)
-        .Field("alignment", &TextMesh::alignment)
-        .Field("bold", &TextMesh::bold);
-});
+void RegisterTextMeshType() {
+    RegisterType<TextMesh>("TextMesh", [](TypeBuilder<TextMesh>& t) {
+        t.Base<Renderer>()
+            .Field("text", &TextMesh::text)
+            .Field("characterSize", &TextMesh::characterSize)
+            .Field("lineSpacing", &TextMesh::lineSpacing)
+            .Field("color", &TextMesh::color)
+            .Field("anchor", &TextMesh::anchor)
+            .Field("alignment", &TextMesh::alignment)
+            .Field("bold", &TextMesh::bold);
+    });
+}
 
 }  // namespace zv

@@ -1,21 +1,23 @@
 #include "engine/render/trail_renderer.h"
 
 #include "engine/core/registry.h"
+#include "engine/register_types.h"
 #include "engine/core/transform.h"
 
 namespace zv {
 
-static const Registration<TrailRenderer> reg("TrailRenderer", [](TypeBuilder<TrailRenderer>& t) {
-    RegisterRendererType();
-    t.Base<Renderer>()
-        .Field("time", &TrailRenderer::time)
-        .Field("startWidth", &TrailRenderer::startWidth)
-        .Field("endWidth", &TrailRenderer::endWidth)
-        .Field("startColor", &TrailRenderer::startColor)
-        .Field("endColor", &TrailRenderer::endColor)
-        .Field("minVertexDistance", &TrailRenderer::minVertexDistance)
-        .Field("emitting", &TrailRenderer::emitting);
-});
+void RegisterTrailRendererType() {
+    RegisterType<TrailRenderer>("TrailRenderer", [](TypeBuilder<TrailRenderer>& t) {
+        t.Base<Renderer>()
+            .Field("time", &TrailRenderer::time)
+            .Field("startWidth", &TrailRenderer::startWidth)
+            .Field("endWidth", &TrailRenderer::endWidth)
+            .Field("startColor", &TrailRenderer::startColor)
+            .Field("endColor", &TrailRenderer::endColor)
+            .Field("minVertexDistance", &TrailRenderer::minVertexDistance)
+            .Field("emitting", &TrailRenderer::emitting);
+    });
+}
 
 void TrailRenderer::OnEnable() { points.clear(); }
 

@@ -1,12 +1,15 @@
 #include "engine/ui/button.h"
 
 #include "engine/core/registry.h"
+#include "engine/register_types.h"
 
 namespace zv {
 
-static const Registration<Button> reg("Button", [](TypeBuilder<Button>& t) {
-    t.Base<Selectable>().Field("onClick", &Button::onClick).Method("Press", &Button::Press);
-});
+void RegisterButtonType() {
+    RegisterType<Button>("Button", [](TypeBuilder<Button>& t) {
+        t.Base<Selectable>().Field("onClick", &Button::onClick).Method("Press", &Button::Press);
+    });
+}
 
 void Button::Press() {
     if (IsInteractable()) onClick.Invoke();

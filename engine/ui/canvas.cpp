@@ -4,15 +4,18 @@
 
 #include "engine/core/application.h"
 #include "engine/core/registry.h"
+#include "engine/register_types.h"
 #include "engine/ui/ui_system.h"
 
 namespace zv {
 
-static const Registration<Canvas> reg("Canvas", [](TypeBuilder<Canvas>& t) {
-    t.Field("referenceResolution", &Canvas::referenceResolution)
-        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
-        .Field("sortingOrder", &Canvas::sortingOrder);
-});
+void RegisterCanvasType() {
+    RegisterType<Canvas>("Canvas", [](TypeBuilder<Canvas>& t) {
+        t.Field("referenceResolution", &Canvas::referenceResolution)
+            .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+            .Field("sortingOrder", &Canvas::sortingOrder);
+    });
+}
 
 float Canvas::ScaleFactor(const Vec2& screen, const Vec2& reference, float match) {
     if (!(screen.x > 0 && screen.y > 0 && reference.x > 0 && reference.y > 0)) return 1;

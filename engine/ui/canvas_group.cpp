@@ -1,13 +1,16 @@
 #include "engine/ui/canvas_group.h"
 
 #include "engine/core/registry.h"
+#include "engine/register_types.h"
 
 namespace zv {
 
-static const Registration<CanvasGroup> reg("CanvasGroup", [](TypeBuilder<CanvasGroup>& t) {
-    t.Field("alpha", &CanvasGroup::alpha)
-        .Field("interactable", &CanvasGroup::interactable)
-        .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
-});
+void RegisterCanvasGroupType() {
+    RegisterType<CanvasGroup>("CanvasGroup", [](TypeBuilder<CanvasGroup>& t) {
+        t.Field("alpha", &CanvasGroup::alpha)
+            .Field("interactable", &CanvasGroup::interactable)
+            .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+    });
+}
 
 }  // namespace zv

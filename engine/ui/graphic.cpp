@@ -1,13 +1,16 @@
 #include "engine/ui/graphic.h"
 
 #include "engine/core/registry.h"
+#include "engine/register_types.h"
 #include "engine/ui/ui_system.h"
 
 namespace zv {
 
-static const Registration<Graphic> reg("Graphic", [](TypeBuilder<Graphic>& t) {
-    t.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
-});
+void RegisterGraphicType() {
+    RegisterType<Graphic>("Graphic", [](TypeBuilder<Graphic>& t) {
+        t.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
+    });
+}
 
 void Graphic::Awake() { UISystem::Ensure(); }
 

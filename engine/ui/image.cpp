@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/registry.h"
+#include "engine/register_types.h"
 
 namespace zv {
 
@@ -27,7 +28,9 @@ struct ImageFields {
     }
 };
 
-static const Registration<Image> reg("Image", ImageFields::Describe);
+void RegisterImageType() {
+    RegisterType<Image>("Image", ImageFields::Describe);
+}
 
 float Image::fillAmount() const { return std::isnan(fill) ? 0.0f : Clamp01(fill); }
 

@@ -2,17 +2,20 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/registry.h"
+#include "engine/register_types.h"
 #include "engine/ui/ui_system.h"
 
 namespace zv {
 
-static const Registration<RectTransform> reg("RectTransform", [](TypeBuilder<RectTransform>& t) {
-    t.Field("anchorMin", &RectTransform::anchorMin)
-        .Field("anchorMax", &RectTransform::anchorMax)
-        .Field("pivot", &RectTransform::pivot)
-        .Field("anchoredPosition", &RectTransform::anchoredPosition)
-        .Field("sizeDelta", &RectTransform::sizeDelta);
-});
+void RegisterRectTransformType() {
+    RegisterType<RectTransform>("RectTransform", [](TypeBuilder<RectTransform>& t) {
+        t.Field("anchorMin", &RectTransform::anchorMin)
+            .Field("anchorMax", &RectTransform::anchorMax)
+            .Field("pivot", &RectTransform::pivot)
+            .Field("anchoredPosition", &RectTransform::anchoredPosition)
+            .Field("sizeDelta", &RectTransform::sizeDelta);
+    });
+}
 
 Rect RectTransform::Place(const Rect& parent, const Vec2& anchorMin, const Vec2& anchorMax, const Vec2& pivot,
                           const Vec2& anchoredPosition, const Vec2& sizeDelta) {

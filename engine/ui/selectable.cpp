@@ -2,19 +2,22 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/registry.h"
+#include "engine/register_types.h"
 #include "engine/core/transform.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_system.h"
 
 namespace zv {
 
-static const Registration<Selectable> reg("Selectable", [](TypeBuilder<Selectable>& t) {
-    t.Field("interactable", &Selectable::interactable)
-        .Field("targetGraphic", &Selectable::targetGraphic)
-        .Field("normalColor", &Selectable::normalColor)
-        .Field("pressedColor", &Selectable::pressedColor)
-        .Field("disabledColor", &Selectable::disabledColor);
-});
+void RegisterSelectableType() {
+    RegisterType<Selectable>("Selectable", [](TypeBuilder<Selectable>& t) {
+        t.Field("interactable", &Selectable::interactable)
+            .Field("targetGraphic", &Selectable::targetGraphic)
+            .Field("normalColor", &Selectable::normalColor)
+            .Field("pressedColor", &Selectable::pressedColor)
+            .Field("disabledColor", &Selectable::disabledColor);
+    });
+}
 
 bool Selectable::IsInteractable() const {
     if (!interactable || !isActiveAndEnabled()) return false;

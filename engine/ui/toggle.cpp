@@ -1,6 +1,7 @@
 #include "engine/ui/toggle.h"
 
 #include "engine/core/registry.h"
+#include "engine/register_types.h"
 
 namespace zv {
 
@@ -14,7 +15,9 @@ struct ToggleFields {
     }
 };
 
-static const Registration<Toggle> reg("Toggle", ToggleFields::Describe);
+void RegisterToggleType() {
+    RegisterType<Toggle>("Toggle", ToggleFields::Describe);
+}
 
 void Toggle::SetIsOn(bool value) {
     if (value == on) return;

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/time.h"
+#include "tests/support/registered_types.h"
 
 namespace zv {
 namespace {
@@ -27,10 +32,16 @@ public:
 
 class Idle : public Component {};
 
-const Registration<Recorder> regRecorder("Recorder", [](TypeBuilder<Recorder>& t) {
-    t.Field("label", &Recorder::label);
-});
-const Registration<Idle> regIdle("Idle");
+void RegisterRecorderType() {
+    RegisterType<Recorder>("Recorder", [](TypeBuilder<Recorder>& t) {
+        t.Field("label", &Recorder::label);
+    });
+}
+const bool recorderRegistered = test::RegisterBeforeTests({RegisterRecorderType});
+void RegisterIdleType() {
+    RegisterType<Idle>("Idle");
+}
+const bool idleRegistered = test::RegisterBeforeTests({RegisterIdleType});
 
 class FrameOrderTest : public ::testing::Test {
 protected:
@@ -101,14 +112,63 @@ class LateBase : public Component {};
 class LateDerived : public LateBase {};
 
 TEST(RegistryTest, ABaseUsedBeforeItsRegistrationGetsItsNameWhenItComes) {
-    // As when a derived type's file starts up before its base's file.
-    const Registration<LateDerived> derived("LateDerived", [](TypeBuilder<LateDerived>& t) { t.Base<LateBase>(); });
+    // As when a derived type is registered before the base it names.
+    EXPECT_TRUE(RegisterType<LateDerived>("LateDerived", [](TypeBuilder<LateDerived>& t) { t.Base<LateBase>(); }));
     EXPECT_EQ(Registry::Find("LateBase"), nullptr);
-    const Registration<LateBase> base("LateBase");
+    EXPECT_TRUE(RegisterType<LateBase>("LateBase"));
     const TypeInfo* found = Registry::Find("LateBase");
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(Registry::Find("LateDerived")->base, found);
     EXPECT_EQ(Registry::Find(typeid(LateBase).name()), nullptr);
+}
+
+class FirstOwner : public Component {
+public:
+    int value = 0;
+};
+class SecondOwner : public Component {
+public:
+    int other = 0;
+};
+
+TEST(RegistryTest, ATakenNameOrTypeIsRefusedAndTheFirstEntryStays) {
+    auto log = std::make_shared<LogCapture>();
+    Debug::AddSink(log);
+    ASSERT_TRUE(RegisterType<FirstOwner>("Owner", [](TypeBuilder<FirstOwner>& t) { t.Field("value", &FirstOwner::value); }));
+    const TypeInfo* first = Registry::Find("Owner");
+    ASSERT_NE(first, nullptr);
+
+    struct Case {
+        const char* what;
+        std::function<bool()> registerAgain;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"another type under the name",
+         [] { return RegisterType<SecondOwner>("Owner", [](TypeBuilder<SecondOwner>& t) { t.Field("other", &SecondOwner::other); }); },
+         "registry: type name 'Owner' is already taken by "},
+        {"the same type under another name", [] { return RegisterType<FirstOwner>("OwnerAgain"); },
+         "is already registered as 'Owner'; the name 'OwnerAgain' is refused"},
+        {"the same type under its name", [] { return RegisterType<FirstOwner>("Owner"); },
+         "is already registered as 'Owner'; the name 'Owner' is refused"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log->Clear();
+        EXPECT_FALSE(c.registerAgain());
+        EXPECT_TRUE(log->ContainsSubstring(c.logged)) << ::testing::PrintToString(log->Texts());
+        // The first entry is the one found by name and by type, whole.
+        EXPECT_EQ(Registry::Find("Owner"), first);
+        EXPECT_EQ(Registry::Find(std::type_index(typeid(FirstOwner))), first);
+        EXPECT_EQ(first->cppType, std::type_index(typeid(FirstOwner)));
+        EXPECT_NE(first->FindField("value"), nullptr);
+        EXPECT_EQ(first->FindField("other"), nullptr);
+    }
+    EXPECT_EQ(Registry::Find("OwnerAgain"), nullptr);
+    EXPECT_EQ(Registry::Find(std::type_index(typeid(SecondOwner))), nullptr);
+    // The refused type was not left half-made: it is still free to register.
+    EXPECT_TRUE(RegisterType<SecondOwner>("SecondOwner"));
+    Debug::RemoveSink(log);
 }
 
 TEST_F(FrameOrderTest, TextFormNamesObjectAndType) {

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/time.h"
+#include "tests/support/registered_types.h"
 
 namespace zv {
 namespace {
@@ -34,7 +35,10 @@ public:
     void Update() override {}
 };
 
-const Registration<Waiter> regWaiter("Waiter", [](TypeBuilder<Waiter>& t) { t.Method("Ping", &Waiter::Ping); });
+void RegisterWaiterType() {
+    RegisterType<Waiter>("Waiter", [](TypeBuilder<Waiter>& t) { t.Method("Ping", &Waiter::Ping); });
+}
+const bool waiterRegistered = test::RegisterBeforeTests({RegisterWaiterType});
 
 class RoutineTest : public ::testing::Test {
 protected:

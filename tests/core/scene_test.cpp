@@ -9,6 +9,7 @@
 #include "engine/core/registry.h"
 #include "engine/core/scene.h"
 #include "temp_dir.h"
+#include "tests/support/registered_types.h"
 
 namespace zv {
 namespace {
@@ -29,17 +30,20 @@ public:
     void Awake() override { woken.push_back(gameObject().name); }
 };
 
-const Registration<Holder> regHolder("Holder", [](TypeBuilder<Holder>& t) {
-    t.Field("count", &Holder::count)
-        .Field("speed", &Holder::speed)
-        .Field("flag", &Holder::flag)
-        .Field("label", &Holder::label)
-        .Field("offset", &Holder::offset)
-        .Field("heights", &Holder::heights)
-        .Field("target", &Holder::target)
-        .Field("other", &Holder::other)
-        .Field("prefab", &Holder::prefab);
-});
+void RegisterHolderType() {
+    RegisterType<Holder>("Holder", [](TypeBuilder<Holder>& t) {
+        t.Field("count", &Holder::count)
+            .Field("speed", &Holder::speed)
+            .Field("flag", &Holder::flag)
+            .Field("label", &Holder::label)
+            .Field("offset", &Holder::offset)
+            .Field("heights", &Holder::heights)
+            .Field("target", &Holder::target)
+            .Field("other", &Holder::other)
+            .Field("prefab", &Holder::prefab);
+    });
+}
+const bool holderRegistered = test::RegisterBeforeTests({RegisterHolderType});
 
 const char* kBlock = R"({"name": "Block", "tag": "RoadBlock",
   "components": [{"type": "Holder", "label": "block", "target": "Top"}],

@@ -11,6 +11,7 @@
 #include "engine/physics/collision.h"
 #include "engine/physics/physics_system.h"
 #include "physics_test_util.h"
+#include "tests/support/registered_types.h"
 
 namespace zv {
 namespace {
@@ -33,7 +34,10 @@ public:
     void OnCollisionStay(const Collision& c) override { lines.push_back(name() + " CollisionStay " + c.gameObject->name); }
     void OnCollisionExit(const Collision& c) override { lines.push_back(name() + " CollisionExit " + c.gameObject->name); }
 };
-const Registration<ContactLog> regLog("ContactLog");
+void RegisterContactLogType() {
+    RegisterType<ContactLog>("ContactLog");
+}
+const bool contactLogRegistered = test::RegisterBeforeTests({RegisterContactLogType});
 
 int Count(const std::string& line) {
     int n = 0;
@@ -360,7 +364,10 @@ public:
         if (Rigidbody* rb = c.rigidbody) Destroy(rb);
     }
 };
-const Registration<Vandal> regVandal("Vandal");
+void RegisterVandalType() {
+    RegisterType<Vandal>("Vandal");
+}
+const bool vandalRegistered = test::RegisterBeforeTests({RegisterVandalType});
 
 TEST_F(ContactTest, HandlersMayDestroyAndChangeWhatTheyAreToldAbout) {
     Vandal::calls = 0;

@@ -32,6 +32,7 @@
 #include "engine/render/sdl_input_source.h"
 #include "temp_dir.h"
 #include "xvfb.h"
+#include "tests/support/registered_types.h"
 
 namespace zv {
 namespace {
@@ -82,7 +83,10 @@ class PauseProbe : public Component {
 public:
     void OnApplicationPause(bool paused) override { pauses.push_back(paused ? "pause" : "resume"); }
 };
-const Registration<PauseProbe> regProbe("PauseProbe");
+void RegisterPauseProbeType() {
+    RegisterType<PauseProbe>("PauseProbe");
+}
+const bool pauseProbeRegistered = test::RegisterBeforeTests({RegisterPauseProbeType});
 
 class Drawing : public ::testing::Test {
 protected:

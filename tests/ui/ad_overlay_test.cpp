@@ -14,6 +14,7 @@
 #include "engine/ui/ui_system.h"
 #include "sdk/ads/mediation_sdk.h"
 #include "ui_test_support.h"
+#include "tests/support/registered_types.h"
 
 namespace zv {
 namespace {
@@ -23,9 +24,12 @@ public:
     int presses = 0;
     void Pressed() { ++presses; }
 };
-const Registration<PressCounter> regCounter("PressCounter", [](TypeBuilder<PressCounter>& t) {
-    t.Method("Pressed", &PressCounter::Pressed);
-});
+void RegisterPressCounterType() {
+    RegisterType<PressCounter>("PressCounter", [](TypeBuilder<PressCounter>& t) {
+        t.Method("Pressed", &PressCounter::Pressed);
+    });
+}
+const bool pressCounterRegistered = test::RegisterBeforeTests({RegisterPressCounterType});
 
 double adClock = 0;
 

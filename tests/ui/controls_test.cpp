@@ -11,6 +11,7 @@
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_system.h"
 #include "ui_test_support.h"
+#include "tests/support/registered_types.h"
 
 namespace zv {
 namespace {
@@ -27,12 +28,18 @@ public:
 };
 class Bystander : public Component {};
 
-const Registration<FakeHud> regHud("FakeHud", [](TypeBuilder<FakeHud>& t) {
-    t.Method("OnNextGame", &FakeHud::OnNextGame)
-        .Method("ToggleSound", &FakeHud::ToggleSound)
-        .Method("SetLevel", &FakeHud::SetLevel);
-});
-const Registration<Bystander> regBystander("Bystander");
+void RegisterFakeHudType() {
+    RegisterType<FakeHud>("FakeHud", [](TypeBuilder<FakeHud>& t) {
+        t.Method("OnNextGame", &FakeHud::OnNextGame)
+            .Method("ToggleSound", &FakeHud::ToggleSound)
+            .Method("SetLevel", &FakeHud::SetLevel);
+    });
+}
+const bool fakeHudRegistered = test::RegisterBeforeTests({RegisterFakeHudType});
+void RegisterBystanderType() {
+    RegisterType<Bystander>("Bystander");
+}
+const bool bystanderRegistered = test::RegisterBeforeTests({RegisterBystanderType});
 
 // A 400 x 200 button in the middle of a 540 x 960 screen (pixels 170..370
 // across, 430..530 up), a toggle above it with a mark, and the HUD object

@@ -6,6 +6,7 @@
 #include "engine/ui/gui.h"
 #include "engine/ui/ui_system.h"
 #include "ui_test_support.h"
+#include "tests/support/registered_types.h"
 
 namespace zv {
 namespace {
@@ -22,7 +23,10 @@ public:
         GUI::Label(Rect(0, 0, float(Screen::width()), float(size)), text, style);
     }
 };
-const Registration<Readout> regReadout("Readout", [](TypeBuilder<Readout>& t) { t.Field("text", &Readout::text); });
+void RegisterReadoutType() {
+    RegisterType<Readout>("Readout", [](TypeBuilder<Readout>& t) { t.Field("text", &Readout::text); });
+}
+const bool readoutRegistered = test::RegisterBeforeTests({RegisterReadoutType});
 
 class GuiTest : public test::UiTest {};
 

@@ -8,6 +8,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/ui_system.h"
 #include "ui_test_support.h"
+#include "tests/support/registered_types.h"
 
 namespace zv {
 namespace {
@@ -32,9 +33,12 @@ public:
         e.GetOrAddSystem<LateSystem<500>>();
     }
 };
-const Registration<SystemMaker> regMaker("SystemMaker", [](TypeBuilder<SystemMaker>& t) {
-    t.Method("MakeSystems", &SystemMaker::MakeSystems);
-});
+void RegisterSystemMakerType() {
+    RegisterType<SystemMaker>("SystemMaker", [](TypeBuilder<SystemMaker>& t) {
+        t.Method("MakeSystems", &SystemMaker::MakeSystems);
+    });
+}
+const bool systemMakerRegistered = test::RegisterBeforeTests({RegisterSystemMakerType});
 
 class SystemAddedTest : public test::UiTest {};
 
