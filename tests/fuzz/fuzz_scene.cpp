@@ -1,0 +1,20 @@
+// Scene and prefab files: parsed, then built as a scene and as a prefab.
+#include "engine/core/prefab.h"
+#include "engine/core/scene_loader.h"
+#include "fuzz_registration.h"
+#include "fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zv::fuzz::QuietOnce();
+    zv::fuzz::RegisterTypesOnce();
+    nlohmann::json doc;
+    std::string error;
+    if (!zv::SceneLoader::ParseJsonText(zv::fuzz::Text(data, size), "fuzz.json", doc, error))
+        return 0;
+    zv::SceneLoader::Staged staged;
+    zv::SceneLoader::BuildScene(doc, "fuzz.json", staged, error);
+    staged.clear();
+    zv::PrefabAsset prefab{"Fuzz", "prefabs/Fuzz.json", doc};
+    zv::SceneLoader::BuildPrefab(prefab, staged, error);
+    return 0;
+}
