@@ -7,12 +7,12 @@
 #include "engine/render/mesh_renderer.h"
 #include "road/road_block.h"
 #include "road/zolvey_player.h"
+#include "road/register_types.h"
 
 namespace zv {
 
 void RegisterLandingMarkerType() {
-    static const Registration<LandingMarker> reg(
-        "LandingMarker", [](TypeBuilder<LandingMarker>& t) {
+    RegisterType<LandingMarker>("LandingMarker", [](TypeBuilder<LandingMarker>& t) {
             t.Field("player", &LandingMarker::player)
                 .Field("blockTop", &LandingMarker::blockTop)
                 .Field("pressLead", &LandingMarker::pressLead)
@@ -22,7 +22,6 @@ void RegisterLandingMarkerType() {
 }
 
 namespace {
-const bool registered = (RegisterLandingMarkerType(), true);
 constexpr float kDueSwell = 1.35f;
 }  // namespace
 

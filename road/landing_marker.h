@@ -30,6 +30,5 @@ class LandingMarker : public Component {
     Vec3 baseScale{1};
 };
 
-void RegisterLandingMarkerType();
 
 }  // namespace zv

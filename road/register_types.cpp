@@ -19,6 +19,9 @@ void RegisterRoadTypes() {
         RegisterZolveyCameraFollowType();
         RegisterZolveyCameraFollowXZType();
         RegisterUIManagerType();
+        RegisterLandingMarkerType();
+        RegisterRoadCameraFramingType();
+        RegisterRoadFeedbackType();
         return true;
     }();
     (void)once;

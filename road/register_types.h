@@ -17,5 +17,8 @@ void RegisterZolveyGameManagerType();
 void RegisterZolveyCameraFollowType();
 void RegisterZolveyCameraFollowXZType();
 void RegisterUIManagerType();
+void RegisterLandingMarkerType();
+void RegisterRoadCameraFramingType();
+void RegisterRoadFeedbackType();
 
 }  // namespace zv

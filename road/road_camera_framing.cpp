@@ -9,12 +9,12 @@
 #include "engine/physics/trajectory_predictor.h"
 #include "engine/render/camera.h"
 #include "road/zolvey_player.h"
+#include "road/register_types.h"
 
 namespace zv {
 
 void RegisterRoadCameraFramingType() {
-    static const Registration<RoadCameraFraming> reg(
-        "RoadCameraFraming", [](TypeBuilder<RoadCameraFraming>& t) {
+    RegisterType<RoadCameraFraming>("RoadCameraFraming", [](TypeBuilder<RoadCameraFraming>& t) {
             t.Field("player", &RoadCameraFraming::player)
                 .Field("margin", &RoadCameraFraming::margin)
                 .Field("lookAhead", &RoadCameraFraming::lookAhead)
@@ -24,7 +24,6 @@ void RegisterRoadCameraFramingType() {
 }
 
 namespace {
-const bool registered = (RegisterRoadCameraFramingType(), true);
 constexpr float kDegrees = 3.14159265f / 180.0f;
 }  // namespace
 

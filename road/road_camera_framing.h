@@ -28,6 +28,5 @@ class RoadCameraFraming : public Component {
     void LateUpdate() override;
 };
 
-void RegisterRoadCameraFramingType();
 
 }  // namespace zv

@@ -10,11 +10,12 @@
 #include "engine/ui/text.h"
 #include "road/ui_manager.h"
 #include "road/zolvey_player.h"
+#include "road/register_types.h"
 
 namespace zv {
 
 void RegisterRoadFeedbackType() {
-    static const Registration<RoadFeedback> reg("RoadFeedback", [](TypeBuilder<RoadFeedback>& t) {
+    RegisterType<RoadFeedback>("RoadFeedback", [](TypeBuilder<RoadFeedback>& t) {
         t.Field("player", &RoadFeedback::player)
             .Field("jumpSound", &RoadFeedback::jumpSound)
             .Field("perfectSound", &RoadFeedback::perfectSound)
@@ -28,7 +29,6 @@ void RegisterRoadFeedbackType() {
 }
 
 namespace {
-const bool registered = (RegisterRoadFeedbackType(), true);
 constexpr float kPopScale = 1.6f;  // the text starts this big and settles
 constexpr float kPopTime = 0.15f;
 }  // namespace

@@ -45,6 +45,5 @@ class RoadFeedback : public Component {
     int32_t shownBest = -1;
 };
 
-void RegisterRoadFeedbackType();
 
 }  // namespace zv
