@@ -13,7 +13,7 @@
 
 #include "engine/core/math.h"
 #include "engine/input/input_system.h"
-#include "engine/ui/ad_overlay.h"
+#include "services/ad_overlay.h"
 
 namespace zv {
 

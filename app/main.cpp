@@ -16,6 +16,7 @@
 #include "sdk/attribution/attribution_client.h"
 #include "sdk/net/http_client.h"
 #include "sdk/remoteconfig/worker_pool.h"
+#include "services/ad_overlay.h"
 
 int main(int argc, char** argv) {
     // The analytics listing has options of its own (--json, --limit).
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
     zv::RegisterRoadTypes();
     zv::RegisterLevelsTypes();
     zv::RegisterSceneryTypes();
+    zv::AdOverlay::Install();
     zv::NetworkLibrary network;
     int status = zv::RunGame(options, argv[0]);
     // Every worker that may send a request ends before the network library goes.

@@ -6,6 +6,7 @@
 #include "engine/input/input.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/gui.h"
+#include "engine/ui/screen_overlay.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_painter.h"
@@ -54,9 +55,13 @@ void UISystem::Relayout() { UILayout::Build(Engine::Get(), ScreenSize(), element
 
 void UISystem::FrameStart() {
     Relayout();
-    ads.Refresh(ScreenSize());
-    if (ads.HandlePointer()) {
-        pressedControl = nullptr;  // a press the adverts took never reaches the UI
+    bool taken = false;
+    for (const auto& overlay : ScreenOverlays::All()) {
+        overlay->Refresh(ScreenSize());
+        taken = overlay->HandlePointer() || taken;
+    }
+    if (taken) {
+        pressedControl = nullptr;  // a press an overlay took never reaches the UI
     } else {
         HandlePointer();
     }
@@ -69,8 +74,10 @@ void UISystem::Draw() {
     drew = UIPainter::FrameOpen();
     float screenHeight = float(Screen::height());
     if (drew) UIPainter::DrawElements(ImGui::GetBackgroundDrawList(), elements, screenHeight);
-    ads.Refresh(ScreenSize());
-    if (drew) ads.Draw(ImGui::GetForegroundDrawList());
+    for (const auto& overlay : ScreenOverlays::All()) {
+        overlay->Refresh(ScreenSize());
+        if (drew) overlay->Draw(ImGui::GetForegroundDrawList());
+    }
     GUI::BeginPass();
     Engine::Get().RunOnGUI();
     if (drew) UIPainter::DrawLabels(ImGui::GetForegroundDrawList(), GUI::Labels());
@@ -97,7 +104,10 @@ Selectable* UISystem::ControlAt(const Vec2& point) const {
 
 bool UISystem::IsPointerOverUI() const {
     Vec2 p = PointerPosition();
-    return ads.Covers(p) || HitTest(p) != nullptr;
+    for (const auto& overlay : ScreenOverlays::All()) {
+        if (overlay->HitTest(p)) return true;
+    }
+    return HitTest(p) != nullptr;
 }
 
 void UISystem::HandlePointer() {

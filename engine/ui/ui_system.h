@@ -7,14 +7,13 @@
 // it; in Draw, after the renderer has drawn the scene and opened its GUI
 // frame, the canvases are drawn, the OnGUI pass runs and its labels are
 // drawn on top. Everything but the drawing also runs without a window, so
-// clicks work headless with scripted input. The ad SDK's test adverts are
-// drawn over the canvases and take the pointer first. Added on demand by the UI
+// clicks work headless with scripted input. Installed screen overlays (the
+// test adverts) are drawn over the canvases and take the pointer first. Added on demand by the UI
 // components (or by a program that wants the OnGUI pass without a canvas).
 
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "engine/ui/ad_overlay.h"
 #include "engine/ui/ui_layout.h"
 
 namespace zv {
@@ -39,16 +38,13 @@ public:
     // Re-runs the layout for the current screen size (Screen::width/height).
     void Relayout();
     const std::vector<UIElement>& Elements() const { return elements; }
-    // The ad SDK's test adverts, drawn over the canvases.
-    const AdOverlay& Adverts() const { return ads; }
-
     // The topmost element under a screen point (pixels, y up) that catches
     // the pointer, or none.
     const UIElement* HitTest(const Vec2& point) const;
     // The interactable control that a press at the point would work, or none.
     Selectable* ControlAt(const Vec2& point) const;
     // Whether the primary pointer is over an element that catches it (or a
-    // full-screen advert), for game code that should ignore such touches.
+    // screen overlay), for game code that should ignore such touches.
     bool IsPointerOverUI() const;
 
     // Whether the last Draw had a GUI frame to draw into.
@@ -60,7 +56,6 @@ private:
 
     std::vector<UIElement> elements;
     Ref<Selectable> pressedControl;
-    AdOverlay ads;
     bool drew = false;
 };
 

@@ -7,19 +7,19 @@
 // every press, so the UI beneath it cannot be used.
 //
 // Sizes are in the SDK's points, 360 points across the screen's width.
-// Built only with the ad SDK (sdk/ads); otherwise there is never an advert.
+// Installed over the UI by the program (Install); the autoplay bot keeps
+// one of its own to read where the close controls are.
 
 #include <string>
 #include <vector>
 
 #include "engine/core/math.h"
 #include "engine/ui/rect.h"
-
-struct ImDrawList;
+#include "engine/ui/screen_overlay.h"
 
 namespace zv {
 
-class AdOverlay {
+class AdOverlay : public ScreenOverlay {
 public:
     enum class Part { Banner, InterstitialBody, InterstitialClose, RewardedBody, RewardedClose };
 
@@ -31,20 +31,20 @@ public:
 
     static constexpr float kPointsAcross = 360;
 
-    // Whether this build draws the SDK's adverts.
-    static bool Available();
+    // The overlay over every UI, installed on first use.
+    static AdOverlay& Install();
 
     // Reads what the SDK shows now, for a screen of the given size.
-    void Refresh(const Vec2& screen);
+    void Refresh(const Vec2& screen) override;
     const std::vector<Control>& Controls() const { return controls; }
     bool FullScreen() const { return fullScreen; }
-    // Whether a point lies on an advert.
-    bool Covers(const Vec2& point) const;
+    // Whether a point lies on an advert (any point while one fills the screen).
+    bool HitTest(const Vec2& point) const override;
 
     // Turns this frame's pointer into advert clicks and closes; true when
     // the adverts took the pointer (the UI beneath should not see it).
-    bool HandlePointer();
-    void Draw(ImDrawList* list) const;
+    bool HandlePointer() override;
+    void Draw(ImDrawList* list) const override;
 
 private:
     const Control* At(const Vec2& point) const;

@@ -1,5 +1,5 @@
-// The SDK's test adverts drawn by the UI system and worked through the
-// pointer, with the real ad SDK on a clock the test moves.
+// The SDK's test adverts, installed over the UI, drawn by the UI system and
+// worked through the pointer, with the real ad SDK on a clock the test moves.
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/ui_system.h"
 #include "sdk/ads/mediation_sdk.h"
-#include "ui_test_support.h"
+#include "services/ad_overlay.h"
+#include "tests/ui/ui_test_support.h"
 #include "tests/support/registered_types.h"
 
 namespace zv {
@@ -37,6 +38,7 @@ class AdOverlayTest : public test::UiTest {
 protected:
     void SetUp() override {
         test::UiTest::SetUp();
+        AdOverlay::Install();
         MainThreadQueue::Clear();
         adClock = 0;
         ads::TestAdSettings s;
@@ -87,7 +89,7 @@ protected:
         sdk->ShowInterstitial("inter");
         Settle(adClock);
     }
-    const AdOverlay& overlay() { return engine.GetSystem<UISystem>()->Adverts(); }
+    const AdOverlay& overlay() { return AdOverlay::Install(); }
 
     std::shared_ptr<ads::MediationSdk> sdk;
     std::vector<std::string> seen;

@@ -1,4 +1,4 @@
-#include "engine/ui/ad_overlay.h"
+#include "services/ad_overlay.h"
 
 #include <cmath>
 
@@ -7,9 +7,7 @@
 #include "engine/input/input.h"
 #include "engine/ui/ui_painter.h"
 
-#if ZOLVEY_HAVE_ADS
 #include "sdk/ads/mediation_sdk.h"
-#endif
 
 namespace zv {
 
@@ -32,9 +30,14 @@ std::string SecondsText(double seconds) { return std::to_string(int(std::ceil(se
 
 }  // namespace
 
-#if ZOLVEY_HAVE_ADS
-
-bool AdOverlay::Available() { return true; }
+AdOverlay& AdOverlay::Install() {
+    static const std::shared_ptr<AdOverlay> overlay = [] {
+        auto made = std::make_shared<AdOverlay>();
+        ScreenOverlays::Install(made);
+        return made;
+    }();
+    return *overlay;
+}
 
 void AdOverlay::Refresh(const Vec2& screen) {
     controls.clear();
@@ -80,14 +83,6 @@ void AdOverlay::Use(const Control& c) const {
     }
 }
 
-#else
-
-bool AdOverlay::Available() { return false; }
-void AdOverlay::Refresh(const Vec2& screen) { screenSize = screen; }
-void AdOverlay::Use(const Control&) const {}
-
-#endif
-
 const AdOverlay::Control* AdOverlay::At(const Vec2& point) const {
     for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
         if (it->rect.Contains(point)) return &*it;
@@ -95,7 +90,7 @@ const AdOverlay::Control* AdOverlay::At(const Vec2& point) const {
     return nullptr;
 }
 
-bool AdOverlay::Covers(const Vec2& point) const { return fullScreen || At(point) != nullptr; }
+bool AdOverlay::HitTest(const Vec2& point) const { return fullScreen || At(point) != nullptr; }
 
 bool AdOverlay::HandlePointer() {
     Vec2 p = Pointer();

@@ -1,0 +1,26 @@
+#include "engine/ui/screen_overlay.h"
+
+#include <algorithm>
+
+namespace zv {
+
+namespace {
+std::vector<std::shared_ptr<ScreenOverlay>>& Installed() {
+    static std::vector<std::shared_ptr<ScreenOverlay>> overlays;
+    return overlays;
+}
+}  // namespace
+
+void ScreenOverlays::Install(std::shared_ptr<ScreenOverlay> overlay) {
+    auto& all = Installed();
+    if (overlay && std::find(all.begin(), all.end(), overlay) == all.end()) all.push_back(std::move(overlay));
+}
+
+void ScreenOverlays::Remove(const std::shared_ptr<ScreenOverlay>& overlay) {
+    auto& all = Installed();
+    all.erase(std::remove(all.begin(), all.end(), overlay), all.end());
+}
+
+const std::vector<std::shared_ptr<ScreenOverlay>>& ScreenOverlays::All() { return Installed(); }
+
+}  // namespace zv
