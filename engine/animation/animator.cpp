@@ -39,7 +39,7 @@ std::string ReadTexts(const nlohmann::json& j,
     if (!j.is_object()) return "expected an object";
     for (auto& [key, value] : j.items()) {
         auto it =
-            std::find_if(keys.begin(), keys.end(), [&](const auto& k) { return key == k.first; });
+            std::find_if(keys.begin(), keys.end(), [&name = key](const auto& k) { return name == k.first; });
         if (it == keys.end()) return "unknown key '" + key + "'";
         if (!value.is_string()) return "'" + key + "': expected a text";
         *it->second = value.get<std::string>();
