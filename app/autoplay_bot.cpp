@@ -27,9 +27,8 @@ constexpr int kSettleFrames = 20;   // on the road this long: push again
 constexpr float kStartSwipe = 320;  // pixels: a first drag must pass 200
 constexpr int kSwipeFrames = 16;
 constexpr int kReadResultFrames = 90;  // the result stays up this long before "next"
-constexpr float kFirstHold =
-    0.8f;  // a first push: the drag passes 200 pixels, the key sinks, then goes
-constexpr float kPressLead = 0.78f;  // seconds before the landing
+constexpr float kFirstHold = 0.8f;     // a first push: the drag passes 200 pixels, the key sinks, then goes
+constexpr float kPressLead = 0.78f;    // seconds before the landing
 constexpr float kReleaseLead = 0.25f;
 constexpr float kLongestHold = 1.2f;
 constexpr float kSinkTime = 0.4f;  // a key needs this long to reach the bottom
@@ -66,8 +65,7 @@ bool AutoplayBot::HandleScreens(std::vector<InputEvent>& out) {
     if (adverts.FullScreen()) {
         Release(out);
         for (const auto& c : adverts.Controls()) {
-            if (c.part == AdOverlay::Part::InterstitialClose ||
-                c.part == AdOverlay::Part::RewardedClose) {
+            if (c.part == AdOverlay::Part::InterstitialClose || c.part == AdOverlay::Part::RewardedClose) {
                 Tap(out, c.rect.center());
                 break;
             }
@@ -132,11 +130,9 @@ void AutoplayBot::Poll(std::vector<InputEvent>& out) {
     Seen look;
     look.at = now;
     look.vy = rb->velocity().y;
-    if (tp->hitSomething())
-        look.landing = now + double(tp->predictionPoints().size() - 1) * tp->stepSize;
+    if (tp->hitSomething()) look.landing = now + double(tp->predictionPoints().size() - 1) * tp->stepSize;
     // On the road when the path meets something right below.
-    look.grounded =
-        tp->hitSomething() && Distance(tp->hitInfo().point, runner->transform().position()) < 1.2f;
+    look.grounded = tp->hitSomething() && Distance(tp->hitInfo().point, runner->transform().position()) < 1.2f;
     const Seen s = Look(look);
     const double toLand = s.landing - now;
     const double inPhase = now - phaseStart;
@@ -177,8 +173,7 @@ void AutoplayBot::Poll(std::vector<InputEvent>& out) {
         case Phase::Holding:
             // A press that came late holds on until its key has sunk: the
             // runner then lands in the pit and the release throws it.
-            if ((toLand <= kReleaseLead + releaseError && inPhase >= kSinkTime) ||
-                inPhase >= kLongestHold) {
+            if ((toLand <= kReleaseLead + releaseError && inPhase >= kSinkTime) || inPhase >= kLongestHold) {
                 Release(out);
                 Enter(Phase::Released);
             }
@@ -205,8 +200,8 @@ std::string AutoplayBot::Summary() const {
     return fmt::format(
         "Autoplay: highest apex {:.1f}, level reached {}, touches {}; first perfect jump {}, "
         "first step road {}, level 2 {}",
-        report.highestApex, report.highestLevel, report.touches, at(report.firstPerfect),
-        at(report.firstStepRoad), at(report.firstLevel2));
+        report.highestApex, report.highestLevel, report.touches, at(report.firstPerfect), at(report.firstStepRoad),
+        at(report.firstLevel2));
 }
 
 void InstallAutoplayHooks() {

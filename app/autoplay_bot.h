@@ -35,13 +35,13 @@ struct HumanTiming {
 };
 
 class AutoplayBot : public InputSource {
-  public:
+public:
     explicit AutoplayBot(uint64_t seed = 1, HumanTiming timing = {});
     void Poll(std::vector<InputEvent>& out) override;
     const AutoplayReport& Report() const { return report; }
     std::string Summary() const;
 
-  private:
+private:
     enum class Phase { Waiting, Starting, Aiming, Holding, Released };
 
     // One look at the screen.

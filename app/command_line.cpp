@@ -16,8 +16,8 @@ bool ParseNumber(const std::string& text, T& out) {
 bool ParseSize(const std::string& text, int& w, int& h) {
     auto x = text.find('x');
     if (x == std::string::npos) return false;
-    return ParseNumber(text.substr(0, x), w) && ParseNumber(text.substr(x + 1), h) && w >= 64 && h >= 64 &&
-           w <= 8192 && h <= 8192;
+    return ParseNumber(text.substr(0, x), w) && ParseNumber(text.substr(x + 1), h) && w >= 64 && h >= 64 && w <= 8192 &&
+           h <= 8192;
 }
 
 }  // namespace
@@ -79,17 +79,20 @@ bool ParseCommandLine(int argc, char** argv, Options& out, std::string& error) {
             if (!value(o.list)) return false;
         } else if (flag == "--frames") {
             if (!value(v)) return false;
-            if (!ParseNumber(v, o.frames) || o.frames < 1) return error = "--frames needs a whole number of 1 or more, not '" + v + "'", false;
+            if (!ParseNumber(v, o.frames) || o.frames < 1)
+                return error = "--frames needs a whole number of 1 or more, not '" + v + "'", false;
         } else if (flag == "--seconds") {
             if (!value(v)) return false;
             char* end = nullptr;
             o.seconds = std::strtod(v.c_str(), &end);
-            if (v.empty() || *end != '\0' || !(o.seconds > 0)) return error = "--seconds needs a number above 0, not '" + v + "'", false;
+            if (v.empty() || *end != '\0' || !(o.seconds > 0))
+                return error = "--seconds needs a number above 0, not '" + v + "'", false;
         } else if (flag == "--input") {
             if (!value(o.input)) return false;
         } else if (flag == "--seed") {
             if (!value(v)) return false;
-            if (!ParseNumber(v, o.seed)) return error = "--seed needs a whole number of 0 or more, not '" + v + "'", false;
+            if (!ParseNumber(v, o.seed))
+                return error = "--seed needs a whole number of 0 or more, not '" + v + "'", false;
         } else if (flag == "--data-dir") {
             if (!value(o.dataDir)) return false;
         } else if (flag == "--assets") {
@@ -98,7 +101,8 @@ bool ParseCommandLine(int argc, char** argv, Options& out, std::string& error) {
             if (!value(o.logFile)) return false;
         } else if (flag == "--size") {
             if (!value(v)) return false;
-            if (!ParseSize(v, o.width, o.height)) return error = "--size needs WxH between 64 and 8192, not '" + v + "'", false;
+            if (!ParseSize(v, o.width, o.height))
+                return error = "--size needs WxH between 64 and 8192, not '" + v + "'", false;
         } else if (flag == "--screenshot") {
             if (!value(o.screenshot)) return false;
         } else {

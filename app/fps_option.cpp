@@ -13,11 +13,11 @@ namespace {
 // Puts an object with the readout into each scene as it loads, so that the
 // scenes' own files stay as they are played.
 class FpsReadoutSystem : public EngineSystem {
-  public:
+public:
     explicit FpsReadoutSystem(Engine& engine) : engine(engine) {}
     void SceneLoaded() override { engine.CreateObject("FPSDisplay")->AddComponent<FPSDisplay>(); }
 
-  private:
+private:
     Engine& engine;
 };
 

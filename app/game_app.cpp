@@ -109,7 +109,8 @@ int RunGame(const Options& o, const char* argv0) {
     InstallStopSignals();
     std::string error;
     const char* fromEnv = std::getenv("ZOLVEY_ASSETS");
-    std::string assets = FindAssetsDir(o.assetsDir.empty() && fromEnv ? fromEnv : o.assetsDir, ProgramPath(argv0), error);
+    std::string assets =
+        FindAssetsDir(o.assetsDir.empty() && fromEnv ? fromEnv : o.assetsDir, ProgramPath(argv0), error);
     if (assets.empty()) {
         std::fprintf(stderr, "zolvey: %s\n", error.c_str());
         return 1;

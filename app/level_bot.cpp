@@ -137,8 +137,7 @@ void LevelBot::Steer(std::vector<InputEvent>& out, GameObject& character) {
         Press(out, Vec2(w * 0.5f + Jitter(30), Screen::height() * 0.35f + Jitter(40)));
         return;  // the first frame of a touch does not move
     }
-    const float dx = std::clamp(error / kDegreesPerPixel * (0.6f + Jitter(0.15f)),
-                                -kMaxDragPerFrame, kMaxDragPerFrame);
+    const float dx = std::clamp(error / kDegreesPerPixel * (0.6f + Jitter(0.15f)), -kMaxDragPerFrame, kMaxDragPerFrame);
     if (fingerAt.x + dx < kEdge || fingerAt.x + dx > w - kEdge) {
         Release(out);  // out of room: grip again in the middle next frame
         return;
@@ -162,8 +161,7 @@ void LevelBot::Poll(std::vector<InputEvent>& out) {
         // A new level: look at it for a moment, then press to drop.
         if (waitFrames < 0) waitFrames = 40 + int(Jitter(20) + 20);
         if (--waitFrames == 0) {
-            Press(out,
-                  Vec2(Screen::width() * 0.5f + Jitter(40), Screen::height() * 0.35f + Jitter(40)));
+            Press(out, Vec2(Screen::width() * 0.5f + Jitter(40), Screen::height() * 0.35f + Jitter(40)));
             tapping = true;
         }
         return;
@@ -173,8 +171,7 @@ void LevelBot::Poll(std::vector<InputEvent>& out) {
 }
 
 std::string LevelBot::Summary() const {
-    return fmt::format("Level autoplay: levels completed {}, presses {}", report.levelsCompleted,
-                       report.presses);
+    return fmt::format("Level autoplay: levels completed {}, presses {}", report.levelsCompleted, report.presses);
 }
 
 }  // namespace zv

@@ -23,13 +23,13 @@ struct LevelBotReport {
 };
 
 class LevelBot : public InputSource {
-  public:
+public:
     explicit LevelBot(uint64_t seed);
     void Poll(std::vector<InputEvent>& out) override;
     const LevelBotReport& Report() const { return report; }
     std::string Summary() const;
 
-  private:
+private:
     bool HandlePanels(std::vector<InputEvent>& out);
     void Steer(std::vector<InputEvent>& out, GameObject& character);
     float ChooseLean(const Vec3& at) const;

@@ -41,8 +41,8 @@ public:
         first = false;
         lastStart = start;
         engine.Frame(dt);
-        std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
-                                                  std::chrono::duration<double>(1.0 / double(Fps()))));
+        std::this_thread::sleep_until(
+            start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / double(Fps()))));
         return true;
     }
 
@@ -69,8 +69,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<FrameDriver> MakeWindowDriver(const Options&, std::string&) {
-    return std::make_unique<WindowDriver>();
-}
+std::unique_ptr<FrameDriver> MakeWindowDriver(const Options&, std::string&) { return std::make_unique<WindowDriver>(); }
 
 }  // namespace zv

@@ -7,9 +7,7 @@
 
 namespace zv {
 
-void RegisterBoostType() {
-    RegisterType<Boost>("Boost");
-}
+void RegisterBoostType() { RegisterType<Boost>("Boost"); }
 
 void Boost::OnTriggerEnter(Collider* other) {
     pieces::Bounce(transform().up(), 45);

@@ -7,7 +7,7 @@
 namespace zv {
 
 class Boost : public Component {
-  public:
+public:
     void OnTriggerEnter(Collider* other) override;
 };
 

@@ -10,13 +10,10 @@
 
 namespace zv {
 
-void RegisterBorderType() {
-    RegisterType<Border>("Border");
-}
+void RegisterBorderType() { RegisterType<Border>("Border"); }
 
 namespace {
-void Strike(const Collision& collision, const Transform& border, float speed,
-            ParticleSystem* splash) {
+void Strike(const Collision& collision, const Transform& border, float speed, ParticleSystem* splash) {
     pieces::BounceUp(speed);
     if (splash) splash->Play();
     pieces::ContactSplash(collision, border);
@@ -27,11 +24,9 @@ void Strike(const Collision& collision, const Transform& border, float speed,
 void Border::OnCollisionEnter(const Collision& collision) {
     Player* player = Player::instance;
     if (!player) return;
-    if (pieces::StruckTag(collision) == "Bump2")
-        Strike(collision, transform(), -player->movingSpeed, player->splash2);
+    if (pieces::StruckTag(collision) == "Bump2") Strike(collision, transform(), -player->movingSpeed, player->splash2);
     if (pieces::StruckTag(collision) == "BumpCenter") player->Animation("Contact");
-    if (pieces::StruckTag(collision) == "Bump1")
-        Strike(collision, transform(), player->movingSpeed, player->splash1);
+    if (pieces::StruckTag(collision) == "Bump1") Strike(collision, transform(), player->movingSpeed, player->splash1);
 }
 
 }  // namespace zv

@@ -7,7 +7,7 @@
 namespace zv {
 
 class Border : public Component {
-  public:
+public:
     void OnCollisionEnter(const Collision& collision) override;
 };
 

@@ -8,7 +8,7 @@
 namespace zv {
 
 class CameraFollow : public Component {
-  public:
+public:
     float offcet_X = 0;
     float offcet_Y = 0;
     float speed = 0;

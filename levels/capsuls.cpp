@@ -9,9 +9,7 @@
 
 namespace zv {
 
-void RegisterCapsulsType() {
-    RegisterType<Capsuls>("Capsuls");
-}
+void RegisterCapsulsType() { RegisterType<Capsuls>("Capsuls"); }
 
 void Capsuls::OnCollisionEnter(const Collision& collision) {
     for (auto [tag, speed] : {std::pair{"Bump2", -10.0f}, std::pair{"Bump1", 10.0f}}) {

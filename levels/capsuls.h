@@ -7,7 +7,7 @@
 namespace zv {
 
 class Capsuls : public Component {
-  public:
+public:
     void OnCollisionEnter(const Collision& collision) override;
     void OnTriggerEnter(Collider* other) override;
 };

@@ -12,15 +12,12 @@
 
 namespace zv {
 
-void RegisterCoinType() {
-    RegisterType<Coin>("Coin");
-}
+void RegisterCoinType() { RegisterType<Coin>("Coin"); }
 
 void Coin::OnTriggerEnter(Collider* other) {
     if (auto* anim = GetComponent<Animator>()) anim->SetTrigger("CoinCollect");
     if (Player* player = Player::instance; player && player->coinCollectEffect) {
-        if (GameObject* effect =
-                Instantiate(player->coinCollectEffect, transform().position(), Quat(1, 0, 0, 0))) {
+        if (GameObject* effect = Instantiate(player->coinCollectEffect, transform().position(), Quat(1, 0, 0, 0))) {
             Destroy(effect, 4);
         }
     }

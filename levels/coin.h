@@ -7,7 +7,7 @@
 namespace zv {
 
 class Coin : public Component {
-  public:
+public:
     void OnTriggerEnter(Collider* other) override;
 };
 

@@ -23,13 +23,12 @@ namespace zv {
 
 void RegisterCoinsEarnCubesType() {
     RegisterType<CoinsEarnCubes>("CoinsEarnCubes",
-        [](TypeBuilder<CoinsEarnCubes>& t) { t.Field("once", &CoinsEarnCubes::once); });
+                                 [](TypeBuilder<CoinsEarnCubes>& t) { t.Field("once", &CoinsEarnCubes::once); });
 }
 
 int CoinsEarnCubes::LabelCoins() const {
-    const TextMesh* label = transform().childCount() > 0
-                                ? transform().GetChild(0)->gameObject().GetComponent<TextMesh>()
-                                : nullptr;
+    const TextMesh* label =
+        transform().childCount() > 0 ? transform().GetChild(0)->gameObject().GetComponent<TextMesh>() : nullptr;
     const std::string text = label ? label->text : std::string();
     int value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -42,8 +41,7 @@ int CoinsEarnCubes::LabelCoins() const {
 
 void CoinsEarnCubes::OnCollisionStay(const Collision& collision) {
     const std::string& tag = pieces::StruckTag(collision);
-    const bool character =
-        tag == "Bump1" || tag == "Bump2" || tag == "Player" || tag == "BumpCenter";
+    const bool character = tag == "Bump1" || tag == "Bump2" || tag == "Player" || tag == "BumpCenter";
     if (character && !once) Payout(collision);
 }
 
@@ -61,8 +59,7 @@ void CoinsEarnCubes::Payout(const Collision& collision) {
             Instantiate(player->finalBumpEffect, player->transform().position(), Quat(1, 0, 0, 0));
     }
     GameObject* camera = Engine::Get().FindWithTag("MainCamera");
-    if (camera && camera->transform().childCount() > 1)
-        camera->transform().GetChild(1)->gameObject().SetActive(true);
+    if (camera && camera->transform().childCount() > 1) camera->transform().GetChild(1)->gameObject().SetActive(true);
     Ingamemanager* hud = Ingamemanager::instance;
     if (hud) hud->Invoke("LevelCompleted", 4);
     if (auto* flight = FindObjectOfType<ParticleControlScript>()) {
@@ -72,8 +69,7 @@ void CoinsEarnCubes::Payout(const Collision& collision) {
             icon = hud->numberOfCoinsText->transform().GetChild(0);
         }
         const Vec3 centre(float(Screen::width() / 2), float(Screen::height() / 2), 0);
-        flight->PlayControlledParticles(centre, icon ? &icon->gameObject() : nullptr, false, false,
-                                        false);
+        flight->PlayControlledParticles(centre, icon ? &icon->gameObject() : nullptr, false, false, false);
     }
     pieces::Play(&soundmanager::coinsEarnCube);
     once = true;

@@ -8,7 +8,7 @@
 namespace zv {
 
 class CoinsEarnCubes : public Component {
-  public:
+public:
     bool once = false;
 
     // The coins written on the cube: its child 0's 3D label as a decimal
@@ -18,7 +18,7 @@ class CoinsEarnCubes : public Component {
     void OnCollisionStay(const Collision& collision) override;
     void OnTriggerEnter(Collider* other) override;
 
-  private:
+private:
     void Payout(const Collision& collision);
 };
 

@@ -11,17 +11,15 @@
 
 namespace zv {
 
-void RegisterCubeMoveableType() {
-    RegisterType<Cube_Moveable>("Cube_Moveable");
-}
+void RegisterCubeMoveableType() { RegisterType<Cube_Moveable>("Cube_Moveable"); }
 
 void Cube_Moveable::OnCollisionEnter(const Collision& collision) {
     for (auto [tag, speed] : {std::pair{"Bump2", -10.0f}, std::pair{"Bump1", 10.0f}}) {
         if (pieces::StruckTag(collision) != tag) continue;
         pieces::BounceUp(speed);
         if (Player* player = Player::instance; player && player->CubeBlastCollectEffect) {
-            if (GameObject* blast = Instantiate(player->CubeBlastCollectEffect,
-                                                transform().position(), Quat(1, 0, 0, 0))) {
+            if (GameObject* blast =
+                    Instantiate(player->CubeBlastCollectEffect, transform().position(), Quat(1, 0, 0, 0))) {
                 Destroy(blast, 4);
             }
         }

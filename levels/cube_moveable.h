@@ -7,7 +7,7 @@
 namespace zv {
 
 class Cube_Moveable : public Component {
-  public:
+public:
     void OnCollisionEnter(const Collision& collision) override;
 };
 

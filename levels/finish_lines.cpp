@@ -15,7 +15,8 @@
 namespace zv {
 
 void RegisterFinishLinesType() {
-    RegisterType<FinishLines>("FinishLines", [](TypeBuilder<FinishLines>& t) { t.Field("speed", &FinishLines::speed); });
+    RegisterType<FinishLines>("FinishLines",
+                              [](TypeBuilder<FinishLines>& t) { t.Field("speed", &FinishLines::speed); });
 }
 
 namespace {
@@ -43,8 +44,7 @@ void FinishLines::OnCollisionEnter(const Collision& collision) {
         if (pieces::StruckTag(collision) != tag) continue;
         const float s = float(speed[size_t(Random::Range(0, int(speed.size())))]);
         pieces::BounceUp(sign * s);
-        if (ParticleSystem* splash = sign < 0 ? player->splash2.Get() : player->splash1.Get())
-            splash->Play();
+        if (ParticleSystem* splash = sign < 0 ? player->splash2.Get() : player->splash1.Get()) splash->Play();
         FinishSteps(collision, transform());
         pieces::Play(&soundmanager::finishLineTouch);
     }

@@ -11,7 +11,7 @@
 namespace zv {
 
 class FinishLines : public Component {
-  public:
+public:
     std::vector<int32_t> speed{40, 50, 60};
 
     void OnCollisionEnter(const Collision& collision) override;

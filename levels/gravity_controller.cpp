@@ -5,8 +5,6 @@
 
 namespace zv {
 
-void RegisterGravityControllerType() {
-    RegisterType<GravityController>("GravityController");
-}
+void RegisterGravityControllerType() { RegisterType<GravityController>("GravityController"); }
 
 }  // namespace zv

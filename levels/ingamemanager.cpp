@@ -18,17 +18,17 @@ namespace zv {
 
 void RegisterIngamemanagerType() {
     RegisterType<Ingamemanager>("Ingamemanager", [](TypeBuilder<Ingamemanager>& t) {
-            t.Field("levelCompletePanel", &Ingamemanager::levelCompletePanel)
-                .Field("header", &Ingamemanager::header)
-                .Field("numberOfCoinsText", &Ingamemanager::numberOfCoinsText)
-                .Field("levelNumber", &Ingamemanager::levelNumber)
-                .Field("fillImage", &Ingamemanager::fillImage)
-                .Field("bgMaterials", &Ingamemanager::bgMaterials)
-                .Field("help", &Ingamemanager::help)
-                .Method("LevelCompleted", &Ingamemanager::LevelCompleted)
-                .Method("OnNextButtonPress", &Ingamemanager::OnNextButtonPress)
-                .Method("OnRetryButtonPress", &Ingamemanager::OnRetryButtonPress);
-        });
+        t.Field("levelCompletePanel", &Ingamemanager::levelCompletePanel)
+            .Field("header", &Ingamemanager::header)
+            .Field("numberOfCoinsText", &Ingamemanager::numberOfCoinsText)
+            .Field("levelNumber", &Ingamemanager::levelNumber)
+            .Field("fillImage", &Ingamemanager::fillImage)
+            .Field("bgMaterials", &Ingamemanager::bgMaterials)
+            .Field("help", &Ingamemanager::help)
+            .Method("LevelCompleted", &Ingamemanager::LevelCompleted)
+            .Method("OnNextButtonPress", &Ingamemanager::OnNextButtonPress)
+            .Method("OnRetryButtonPress", &Ingamemanager::OnRetryButtonPress);
+    });
 }
 
 void Ingamemanager::Awake() {
@@ -46,10 +46,8 @@ void Ingamemanager::Start() {
             r->SetMaterial(bgMaterials[size_t(Random::Range(0, int(bgMaterials.size())))]);
         }
     }
-    if (FinishLines* finish = FindObjectOfType<FinishLines>())
-        finalDistance = finish->transform().position().x;
-    current =
-        finalDistance + (Player::instance ? Player::instance->transform().position().x : 0.0f);
+    if (FinishLines* finish = FindObjectOfType<FinishLines>()) finalDistance = finish->transform().position().x;
+    current = finalDistance + (Player::instance ? Player::instance->transform().position().x : 0.0f);
     if (index > 3 && help) help->SetActive(false);
 }
 
@@ -81,8 +79,8 @@ Ingamemanager::NextStep Ingamemanager::Next(int level, int activeIndex, int coun
 
 void Ingamemanager::OnNextButtonPress() {
     const int level = PlayerPrefs::GetInt("level", 1);
-    const NextStep step = Next(level, SceneManager::GetActiveScene().buildIndex,
-                               SceneManager::sceneCountInBuildSettings());
+    const NextStep step =
+        Next(level, SceneManager::GetActiveScene().buildIndex, SceneManager::sceneCountInBuildSettings());
     SceneManager::LoadScene(step.buildIndex);
     if (step.advance) {
         PlayerPrefs::SetInt("level", PlayerPrefs::GetInt("level", 1) + 1);
@@ -90,8 +88,6 @@ void Ingamemanager::OnNextButtonPress() {
     }
 }
 
-void Ingamemanager::OnRetryButtonPress() {
-    SceneManager::LoadScene(SceneManager::GetActiveScene().buildIndex);
-}
+void Ingamemanager::OnRetryButtonPress() { SceneManager::LoadScene(SceneManager::GetActiveScene().buildIndex); }
 
 }  // namespace zv

@@ -15,7 +15,7 @@ class Image;
 class Text;
 
 class Ingamemanager : public Component {
-  public:
+public:
     Ref<GameObject> levelCompletePanel;
     Ref<GameObject> header;
     Ref<Text> numberOfCoinsText;  // its first child is the coin icon

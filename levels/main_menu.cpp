@@ -8,9 +8,7 @@
 
 namespace zv {
 
-void RegisterMainMenuType() {
-    RegisterType<MainMenu>("MainMenu");
-}
+void RegisterMainMenuType() { RegisterType<MainMenu>("MainMenu"); }
 
 int MainMenu::Route(int level, int count) {
     if (level < count - 1) return level;

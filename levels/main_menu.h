@@ -7,7 +7,7 @@
 namespace zv {
 
 class MainMenu : public Component {
-  public:
+public:
     void Start() override;
 
     // The build index the start scene routes to for a stored level and a

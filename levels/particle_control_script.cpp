@@ -15,23 +15,22 @@ namespace zv {
 
 void RegisterParticleControlScriptType() {
     RegisterType<ParticleControlScript>("ParticleControlScript", [](TypeBuilder<ParticleControlScript>& t) {
-            t.Field("particleSpeed", &ParticleControlScript::particleSpeed)
-                .Field("speedIncrement", &ParticleControlScript::speedIncrement)
-                .Field("coinsCount", &ParticleControlScript::coinsCount)
-                .Field("speed", &ParticleControlScript::speed)
-                .Field("releaseCoinsSound", &ParticleControlScript::releaseCoinsSound)
-                .Field("coinSound", &ParticleControlScript::coinSound)
-                .Field("pTime", &ParticleControlScript::pTime);
-        });
+        t.Field("particleSpeed", &ParticleControlScript::particleSpeed)
+            .Field("speedIncrement", &ParticleControlScript::speedIncrement)
+            .Field("coinsCount", &ParticleControlScript::coinsCount)
+            .Field("speed", &ParticleControlScript::speed)
+            .Field("releaseCoinsSound", &ParticleControlScript::releaseCoinsSound)
+            .Field("coinSound", &ParticleControlScript::coinSound)
+            .Field("pTime", &ParticleControlScript::pTime);
+    });
 }
 
 namespace {
 constexpr float kArrived = 0.05f;  // pixels from the icon
 }
 
-void ParticleControlScript::PlayControlledParticles(const Vec3& pos, GameObject* targetUI,
-                                                    bool isRewardVideo, bool lvlComplete,
-                                                    bool isMoreCoins) {
+void ParticleControlScript::PlayControlledParticles(const Vec3& pos, GameObject* targetUI, bool isRewardVideo,
+                                                    bool lvlComplete, bool isMoreCoins) {
     rewardVideoCoins = isRewardVideo;
     isLvlComplete = lvlComplete;
     moreCoins = isMoreCoins;
@@ -81,8 +80,8 @@ void ParticleControlScript::MoveCoins(const Vec3& goal) {
         const Vec2 at(p.position.x, p.position.y);
         const Vec2 d = g - at;
         const Vec3 start = i < distances.size() ? distances[i] : p.position;
-        const float step = pTime > 0 ? Distance(g, Vec2(start.x, start.y)) / pTime * dt
-                                     : std::numeric_limits<float>::infinity();
+        const float step =
+            pTime > 0 ? Distance(g, Vec2(start.x, start.y)) / pTime * dt : std::numeric_limits<float>::infinity();
         const float left = glm::length(d);
         const Vec2 moved = left <= step ? g : at + d / left * step;
         p.position = Vec3(moved, 0);

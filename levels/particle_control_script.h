@@ -17,7 +17,7 @@ class Animator;
 class AudioSource;
 
 class ParticleControlScript : public Component {
-  public:
+public:
     Ref<Animator> levelCompleteAnimator;
     float particleSpeed = 3000;
     float speedIncrement = 0;
@@ -37,14 +37,14 @@ class ParticleControlScript : public Component {
     bool once = false;
 
     // Starts the flight from pos to the target element; returns at once.
-    void PlayControlledParticles(const Vec3& pos, GameObject* targetUI, bool isRewardVideo,
-                                 bool lvlComplete, bool isMoreCoins);
+    void PlayControlledParticles(const Vec3& pos, GameObject* targetUI, bool isRewardVideo, bool lvlComplete,
+                                 bool isMoreCoins);
 
     // This flight's coins: where each started and whether it has been paid.
     const std::vector<Vec3>& Distances() const { return distances; }
     const std::vector<bool>& Reached() const { return reached; }
 
-  private:
+private:
     Routine Flight(Ref<ParticleSystem> system, Ref<GameObject> target);
     void MoveCoins(const Vec3& goal);
     void Pay(size_t coin);

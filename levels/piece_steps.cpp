@@ -12,8 +12,7 @@ namespace zv::pieces {
 
 const std::string& StruckTag(const Collision& collision) {
     static const std::string none;
-    const Collider* other =
-        collision.contactCount() > 0 ? collision.GetContact(0).otherCollider : collision.collider;
+    const Collider* other = collision.contactCount() > 0 ? collision.GetContact(0).otherCollider : collision.collider;
     return other ? other->tag() : none;
 }
 
@@ -36,8 +35,7 @@ void ContactSplash(const Collision& collision, const Transform& piece) {
     const Vec3 at = collision.contactCount() > 0 ? collision.GetContact(0).point : piece.position();
     splash->transform().SetPosition(at);
     if (splash->transform().childCount() > 0) {
-        DOLocalRotate(*splash->transform().GetChild(0), Vec3(0, piece.localEulerAngles().z, 0),
-                      0.1f, RotateMode::Fast);
+        DOLocalRotate(*splash->transform().GetChild(0), Vec3(0, piece.localEulerAngles().z, 0), 0.1f, RotateMode::Fast);
     }
     Destroy(splash, 10);
 }

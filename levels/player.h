@@ -19,7 +19,7 @@ class ParticleSystem;
 class Rigidbody;
 
 class Player : public Component {
-  public:
+public:
     float rotSpeed = 0;
     float movingSpeed = 0;
     Ref<Animator> anim;
@@ -49,7 +49,7 @@ class Player : public Component {
     void Start() override;
     void Update() override;
 
-  private:
+private:
     void ColourBody(const MaterialPtr& colour);
 };
 

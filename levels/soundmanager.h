@@ -11,7 +11,7 @@ namespace zv {
 class AudioSource;
 
 class soundmanager : public Component {
-  public:
+public:
     Ref<AudioSource> _As;
     AudioClipPtr levelcomplete;
     AudioClipPtr groundHit;

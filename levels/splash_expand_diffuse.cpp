@@ -9,8 +9,8 @@ namespace zv {
 
 void RegisterSplashExpandDiffuseType() {
     RegisterType<Splash_Expand_Diffuse>("Splash_Expand_Diffuse", [](TypeBuilder<Splash_Expand_Diffuse>& t) {
-            t.Field("splashColors", &Splash_Expand_Diffuse::splashColors);
-        });
+        t.Field("splashColors", &Splash_Expand_Diffuse::splashColors);
+    });
 }
 
 void Splash_Expand_Diffuse::Start() {

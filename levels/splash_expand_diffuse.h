@@ -10,7 +10,7 @@
 namespace zv {
 
 class Splash_Expand_Diffuse : public Component {
-  public:
+public:
     std::vector<MaterialPtr> splashColors;  // parallel to the character's colours
 
     void Start() override;

@@ -6,9 +6,7 @@
 namespace zv {
 
 void RegisterAirRoadType() {
-    RegisterType<AirRoad>("AirRoad", [](TypeBuilder<AirRoad>& t) {
-        t.Field("hitBlock", &AirRoad::hitBlock);
-    });
+    RegisterType<AirRoad>("AirRoad", [](TypeBuilder<AirRoad>& t) { t.Field("hitBlock", &AirRoad::hitBlock); });
 }
 
 }  // namespace zv

@@ -5,29 +5,27 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/trajectory_predictor.h"
 #include "engine/render/mesh_renderer.h"
+#include "road/register_types.h"
 #include "road/road_block.h"
 #include "road/zolvey_player.h"
-#include "road/register_types.h"
 
 namespace zv {
 
 void RegisterLandingMarkerType() {
     RegisterType<LandingMarker>("LandingMarker", [](TypeBuilder<LandingMarker>& t) {
-            t.Field("player", &LandingMarker::player)
-                .Field("blockTop", &LandingMarker::blockTop)
-                .Field("pressLead", &LandingMarker::pressLead)
-                .Field("idleColor", &LandingMarker::idleColor)
-                .Field("dueColor", &LandingMarker::dueColor);
-        });
+        t.Field("player", &LandingMarker::player)
+            .Field("blockTop", &LandingMarker::blockTop)
+            .Field("pressLead", &LandingMarker::pressLead)
+            .Field("idleColor", &LandingMarker::idleColor)
+            .Field("dueColor", &LandingMarker::dueColor);
+    });
 }
 
 namespace {
 constexpr float kDueSwell = 1.35f;
 }  // namespace
 
-void LandingMarker::Start() {
-    baseScale = transform().localScale();
-}
+void LandingMarker::Start() { baseScale = transform().localScale(); }
 
 void LandingMarker::LateUpdate() {
     RoadBlock* block = player ? player->GetNextDrag() : nullptr;

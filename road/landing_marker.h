@@ -14,7 +14,7 @@ namespace zv {
 class ZolveyPlayer;
 
 class LandingMarker : public Component {
-  public:
+public:
     Ref<ZolveyPlayer> player;
     float blockTop = 5;      // the block's top above its origin
     float pressLead = 0.8f;  // seconds before the landing a press is due
@@ -25,10 +25,9 @@ class LandingMarker : public Component {
     void Start() override;
     void LateUpdate() override;
 
-  private:
+private:
     bool due = false;
     Vec3 baseScale{1};
 };
-
 
 }  // namespace zv

@@ -6,9 +6,8 @@
 namespace zv {
 
 void RegisterPoolObjectType() {
-    RegisterType<PoolObject>("PoolObject", [](TypeBuilder<PoolObject>& t) {
-        t.Field("isInPool", &PoolObject::isInPool);
-    });
+    RegisterType<PoolObject>("PoolObject",
+                             [](TypeBuilder<PoolObject>& t) { t.Field("isInPool", &PoolObject::isInPool); });
 }
 
 }  // namespace zv

@@ -4,9 +4,9 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/registry.h"
-#include "road/register_types.h"
 #include "engine/core/time.h"
 #include "engine/physics/rigidbody.h"
+#include "road/register_types.h"
 
 namespace zv {
 
@@ -16,9 +16,7 @@ constexpr float kRestSpeed = 0.05f;
 }  // namespace
 
 // Everything it holds is taken at start.
-void RegisterRoadBlockType() {
-    RegisterType<RoadBlock>("RoadBlock");
-}
+void RegisterRoadBlockType() { RegisterType<RoadBlock>("RoadBlock"); }
 
 float RoadBlock::GetDragOffset() const { return orginPos.y - transform().position().y; }
 

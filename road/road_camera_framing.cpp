@@ -8,19 +8,19 @@
 #include "engine/core/time.h"
 #include "engine/physics/trajectory_predictor.h"
 #include "engine/render/camera.h"
-#include "road/zolvey_player.h"
 #include "road/register_types.h"
+#include "road/zolvey_player.h"
 
 namespace zv {
 
 void RegisterRoadCameraFramingType() {
     RegisterType<RoadCameraFraming>("RoadCameraFraming", [](TypeBuilder<RoadCameraFraming>& t) {
-            t.Field("player", &RoadCameraFraming::player)
-                .Field("margin", &RoadCameraFraming::margin)
-                .Field("lookAhead", &RoadCameraFraming::lookAhead)
-                .Field("minDistance", &RoadCameraFraming::minDistance)
-                .Field("smoothTime", &RoadCameraFraming::smoothTime);
-        });
+        t.Field("player", &RoadCameraFraming::player)
+            .Field("margin", &RoadCameraFraming::margin)
+            .Field("lookAhead", &RoadCameraFraming::lookAhead)
+            .Field("minDistance", &RoadCameraFraming::minDistance)
+            .Field("smoothTime", &RoadCameraFraming::smoothTime);
+    });
 }
 
 namespace {
@@ -30,18 +30,15 @@ constexpr float kDegrees = 3.14159265f / 180.0f;
 Vec3 RoadCameraFraming::Target() const {
     const Vec3 p = player->transform().position();
     Vec3 landing = p;
-    if (auto* tp = player->GetComponent<TrajectoryPredictor>(); tp && tp->hitSomething())
-        landing = tp->hitInfo().point;
+    if (auto* tp = player->GetComponent<TrajectoryPredictor>(); tp && tp->hitSomething()) landing = tp->hitInfo().point;
     const Vec3 lo = glm::min(p, landing) - Vec3(margin, margin, 0);
     const Vec3 hi = glm::max(p, landing) + Vec3(margin + lookAhead, margin, 0);
     const Vec3 centre = (lo + hi) * 0.5f;
     float fov = 60;
     if (auto* cam = GetComponent<Camera>()) fov = cam->fieldOfView;
     const float tanV = std::tan(fov * 0.5f * kDegrees);
-    const float aspect =
-        Screen::height() > 0 ? float(Screen::width()) / float(Screen::height()) : 1.0f;
-    const float distance = std::max(
-        {minDistance, (hi.y - lo.y) * 0.5f / tanV, (hi.x - lo.x) * 0.5f / (tanV * aspect)});
+    const float aspect = Screen::height() > 0 ? float(Screen::width()) / float(Screen::height()) : 1.0f;
+    const float distance = std::max({minDistance, (hi.y - lo.y) * 0.5f / tanV, (hi.x - lo.x) * 0.5f / (tanV * aspect)});
     return centre - transform().forward() * distance;
 }
 

@@ -15,7 +15,7 @@ namespace zv {
 class ZolveyPlayer;
 
 class RoadCameraFraming : public Component {
-  public:
+public:
     Ref<ZolveyPlayer> player;
     float margin = 4;        // world units around the runner and its landing
     float lookAhead = 6;     // more road shown ahead of the runner (+x)
@@ -27,6 +27,5 @@ class RoadCameraFraming : public Component {
     void Start() override;
     void LateUpdate() override;
 };
-
 
 }  // namespace zv

@@ -8,9 +8,9 @@
 #include "engine/core/time.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/text.h"
+#include "road/register_types.h"
 #include "road/ui_manager.h"
 #include "road/zolvey_player.h"
-#include "road/register_types.h"
 
 namespace zv {
 

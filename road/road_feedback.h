@@ -22,7 +22,7 @@ class Text;
 class ZolveyPlayer;
 
 class RoadFeedback : public Component {
-  public:
+public:
     Ref<ZolveyPlayer> player;
     AudioClipPtr jumpSound, perfectSound, stepRoadSound;
     Ref<ParticleSystem> burst;
@@ -34,7 +34,7 @@ class RoadFeedback : public Component {
     void Start() override;
     void Update() override;
 
-  private:
+private:
     void Play(const AudioClipPtr& clip);
     void Perfect();
     void ShowPerfectText();
@@ -44,6 +44,5 @@ class RoadFeedback : public Component {
     float perfectUntil = -1;
     int32_t shownBest = -1;
 };
-
 
 }  // namespace zv

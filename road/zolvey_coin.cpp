@@ -1,10 +1,10 @@
 #include "road/zolvey_coin.h"
 
+#include "engine/animation/animation.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/registry.h"
-#include "road/register_types.h"
 #include "engine/physics/collider.h"
-#include "engine/animation/animation.h"
+#include "road/register_types.h"
 #include "road/zolvey_game_manager.h"
 #include "road/zolvey_player.h"
 

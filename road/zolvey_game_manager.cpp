@@ -6,7 +6,6 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
-#include "road/register_types.h"
 #include "engine/core/settings.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
@@ -14,6 +13,7 @@
 #include "engine/physics/hinge_joint.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
+#include "road/register_types.h"
 #include "road/ui_manager.h"
 #include "road/zolvey_player.h"
 
@@ -200,7 +200,8 @@ GameObject* ZolveyGameManager::PlaceAnchor(GameObject* block) {
     if (!anchor) return nullptr;
     if (roadTranform) anchor->transform().SetParent(&roadTranform->transform(), true);
     anchor->transform().SetLocalPosition(Vec3(block->transform().localPosition().x, 0, 0));
-    if (FixedJoint* joint = anchor->GetComponent<FixedJoint>()) joint->SetConnectedBody(block->GetComponent<Rigidbody>());
+    if (FixedJoint* joint = anchor->GetComponent<FixedJoint>())
+        joint->SetConnectedBody(block->GetComponent<Rigidbody>());
     return anchor;
 }
 
@@ -246,7 +247,8 @@ void ZolveyGameManager::TailRoad() {
     if (roadTranform) clone->transform().SetParent(&roadTranform->transform(), true);
     clone->transform().SetPosition(currentRoad->transform().position() + Vec3(nextRoad->length, 0, 0));
     if (currentRoad->tail) {
-        if (HingeJoint* hinge = currentRoad->tail->GetComponent<HingeJoint>()) hinge->SetConnectedBody(BodyOf(nextRoad->head));
+        if (HingeJoint* hinge = currentRoad->tail->GetComponent<HingeJoint>())
+            hinge->SetConnectedBody(BodyOf(nextRoad->head));
     }
     ConnectEnds(currentRoad, nextRoad);
     if (fakeRoad) fakeRoad->transform().SetPosition(fakeRoad->transform().position() + Vec3(nextRoad->length, 0, 0));

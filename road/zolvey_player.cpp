@@ -6,13 +6,13 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
-#include "road/register_types.h"
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/trajectory_predictor.h"
 #include "engine/render/trail_renderer.h"
+#include "road/register_types.h"
 #include "road/ui_manager.h"
 #include "road/zolvey_coin.h"
 #include "road/zolvey_game_manager.h"
@@ -66,9 +66,14 @@ void ZolveyPlayer::FixedUpdate() {
     const float vy = rb->velocity().y;
     switch (gm->gameState) {
         case GameState::Ready:
-        case GameState::Start: rb->SetVelocity(Vec3(0, vy, 0)); break;
-        case GameState::Playing: rb->SetVelocity(Vec3(xSpeed, vy, 0)); break;
-        case GameState::Finished: break;
+        case GameState::Start:
+            rb->SetVelocity(Vec3(0, vy, 0));
+            break;
+        case GameState::Playing:
+            rb->SetVelocity(Vec3(xSpeed, vy, 0));
+            break;
+        case GameState::Finished:
+            break;
     }
     if (gm->gameState == GameState::Start && glm::length(rb->velocity()) > kRunStartSpeed) {
         gm->gameState = GameState::Playing;
@@ -208,7 +213,8 @@ Vec3 ZolveyPlayer::GetPrePefectStepPosistionForLowerLevel(float vy, const Vec3& 
 GameObject* ZolveyPlayer::PlaceStepRoad(int targetLevel, const Vec3& position) {
     const ZolveyGameManager* gm = ZolveyGameManager::Instance();
     // A flight that never reaches the target height has no landing there.
-    if (!gm || !std::isfinite(position.x) || !std::isfinite(position.y) || targetLevel < 1 || size_t(targetLevel) > gm->stepRoads.size()) {
+    if (!gm || !std::isfinite(position.x) || !std::isfinite(position.y) || targetLevel < 1 ||
+        size_t(targetLevel) > gm->stepRoads.size()) {
         return nullptr;
     }
     GameObject* road = Instantiate(gm->stepRoads[size_t(targetLevel) - 1]);

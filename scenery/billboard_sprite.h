@@ -7,7 +7,7 @@
 namespace zv {
 
 class BillboardSprite : public Component {
-  public:
+public:
     // Replaced at start by the main camera's object, whatever the scene set.
     Ref<GameObject> MyCameraTransform;
     bool alignNotLook = true;

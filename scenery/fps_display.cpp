@@ -12,18 +12,13 @@
 
 namespace zv {
 
-void RegisterFPSDisplayType() {
-    RegisterType<FPSDisplay>("FPSDisplay");
-}
+void RegisterFPSDisplayType() { RegisterType<FPSDisplay>("FPSDisplay"); }
 
-void FPSDisplay::Update() {
-    deltaTime += (Time::unscaledDeltaTime() - deltaTime) * 0.1f;
-}
+void FPSDisplay::Update() { deltaTime += (Time::unscaledDeltaTime() - deltaTime) * 0.1f; }
 
 std::string FPSDisplay::Text() const {
     // The program's current locale decides the decimal mark.
-    return fmt::format(std::locale(), "{0:.1Lf} ms ({1:.0Lf} fps)", deltaTime * 1000.0f,
-                       1.0f / deltaTime);
+    return fmt::format(std::locale(), "{0:.1Lf} ms ({1:.0Lf} fps)", deltaTime * 1000.0f, 1.0f / deltaTime);
 }
 
 void FPSDisplay::OnGUI() {

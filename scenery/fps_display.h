@@ -10,7 +10,7 @@
 namespace zv {
 
 class FPSDisplay : public Component {
-  public:
+public:
     float deltaTime = 0;  // smoothed frame time, seconds
 
     // "16.7 ms (60 fps)" for the current smoothed time.

@@ -9,7 +9,7 @@
 namespace zv {
 
 class motionFloatObject : public Component {
-  public:
+public:
     float angleShift = 0;  // seconds
     float speed = 1;       // radians per second
     float swing = 1;       // degrees per frame

@@ -5,8 +5,8 @@
 namespace zv {
 
 void RegisterMotionImageRotateType() {
-    RegisterType<motionImageRotate>(
-        "motionImageRotate", [](TypeBuilder<motionImageRotate>& t) { StartAngleSpin::Fields(t); });
+    RegisterType<motionImageRotate>("motionImageRotate",
+                                    [](TypeBuilder<motionImageRotate>& t) { StartAngleSpin::Fields(t); });
 }
 
 }  // namespace zv

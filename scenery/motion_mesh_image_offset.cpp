@@ -8,15 +8,12 @@
 namespace zv {
 
 void RegisterMotionMeshImageOffsetType() {
-    RegisterType<motionMeshImageOffset>(
-        "motionMeshImageOffset", [](TypeBuilder<motionMeshImageOffset>& t) {
-            t.Field("scrollSpeed", &motionMeshImageOffset::scrollSpeed);
-        });
+    RegisterType<motionMeshImageOffset>("motionMeshImageOffset", [](TypeBuilder<motionMeshImageOffset>& t) {
+        t.Field("scrollSpeed", &motionMeshImageOffset::scrollSpeed);
+    });
 }
 
-void motionMeshImageOffset::Start() {
-    meshRenderer = GetComponent<MeshRenderer>();
-}
+void motionMeshImageOffset::Start() { meshRenderer = GetComponent<MeshRenderer>(); }
 
 void motionMeshImageOffset::Update() {
     offset += Time::deltaTime() * scrollSpeed;

@@ -10,7 +10,7 @@ namespace zv {
 class MeshRenderer;
 
 class motionMeshImageOffset : public Component {
-  public:
+public:
     float scrollSpeed = 0.5f;  // texture widths per second
 
     Ref<MeshRenderer> meshRenderer;  // found at start
@@ -20,7 +20,7 @@ class motionMeshImageOffset : public Component {
     void Update() override;
     void OnDestroy() override;
 
-  private:
+private:
     // The renderer's own material copy this component scrolls, kept so that
     // the offset is put back even when the renderer goes first.
     MaterialPtr scrolled;

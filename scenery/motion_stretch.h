@@ -8,7 +8,7 @@
 namespace zv {
 
 class motionStretch : public Component {
-  public:
+public:
     float speed = 1;      // radians per second
     float magnitude = 1;  // a step changes the scale by magnitude / 360 at most
 

@@ -5,8 +5,7 @@
 namespace zv {
 
 void RegisterRotateObjectType() {
-    RegisterType<rotateObject>("rotateObject",
-                               [](TypeBuilder<rotateObject>& t) { StartAngleSpin::Fields(t); });
+    RegisterType<rotateObject>("rotateObject", [](TypeBuilder<rotateObject>& t) { StartAngleSpin::Fields(t); });
 }
 
 }  // namespace zv

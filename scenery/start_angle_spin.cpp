@@ -11,8 +11,6 @@ void StartAngleSpin::Start() {
     transform().Rotate(direction, startAngle, Space::Self);
 }
 
-void StartAngleSpin::Update() {
-    transform().Rotate(direction, speed * Time::deltaTime(), Space::Self);
-}
+void StartAngleSpin::Update() { transform().Rotate(direction, speed * Time::deltaTime(), Space::Self); }
 
 }  // namespace zv

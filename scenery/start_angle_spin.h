@@ -10,7 +10,7 @@
 namespace zv {
 
 class StartAngleSpin : public Component {
-  public:
+public:
     bool randomStartAngle = false;
     float rangeStart = 0;  // degrees
     float rangeEnd = 0;    // degrees

@@ -14,13 +14,11 @@ constexpr const char* kNumberKey = "number";
 constexpr int kHighFactor = 5;
 }  // namespace
 
-void RegisterTakeScreenShotType() {
-    RegisterType<takeScreenShot>("takeScreenShot");
-}
+void RegisterTakeScreenShotType() { RegisterType<takeScreenShot>("takeScreenShot"); }
 
 std::string takeScreenShot::NextFileName(bool high) const {
-    return Application::productName() + (high ? "_HIGH_ScreenShot-" : "_ScreenShot-") + resolution +
-           "-" + std::to_string(PlayerPrefs::GetInt(kNumberKey, 0)) + ".png";
+    return Application::productName() + (high ? "_HIGH_ScreenShot-" : "_ScreenShot-") + resolution + "-" +
+           std::to_string(PlayerPrefs::GetInt(kNumberKey, 0)) + ".png";
 }
 
 void takeScreenShot::Take(bool high) {

@@ -10,7 +10,7 @@
 namespace zv {
 
 class takeScreenShot : public Component {
-  public:
+public:
     std::string resolution;  // "1080X1920", the screen size of the last screenshot
 
     // The file name the next screenshot of this kind would get.
@@ -18,7 +18,7 @@ class takeScreenShot : public Component {
 
     void Update() override;
 
-  private:
+private:
     void Take(bool high);
 };
 

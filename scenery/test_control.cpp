@@ -14,9 +14,8 @@ constexpr float kReleasedMass = 0;
 }  // namespace
 
 void RegisterTestControlType() {
-    RegisterType<TestControl>("TestControl", [](TypeBuilder<TestControl>& t) {
-        t.Field("weight", &TestControl::weight);
-    });
+    RegisterType<TestControl>("TestControl",
+                              [](TypeBuilder<TestControl>& t) { t.Field("weight", &TestControl::weight); });
 }
 
 void TestControl::Update() {

@@ -10,7 +10,7 @@ namespace zv {
 class Rigidbody;
 
 class TestControl : public Component {
-  public:
+public:
     Ref<Rigidbody> weight;
 
     void Update() override;

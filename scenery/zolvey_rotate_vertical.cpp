@@ -8,10 +8,9 @@
 namespace zv {
 
 void RegisterZolveyRotateVerticalType() {
-    RegisterType<ZolveyRotateVertical>(
-        "ZolveyRotateVertical", [](TypeBuilder<ZolveyRotateVertical>& t) {
-            t.Field("degreePerSecond", &ZolveyRotateVertical::degreePerSecond);
-        });
+    RegisterType<ZolveyRotateVertical>("ZolveyRotateVertical", [](TypeBuilder<ZolveyRotateVertical>& t) {
+        t.Field("degreePerSecond", &ZolveyRotateVertical::degreePerSecond);
+    });
 }
 
 void ZolveyRotateVertical::Update() {

@@ -6,7 +6,7 @@
 namespace zv {
 
 class ZolveyRotateVertical : public Component {
-  public:
+public:
     float degreePerSecond = 0;
 
     void Update() override;

@@ -12,14 +12,13 @@
 namespace zv {
 
 void RegisterZolveySkyboxBlenderType() {
-    RegisterType<ZolveySkyboxBlender>(
-        "ZolveySkyboxBlender", [](TypeBuilder<ZolveySkyboxBlender>& t) {
-            t.Field("fog", &ZolveySkyboxBlender::fog)
-                .Field("fog_day", &ZolveySkyboxBlender::fog_day)
-                .Field("fog_night", &ZolveySkyboxBlender::fog_night)
-                .Field("changeStartHeight", &ZolveySkyboxBlender::changeStartHeight)
-                .Field("changeEndHeight", &ZolveySkyboxBlender::changeEndHeight);
-        });
+    RegisterType<ZolveySkyboxBlender>("ZolveySkyboxBlender", [](TypeBuilder<ZolveySkyboxBlender>& t) {
+        t.Field("fog", &ZolveySkyboxBlender::fog)
+            .Field("fog_day", &ZolveySkyboxBlender::fog_day)
+            .Field("fog_night", &ZolveySkyboxBlender::fog_night)
+            .Field("changeStartHeight", &ZolveySkyboxBlender::changeStartHeight)
+            .Field("changeEndHeight", &ZolveySkyboxBlender::changeEndHeight);
+    });
 }
 
 float ZolveySkyboxBlender::BlendAt(float y, float startHeight, float endHeight) {
@@ -30,9 +29,7 @@ float ZolveySkyboxBlender::BlendAt(float y, float startHeight, float endHeight) 
     return Clamp01((y - startHeight) / span);
 }
 
-void ZolveySkyboxBlender::Start() {
-    skybox = RenderSettings::skybox();
-}
+void ZolveySkyboxBlender::Start() { skybox = RenderSettings::skybox(); }
 
 void ZolveySkyboxBlender::Update() {
     Camera* cam = Camera::main();

@@ -10,7 +10,7 @@
 namespace zv {
 
 class ZolveySkyboxBlender : public Component {
-  public:
+public:
     Ref<GameObject> fog;
     MaterialPtr fog_day;
     MaterialPtr fog_night;

@@ -66,20 +66,32 @@ void AdOverlay::Refresh(const Vec2& screen) {
     if (view.rewardedVideo) {
         fullScreen = true;
         controls.push_back({Part::RewardedBody, view.rewardedVideo->adUnitId, full});
-        if (view.rewardedVideo->closeAvailable) controls.push_back({Part::RewardedClose, view.rewardedVideo->adUnitId, close});
-        countdown = view.rewardedVideo->rewardGranted ? "Reward granted"
-                                                      : "Reward in " + SecondsText(view.rewardedVideo->secondsLeft) + " s";
+        if (view.rewardedVideo->closeAvailable)
+            controls.push_back({Part::RewardedClose, view.rewardedVideo->adUnitId, close});
+        countdown = view.rewardedVideo->rewardGranted
+                        ? "Reward granted"
+                        : "Reward in " + SecondsText(view.rewardedVideo->secondsLeft) + " s";
     }
 }
 
 void AdOverlay::Use(const Control& c) const {
     auto sdk = ads::MediationSdk::Shared();
     switch (c.part) {
-        case Part::Banner: sdk->ClickBanner(c.adUnitId); break;
-        case Part::InterstitialBody: sdk->ClickInterstitial(); break;
-        case Part::InterstitialClose: sdk->CloseInterstitial(); break;
-        case Part::RewardedBody: sdk->ClickRewardedVideo(); break;
-        case Part::RewardedClose: sdk->CloseRewardedVideo(); break;
+        case Part::Banner:
+            sdk->ClickBanner(c.adUnitId);
+            break;
+        case Part::InterstitialBody:
+            sdk->ClickInterstitial();
+            break;
+        case Part::InterstitialClose:
+            sdk->CloseInterstitial();
+            break;
+        case Part::RewardedBody:
+            sdk->ClickRewardedVideo();
+            break;
+        case Part::RewardedClose:
+            sdk->CloseRewardedVideo();
+            break;
     }
 }
 

@@ -3,12 +3,12 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
-#include "services/register_types.h"
 #include "engine/core/time.h"
 #include "sdk/ads/mediation_sdk.h"
 #include "services/ads_manager_impl_dummy.h"
 #include "services/ads_manager_impl_mo_pub_basic.h"
 #include "services/firebase_stat.h"
+#include "services/register_types.h"
 
 namespace zv {
 

@@ -6,9 +6,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
-#include "services/register_types.h"
 #include "sdk/analytics/analytics_client.h"
 #include "sdk/remoteconfig/remote_config_client.h"
+#include "services/register_types.h"
 
 namespace zv {
 
@@ -110,8 +110,8 @@ void FirebaseStat::MyStart() {
         });
 }
 
-void FirebaseStat::OnDependencyResult(const std::shared_ptr<Flags>& flags, const Defaults& defaults,
-                                      const Work& work, Task<DependencyStatus> check) {
+void FirebaseStat::OnDependencyResult(const std::shared_ptr<Flags>& flags, const Defaults& defaults, const Work& work,
+                                      Task<DependencyStatus> check) {
     if (!check.IsCompletedSuccessfully()) return;  // no status: the start-up wait times out
     DependencyStatus status = check.Result();
     if (status == DependencyStatus::Available) {
@@ -119,14 +119,12 @@ void FirebaseStat::OnDependencyResult(const std::shared_ptr<Flags>& flags, const
         InitializeClients(flags, defaults, work);
         return;
     }
-    Debug::LogError(std::string("Could not resolve all Firebase dependencies: ") +
-                    DependencyStatusName(status));
+    Debug::LogError(std::string("Could not resolve all Firebase dependencies: ") + DependencyStatusName(status));
     flags->initialized = true;
     flags->supported = false;
 }
 
-void FirebaseStat::InitializeClients(const std::shared_ptr<Flags>& flags, const Defaults& defaults,
-                                     const Work& work) {
+void FirebaseStat::InitializeClients(const std::shared_ptr<Flags>& flags, const Defaults& defaults, const Work& work) {
     Debug::Log("Enabling data collection.");
     AnalyticsClient::Shared()->SetAnalyticsCollectionEnabled(true);
     std::vector<std::string> integerKeys;
@@ -188,16 +186,14 @@ void FirebaseStat::FetchComplete(const std::shared_ptr<Flags>& flags, Task<Unit>
             break;
         case LastFetchStatus::Success:
             client->ActivateFetched();
-            Debug::Log("Remote data loaded and ready (last fetch time " +
-                       FormatLocalTime(info.fetchTime) + ").");
+            Debug::Log("Remote data loaded and ready (last fetch time " + FormatLocalTime(info.fetchTime) + ").");
             WarnIfNotIntegers(integerKeys);
             break;
     }
 
     auto analytics = AnalyticsClient::Shared();
     for (const std::string* key :
-         {&RCKEY_NS_USER_PROPERTIES_CUSTOM, &RCKEY_NS_USER_PROPERTIES_ABTEST,
-          &RCKEY_NS_USER_PROPERTIES_RELEASE}) {
+         {&RCKEY_NS_USER_PROPERTIES_CUSTOM, &RCKEY_NS_USER_PROPERTIES_ABTEST, &RCKEY_NS_USER_PROPERTIES_RELEASE}) {
         analytics->SetUserProperty(*key, GetValueStr(*key));
     }
 }
@@ -245,8 +241,7 @@ void FirebaseStat::LogSimpleEvent(const std::string& s) {
     AnalyticsClient::Shared()->LogEvent(s);
 }
 
-void FirebaseStat::LogNormalEvent(const std::string& events, const std::string& key,
-                                  const std::string& val) {
+void FirebaseStat::LogNormalEvent(const std::string& events, const std::string& key, const std::string& val) {
     Debug::Log("LogSimpleEvent " + events + " key=" + key + ", val=" + val);
     // The key goes into the log line only; the service gets the value as
     // the item identifier.

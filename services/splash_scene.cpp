@@ -1,16 +1,15 @@
 #include "services/splash_scene.h"
 
 #include "engine/core/registry.h"
-#include "services/register_types.h"
 #include "services/ads_manager.h"
 #include "services/firebase_stat.h"
+#include "services/register_types.h"
 
 namespace zv {
 
 void RegisterSplashSceneType() {
-    RegisterType<SplashScene>("SplashScene", [](TypeBuilder<SplashScene>& t) {
-        t.Field("processBar", &SplashScene::processBar);
-    });
+    RegisterType<SplashScene>("SplashScene",
+                              [](TypeBuilder<SplashScene>& t) { t.Field("processBar", &SplashScene::processBar); });
 }
 
 namespace {

@@ -17,7 +17,7 @@ namespace zv {
 
 class SplashScene : public Component {
 public:
-    Ref<Image> processBar;                 // set in the scene
+    Ref<Image> processBar;                  // set in the scene
     std::shared_ptr<AsyncOperation> async;  // empty until the load starts
     uint32_t _nowprocess = 0;               // the bar in percent
 

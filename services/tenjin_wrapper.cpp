@@ -2,8 +2,8 @@
 
 #include "engine/core/build_settings.h"
 #include "engine/core/registry.h"
-#include "services/register_types.h"
 #include "sdk/attribution/attribution_client.h"
+#include "services/register_types.h"
 
 namespace zv {
 

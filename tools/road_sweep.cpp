@@ -66,8 +66,7 @@ int main(int argc, char** argv) {
         base.Drop(a.drop);
         still = base.Run(6, {});
     }
-    std::printf("landing at %.3f s, take-off %.2f with no touch\n", still.landing,
-                still.takeOffSpeed);
+    std::printf("landing at %.3f s, take-off %.2f with no touch\n", still.landing, still.takeOffSpeed);
     const double t0 = still.landing;
     if (a.first) {
         // The run's first push from standing, held for a while.

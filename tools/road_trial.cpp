@@ -20,8 +20,7 @@ namespace zv {
 
 RoadTrial::RoadTrial(float frameTime) : frameTime(frameTime) {
     std::random_device rd;
-    dataDir = (std::filesystem::temp_directory_path() / ("zolvey-trial-" + std::to_string(rd())))
-                  .string();
+    dataDir = (std::filesystem::temp_directory_path() / ("zolvey-trial-" + std::to_string(rd()))).string();
     Paths::SetDataDir(dataDir);
     PlayerPrefs::Close();
     Screen::SetSize(540, 960);
@@ -74,8 +73,7 @@ TrialResult RoadTrial::Run(double seconds, const std::vector<TrialTouch>& touche
             const TrialTouch& t = touches[i];
             if (stage[i] == 0 && t.down < next) {
                 input.Push({InputEvent::Type::PointerDown, t.at});
-                if (t.dragBy != Vec2(0))
-                    input.Push({InputEvent::Type::PointerMove, t.at + t.dragBy});
+                if (t.dragBy != Vec2(0)) input.Push({InputEvent::Type::PointerMove, t.at + t.dragBy});
                 stage[i] = 1;
             }
             if (stage[i] == 1 && t.up < next) {
@@ -87,8 +85,7 @@ TrialResult RoadTrial::Run(double seconds, const std::vector<TrialTouch>& touche
         const float vy = rb->velocity().y;
         if (r.landing < 0 && lastVy < -0.5f && vy > lastVy + 0.5f) r.landing = Time::timeAsDouble();
         if (r.landing >= 0) r.takeOffSpeed = std::max(r.takeOffSpeed, vy);
-        if (Time::timeAsDouble() >= firstTouch)
-            r.apex = std::max(r.apex, player->transform().position().y);
+        if (Time::timeAsDouble() >= firstTouch) r.apex = std::max(r.apex, player->transform().position().y);
         lastVy = vy;
     }
     return r;

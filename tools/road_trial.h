@@ -29,7 +29,7 @@ struct TrialResult {
 };
 
 class RoadTrial {
-  public:
+public:
     // Frames of frameTime seconds; the scene is read from the assets folder
     // already set, settings go to a fresh folder under the system's temp.
     explicit RoadTrial(float frameTime = 1.0f / 60.0f);
@@ -41,7 +41,7 @@ class RoadTrial {
     Engine& engine() { return *eng; }
     ZolveyPlayer* runner() const { return player; }
 
-  private:
+private:
     float frameTime;
     std::string dataDir;
     std::unique_ptr<Engine> eng;

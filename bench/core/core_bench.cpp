@@ -32,13 +32,17 @@ void BM_Frame(benchmark::State& state) {
     for (auto _ : state) engine.Frame(1 / 60.f);
     state.counters["objects"] = double(active + idle);
 }
-BENCHMARK(BM_Frame)->Args({0, 0})->Args({1000, 0})->Args({0, 10000})->Args({1000, 10000})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame)
+    ->Args({0, 0})
+    ->Args({1000, 0})
+    ->Args({0, 10000})
+    ->Args({1000, 10000})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_ClonePrefab(benchmark::State& state) {
     RegisterBenchTypes();
     Engine engine;
-    Prefab p = PrefabLibrary::FromJson(
-        "BenchCoin", nlohmann::json::parse(R"({"name": "Coin", "tag": "Coin",
+    Prefab p = PrefabLibrary::FromJson("BenchCoin", nlohmann::json::parse(R"({"name": "Coin", "tag": "Coin",
             "components": [{"type": "BenchSpinner"}, {"type": "BenchMarker"}],
             "children": [{"name": "Model", "position": [0, 0.5, 0]}, {"name": "Glow"}]})"));
     for (auto _ : state) {

@@ -38,8 +38,8 @@ namespace zv {
 namespace {
 
 constexpr float kStep = 0.02f;
-constexpr float kApartGap = 0.5f;   // metres between partner pivots
-constexpr int kCheckEvery = 10;     // steps between (untimed) checks
+constexpr float kApartGap = 0.5f;  // metres between partner pivots
+constexpr int kCheckEvery = 10;    // steps between (untimed) checks
 const btVector3 kHalf(1, 0.25f, 0.5f);
 
 struct Options {
@@ -70,10 +70,9 @@ float WorstGap(const std::vector<btTransform>& poses) {
 // ---- raw Bullet -----------------------------------------------------------
 
 // Colliders in contact share the mean of their friction (the engine's rule).
-bool MeanFriction(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                  const btCollisionObjectWrapper* w1, int, int) {
-    cp.m_combinedFriction =
-        0.5f * (w0->getCollisionObject()->getFriction() + w1->getCollisionObject()->getFriction());
+bool MeanFriction(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int, const btCollisionObjectWrapper* w1,
+                  int, int) {
+    cp.m_combinedFriction = 0.5f * (w0->getCollisionObject()->getFriction() + w1->getCollisionObject()->getFriction());
     cp.m_combinedRestitution =
         0.5f * (w0->getCollisionObject()->getRestitution() + w1->getCollisionObject()->getRestitution());
     return true;
@@ -81,8 +80,7 @@ bool MeanFriction(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, 
 
 class RawChain {
 public:
-    RawChain(int blocks, bool gravity)
-        : dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
+    RawChain(int blocks, bool gravity) : dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
         world.setForceUpdateAllAabbs(false);
         const btVector3 g = gravity ? ToBt(PhysicsDefaults::kGravity) : btVector3(0, 0, 0);
         world.setGravity(g);
@@ -161,7 +159,7 @@ private:
     void Pin(btRigidBody& body) {
         const btTransform worldFrame = body.getWorldTransform();
         auto c = std::make_unique<btGeneric6DofSpring2Constraint>(body, btTypedConstraint::getFixedBody(),
-                                                                   btTransform::getIdentity(), worldFrame, RO_XYZ);
+                                                                  btTransform::getIdentity(), worldFrame, RO_XYZ);
         LockLinear(*c);
         c->setAngularLowerLimit(btVector3(0, 0, 0));
         c->setAngularUpperLimit(btVector3(0, 0, 0));
@@ -315,10 +313,14 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             (flag == "--steps" ? o.steps : o.rounds) = v;
         } else if (flag == "--gravity") {
             const std::string g = value;
-            if (g == "0") o.gravity = {false};
-            else if (g == "1") o.gravity = {true};
-            else if (g == "both") o.gravity = {true, false};
-            else return false;
+            if (g == "0")
+                o.gravity = {false};
+            else if (g == "1")
+                o.gravity = {true};
+            else if (g == "both")
+                o.gravity = {true, false};
+            else
+                return false;
         } else {
             return false;
         }

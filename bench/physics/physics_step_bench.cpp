@@ -107,8 +107,8 @@ void RoadStep(benchmark::State& state, float support, bool withRunner) {
     PhysicsSystem& physics = PhysicsSystem::Get();
     state.counters["blocks"] = blocks;
     state.counters["awake"] = physics.awakeBodyCount();
-    state.counters["us_per_block"] = benchmark::Counter(double(blocks), benchmark::Counter::kIsIterationInvariantRate |
-                                                                            benchmark::Counter::kInvert);
+    state.counters["us_per_block"] =
+        benchmark::Counter(double(blocks), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     if (road.runner) state.counters["hit_rate"] = double(road.runner->hits) / double(state.iterations() + 100);
 }
 

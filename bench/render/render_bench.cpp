@@ -29,8 +29,8 @@
 #include "engine/render/render_system.h"
 #include "engine/render/text_mesh.h"
 #include "engine/render/trail_renderer.h"
-#include "scenery/register_types.h"
 #include "road/register_types.h"
+#include "scenery/register_types.h"
 #include "xvfb.h"
 
 namespace zv {
@@ -155,7 +155,8 @@ public:
         auto empty = times.find("BM_EmptyScene");
         if (empty == times.end() || empty->second <= 0) return;
         for (auto& [name, t] : times) {
-            if (name != empty->first) std::printf("%s / BM_EmptyScene frame time: %.2f\n", name.c_str(), t / empty->second);
+            if (name != empty->first)
+                std::printf("%s / BM_EmptyScene frame time: %.2f\n", name.c_str(), t / empty->second);
         }
     }
     std::map<std::string, double> times;

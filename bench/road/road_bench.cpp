@@ -17,8 +17,8 @@
 #include "engine/core/scene.h"
 #include "engine/core/settings.h"
 #include "engine/input/input_system.h"
-#include "scenery/register_types.h"
 #include "road/register_types.h"
+#include "scenery/register_types.h"
 
 namespace {
 std::atomic<long> allocations{0};

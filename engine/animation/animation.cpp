@@ -5,9 +5,9 @@
 
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
-#include "engine/register_types.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/register_types.h"
 
 namespace zv {
 
@@ -27,8 +27,8 @@ Vec3 AnimationClip::Sample(const std::vector<AnimationKey>& keys, float time, co
     if (keys.empty()) return fallback;
     if (time <= keys.front().time) return keys.front().value;
     if (time >= keys.back().time) return keys.back().value;
-    auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                                 [](float t, const AnimationKey& k) { return t < k.time; });
+    auto next =
+        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const AnimationKey& k) { return t < k.time; });
     auto prev = next - 1;
     float span = next->time - prev->time;
     float f = span > 0 ? (time - prev->time) / span : 1;
@@ -173,8 +173,8 @@ void Animation::Update() {
     if (!playing) return;
     const AnimationClip& active = currentClip();
     elapsed += Time::deltaTime();
-    bool ends = (active.wrapMode == WrapMode::Once || active.wrapMode == WrapMode::ClampForever) &&
-                elapsed >= active.length;
+    bool ends =
+        (active.wrapMode == WrapMode::Once || active.wrapMode == WrapMode::ClampForever) && elapsed >= active.length;
     Apply(active.ClipTime(elapsed));
     if (!ends) return;
     playing = false;

@@ -34,12 +34,10 @@ bool AnimatorController::HasTrigger(const std::string& trigger) const {
 namespace {
 
 // Reads an object of text values; every key must be one of `keys`.
-std::string ReadTexts(const nlohmann::json& j,
-                      std::initializer_list<std::pair<const char*, std::string*>> keys) {
+std::string ReadTexts(const nlohmann::json& j, std::initializer_list<std::pair<const char*, std::string*>> keys) {
     if (!j.is_object()) return "expected an object";
     for (auto& [key, value] : j.items()) {
-        auto it =
-            std::find_if(keys.begin(), keys.end(), [&name = key](const auto& k) { return name == k.first; });
+        auto it = std::find_if(keys.begin(), keys.end(), [&name = key](const auto& k) { return name == k.first; });
         if (it == keys.end()) return "unknown key '" + key + "'";
         if (!value.is_string()) return "'" + key + "': expected a text";
         *it->second = value.get<std::string>();
@@ -52,8 +50,7 @@ std::string ReadStates(const nlohmann::json& j, AnimatorController& c) {
     for (size_t i = 0; i < j.size(); ++i) {
         AnimatorState s;
         std::string at = "state " + std::to_string(i);
-        if (auto e = ReadTexts(j[i], {{"name", &s.name}, {"clip", &s.clip}, {"then", &s.then}});
-            !e.empty()) {
+        if (auto e = ReadTexts(j[i], {{"name", &s.name}, {"clip", &s.clip}, {"then", &s.then}}); !e.empty()) {
             return at + ": " + e;
         }
         if (s.name.empty()) return at + ": 'name' is missing";
@@ -73,14 +70,12 @@ std::string ReadTransitions(const nlohmann::json& j, AnimatorController& c) {
     for (size_t i = 0; i < j.size(); ++i) {
         AnimatorTransition t;
         std::string at = "transition " + std::to_string(i);
-        if (auto e = ReadTexts(j[i], {{"trigger", &t.trigger}, {"from", &t.from}, {"to", &t.to}});
-            !e.empty()) {
+        if (auto e = ReadTexts(j[i], {{"trigger", &t.trigger}, {"from", &t.from}, {"to", &t.to}}); !e.empty()) {
             return at + ": " + e;
         }
         if (t.trigger.empty()) return at + ": 'trigger' is missing";
         if (c.FindState(t.to) < 0) return at + ": 'to' names no state ('" + t.to + "')";
-        if (!t.from.empty() && c.FindState(t.from) < 0)
-            return at + ": 'from' names no state ('" + t.from + "')";
+        if (!t.from.empty() && c.FindState(t.from) < 0) return at + ": 'from' names no state ('" + t.from + "')";
         c.transitions.push_back(std::move(t));
     }
     return {};
@@ -88,8 +83,7 @@ std::string ReadTransitions(const nlohmann::json& j, AnimatorController& c) {
 
 }  // namespace
 
-std::string FieldCodec<AnimatorController>::Read(const nlohmann::json& j, AnimatorController& out,
-                                                 LoadContext&) {
+std::string FieldCodec<AnimatorController>::Read(const nlohmann::json& j, AnimatorController& out, LoadContext&) {
     if (!j.is_object()) return "expected {\"states\": [...], \"transitions\": [...]}";
     AnimatorController c;
     for (auto& [key, value] : j.items()) {
@@ -107,9 +101,7 @@ std::string FieldCodec<AnimatorController>::Read(const nlohmann::json& j, Animat
 
 // ---- the component -----------------------------------------------------------
 
-void Animator::Start() {
-    EnsureStarted();
-}
+void Animator::Start() { EnsureStarted(); }
 
 void Animator::EnsureStarted() {
     if (started) return;
@@ -120,8 +112,7 @@ void Animator::EnsureStarted() {
         if (!animation) {
             WarnOnce("no Animation component to play clip '" + s.clip + "'");
         } else if (!animation->FindClip(s.clip)) {
-            WarnOnce("state '" + s.name + "' names clip '" + s.clip +
-                     "', which the Animation does not have");
+            WarnOnce("state '" + s.name + "' names clip '" + s.clip + "', which the Animation does not have");
         }
     }
     if (!controller.states.empty()) Enter(0);

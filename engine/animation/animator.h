@@ -55,7 +55,7 @@ struct FieldCodec<AnimatorController> {
 };
 
 class Animator : public Component {
-  public:
+public:
     AnimatorController controller;
 
     void SetTrigger(const std::string& trigger);
@@ -69,7 +69,7 @@ class Animator : public Component {
     void Start() override;
     void Update() override;
 
-  private:
+private:
     void EnsureStarted();
     void Enter(int stateIndex);
     void WarnOnce(const std::string& what);

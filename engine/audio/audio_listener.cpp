@@ -8,9 +8,7 @@ namespace zv {
 
 float AudioListener::volume = 1;
 
-void RegisterAudioListenerType() {
-    RegisterType<AudioListener>("AudioListener");
-}
+void RegisterAudioListenerType() { RegisterType<AudioListener>("AudioListener"); }
 
 void AudioListener::Awake() { AudioSystem::Ensure(); }
 

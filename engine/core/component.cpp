@@ -20,9 +20,7 @@ const std::string& Component::TypeName() const {
 
 std::string Component::ToString() const { return owner->name + " (" + TypeName() + ")"; }
 
-bool Component::isActiveAndEnabled() const {
-    return IsAlive() && isEnabled && owner->activeInHierarchy();
-}
+bool Component::isActiveAndEnabled() const { return IsAlive() && isEnabled && owner->activeInHierarchy(); }
 
 void Component::SetEnabled(bool on) {
     if (isEnabled == on) return;
@@ -56,8 +54,6 @@ void Component::Invoke(const std::string& method, float delaySeconds) {
 
 void Component::CancelInvoke(const std::string& method) { Engine::Get().CancelInvoke(this, &method); }
 void Component::CancelInvoke() { Engine::Get().CancelInvoke(this, nullptr); }
-bool Component::IsInvoking(const std::string& method) const {
-    return Engine::Get().IsInvoking(this, method);
-}
+bool Component::IsInvoking(const std::string& method) const { return Engine::Get().IsInvoking(this, method); }
 
 }  // namespace zv

@@ -15,9 +15,7 @@ namespace zv {
 
 namespace {
 
-std::string Errno(int e) {
-    return std::strerror(e);
-}
+std::string Errno(int e) { return std::strerror(e); }
 
 bool Exists(const std::string& path) {
     struct stat st {};
@@ -107,8 +105,7 @@ std::string DataFile::SetAside(const std::string& path, std::string& why) {
 std::string DataFile::SetAsideText(const std::string& path) {
     std::string why;
     std::string aside = SetAside(path, why);
-    return aside.empty() ? "could not be set aside (" + why + "), left in place"
-                         : "kept as " + aside;
+    return aside.empty() ? "could not be set aside (" + why + "), left in place" : "kept as " + aside;
 }
 
 bool DataFile::IsDatabaseDamage(int sqliteResult) {
@@ -123,8 +120,7 @@ bool DataFile::IsNotAFile(const std::string& path) {
 
 bool DataFile::WriteAtomically(const std::string& path, const std::string& text, std::string& why) {
     static std::atomic<unsigned> counter{0};
-    std::string temp =
-        path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+    std::string temp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);

@@ -9,7 +9,7 @@
 namespace zv {
 
 class DataFile {
-  public:
+public:
     enum class Read { Ok, Missing, NotAFile, Failed };
 
     // Reads a whole regular file. Missing: no such file; NotAFile: a folder

@@ -434,8 +434,7 @@ EngineSystem& Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
 
 RoutineHandle Engine::StartRoutine(Component* owner, Routine routine) {
     if (owner && (!owner->IsAlive() || !owner->owner->hierarchyActive)) {
-        Debug::LogWarning("Coroutine couldn't be started because the game object '" + owner->name() +
-                          "' is inactive!");
+        Debug::LogWarning("Coroutine couldn't be started because the game object '" + owner->name() + "' is inactive!");
         return 0;
     }
     Routine::Handle h = routine.Release();
@@ -490,9 +489,12 @@ static bool Ready(const RoutineWait& w) {
     if (Time::frameCount() < w.frame) return false;
     switch (w.kind) {
         case RoutineWait::Kind::None:
-        case RoutineWait::Kind::Frame: return true;
-        case RoutineWait::Kind::Time: return Time::timeAsDouble() + 1e-5 >= w.time;  // float noise
-        case RoutineWait::Kind::Until: return !w.until || w.until();
+        case RoutineWait::Kind::Frame:
+            return true;
+        case RoutineWait::Kind::Time:
+            return Time::timeAsDouble() + 1e-5 >= w.time;  // float noise
+        case RoutineWait::Kind::Until:
+            return !w.until || w.until();
     }
     return true;
 }
@@ -522,8 +524,7 @@ void Engine::ScheduleInvoke(Component* owner, const std::string& method, float d
     const TypeInfo* type = Registry::Find(std::type_index(typeid(*owner)));
     const MethodInfo* m = type ? type->FindMethod(method) : nullptr;
     if (!m) {
-        Debug::LogWarning("Trying to Invoke method: " + owner->TypeName() + "." + method +
-                          " couldn't be called.");
+        Debug::LogWarning("Trying to Invoke method: " + owner->TypeName() + "." + method + " couldn't be called.");
         return;
     }
     invokes.push_back({owner, method, Time::now + std::max(0.0f, delay)});
@@ -536,9 +537,8 @@ void Engine::CancelInvoke(Component* owner, const std::string* method) {
 }
 
 bool Engine::IsInvoking(const Component* owner, const std::string& method) const {
-    return std::any_of(invokes.begin(), invokes.end(), [&](const InvokeEntry& e) {
-        return !e.dead && e.owner.Get() == owner && e.method == method;
-    });
+    return std::any_of(invokes.begin(), invokes.end(),
+                       [&](const InvokeEntry& e) { return !e.dead && e.owner.Get() == owner && e.method == method; });
 }
 
 void Engine::RunInvokes() {

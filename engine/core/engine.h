@@ -198,9 +198,7 @@ inline GameObject* Instantiate(const Prefab& p) { return Engine::Get().Instantia
 inline GameObject* Instantiate(const Prefab& p, const Vec3& pos, const Quat& rot) {
     return Engine::Get().Instantiate(p, pos, rot);
 }
-inline GameObject* Instantiate(const Prefab& p, Transform* parent) {
-    return Engine::Get().Instantiate(p, parent);
-}
+inline GameObject* Instantiate(const Prefab& p, Transform* parent) { return Engine::Get().Instantiate(p, parent); }
 inline void Destroy(GameObject* go, float delay = 0) { Engine::Get().Destroy(go, delay); }
 inline void Destroy(Component* c, float delay = 0) { Engine::Get().Destroy(c, delay); }
 template <class T>

@@ -104,21 +104,15 @@ std::string ReadFloats(const nlohmann::json& j, float* out, size_t n, size_t min
 
 template <>
 struct FieldCodec<Vec2> {
-    static std::string Read(const nlohmann::json& j, Vec2& out, LoadContext&) {
-        return ReadFloats(j, &out.x, 2, 2);
-    }
+    static std::string Read(const nlohmann::json& j, Vec2& out, LoadContext&) { return ReadFloats(j, &out.x, 2, 2); }
 };
 template <>
 struct FieldCodec<Vec3> {
-    static std::string Read(const nlohmann::json& j, Vec3& out, LoadContext&) {
-        return ReadFloats(j, &out.x, 3, 3);
-    }
+    static std::string Read(const nlohmann::json& j, Vec3& out, LoadContext&) { return ReadFloats(j, &out.x, 3, 3); }
 };
 template <>
 struct FieldCodec<Vec4> {
-    static std::string Read(const nlohmann::json& j, Vec4& out, LoadContext&) {
-        return ReadFloats(j, &out.x, 4, 4);
-    }
+    static std::string Read(const nlohmann::json& j, Vec4& out, LoadContext&) { return ReadFloats(j, &out.x, 4, 4); }
 };
 // Euler angles in degrees.
 template <>

@@ -18,16 +18,14 @@ using DomParser = nlohmann::detail::json_sax_dom_parser<json>;
 // Builds the document with the library's own builder while keeping the key
 // path and depth, which the library's exceptions do not report.
 class TrackingSax {
-  public:
+public:
     TrackingSax(json& out, int maxDepth) : dom(out, false), maxDepth(maxDepth) {}
 
     bool null() { return Value(dom.null()); }
     bool boolean(bool v) { return Value(dom.boolean(v)); }
     bool number_integer(json::number_integer_t v) { return Value(dom.number_integer(v)); }
     bool number_unsigned(json::number_unsigned_t v) { return Value(dom.number_unsigned(v)); }
-    bool number_float(json::number_float_t v, const json::string_t& s) {
-        return Value(dom.number_float(v, s));
-    }
+    bool number_float(json::number_float_t v, const json::string_t& s) { return Value(dom.number_float(v, s)); }
     bool string(json::string_t& v) { return Value(dom.string(v)); }
     bool binary(json::binary_t& v) { return Value(dom.binary(v)); }
     bool start_object(std::size_t n) { return Open(true) && dom.start_object(n); }
@@ -38,8 +36,7 @@ class TrackingSax {
     bool end_object() { return Close() && dom.end_object(); }
     bool start_array(std::size_t n) { return Open(false) && dom.start_array(n); }
     bool end_array() { return Close() && dom.end_array(); }
-    bool parse_error(std::size_t byte, const std::string& token,
-                     const nlohmann::detail::exception& e) {
+    bool parse_error(std::size_t byte, const std::string& token, const nlohmann::detail::exception& e) {
         failed = true;
         errorByte = byte;
         std::string what = e.what();
@@ -64,7 +61,7 @@ class TrackingSax {
     std::string message;
     bool tooDeep = false;
 
-  private:
+private:
     bool Value(bool ok) {
         if (!path.empty() && !inObject.back()) path.back().clear();
         return ok;
@@ -105,8 +102,8 @@ std::string LineAndColumn(const std::string& text, std::size_t offset) {
 
 }  // namespace
 
-bool JsonReader::Parse(const std::string& text, const std::string& file, json& out,
-                       std::string& error, JsonReadOptions options) {
+bool JsonReader::Parse(const std::string& text, const std::string& file, json& out, std::string& error,
+                       JsonReadOptions options) {
     json doc;
     TrackingSax sax(doc, options.maxDepth);
     bool ok = false;
@@ -114,8 +111,7 @@ bool JsonReader::Parse(const std::string& text, const std::string& file, json& o
     {
         // The input adapter counts what was read; a rejected value stops the parse there.
         auto adapter = nlohmann::detail::input_adapter(text);
-        nlohmann::detail::parser<json, decltype(adapter)> parser(std::move(adapter), nullptr, false,
-                                                                 options.comments);
+        nlohmann::detail::parser<json, decltype(adapter)> parser(std::move(adapter), nullptr, false, options.comments);
         ok = parser.sax_parse(&sax, true);
         stoppedAt = sax.errorByte;
     }

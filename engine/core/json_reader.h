@@ -15,13 +15,13 @@ struct JsonReadOptions {
 };
 
 class JsonReader {
-  public:
+public:
     static constexpr int kDefaultMaxDepth = 200;
 
     // Parses text; on failure out is untouched and error reads
     // "FILE: line L, column C: field 'F': what went wrong".
-    static bool Parse(const std::string& text, const std::string& file, nlohmann::json& out,
-                      std::string& error, JsonReadOptions options = {});
+    static bool Parse(const std::string& text, const std::string& file, nlohmann::json& out, std::string& error,
+                      JsonReadOptions options = {});
     // The whole of a regular file; a folder, a missing or unreadable file is
     // refused with the reason.
     static bool ReadFile(const std::string& path, std::string& text, std::string& error);

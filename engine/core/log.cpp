@@ -21,9 +21,12 @@ LogState& State() {
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
@@ -56,9 +59,8 @@ std::string EscapeControlCharacters(std::string_view text) {
 }
 
 void Debug::Write(LogLevel level, std::string_view text) {
-    const bool clean = std::none_of(text.begin(), text.end(), [](char c) {
-        return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
-    });
+    const bool clean = std::none_of(text.begin(), text.end(),
+                                    [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
     std::string escaped;
     if (!clean) {
         escaped = EscapeControlCharacters(text);
@@ -141,8 +143,7 @@ bool LogCapture::ContainsSubstring(std::string_view text) const {
 
 int LogCapture::Count(std::string_view text) const {
     std::lock_guard lock(mutex);
-    return int(std::count_if(lines.begin(), lines.end(),
-                             [&](const LogLine& l) { return l.text == text; }));
+    return int(std::count_if(lines.begin(), lines.end(), [&](const LogLine& l) { return l.text == text; }));
 }
 
 void LogCapture::Clear() {
@@ -150,9 +151,7 @@ void LogCapture::Clear() {
     lines.clear();
 }
 
-ScopedLogCapture::ScopedLogCapture() : capture(std::make_shared<LogCapture>()) {
-    Debug::AddSink(capture);
-}
+ScopedLogCapture::ScopedLogCapture() : capture(std::make_shared<LogCapture>()) { Debug::AddSink(capture); }
 
 ScopedLogCapture::~ScopedLogCapture() { Debug::RemoveSink(capture); }
 

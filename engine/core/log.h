@@ -74,7 +74,7 @@ public:
 
     std::vector<LogLine> Lines() const;
     std::vector<std::string> Texts() const;
-    bool Contains(std::string_view text) const;          // a whole line equal to text
+    bool Contains(std::string_view text) const;           // a whole line equal to text
     bool ContainsSubstring(std::string_view text) const;  // any line containing text
     int Count(std::string_view text) const;               // whole lines equal to text
     void Clear();

@@ -20,8 +20,7 @@ struct Color {
     constexpr Color(float r, float g, float b, float a = 1) : r(r), g(g), b(b), a(a) {}
     friend bool operator==(const Color&, const Color&) = default;
     static Color Lerp(const Color& x, const Color& y, float t) {
-        return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t,
-                x.a + (y.a - x.a) * t};
+        return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
     }
 };
 

@@ -23,8 +23,8 @@ const std::string& Prefab::name() const {
 static bool ValidName(const std::string& name) {
     if (name.empty() || name.size() > 128) return false;
     for (char c : name) {
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                  c == '_' || c == '-' || c == ' ' || c == '.';
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+                  c == ' ' || c == '.';
         if (!ok) return false;
     }
     return name.find("..") == std::string::npos;

@@ -41,8 +41,8 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view n) const {
 TypeInfo* Registry::Add(std::string name, std::type_index type) {
     auto& state = State();
     if (auto it = state.byName.find(name); it != state.byName.end() && it->second->cppType != type) {
-        Debug::LogError(fmt::format("registry: type name '{}' is already taken by {}; {} is not registered",
-                                    name, it->second->cppType.name(), type.name()));
+        Debug::LogError(fmt::format("registry: type name '{}' is already taken by {}; {} is not registered", name,
+                                    it->second->cppType.name(), type.name()));
         return nullptr;
     }
     if (auto it = state.byType.find(type); it != state.byType.end()) {
@@ -94,8 +94,7 @@ std::vector<const TypeInfo*> Registry::All() {
     return out;
 }
 
-bool Registry::CallMethod(Component& target, std::string_view method, const MethodArg& arg,
-                          std::string* error) {
+bool Registry::CallMethod(Component& target, std::string_view method, const MethodArg& arg, std::string* error) {
     const TypeInfo* type = Find(std::type_index(typeid(target)));
     const MethodInfo* m = type ? type->FindMethod(method) : nullptr;
     if (!m) {

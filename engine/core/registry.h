@@ -92,8 +92,7 @@ public:
     template <class F, class C>
     TypeBuilder& Field(std::string name, F C::*member) {
         static_assert(std::is_base_of_v<C, T>);
-        info.fields.push_back({std::move(name),
-                               [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+        info.fields.push_back({std::move(name), [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
                                    return FieldCodec<F>::Read(j, static_cast<T&>(c).*member, ctx);
                                }});
         return *this;
@@ -102,9 +101,8 @@ public:
     template <class C>
     TypeBuilder& Method(std::string name, void (C::*fn)()) {
         static_assert(std::is_base_of_v<C, T>);
-        info.methods.push_back({std::move(name), 0, [fn](Component& c, const MethodArg&) {
-                                    (static_cast<T&>(c).*fn)();
-                                }});
+        info.methods.push_back(
+            {std::move(name), 0, [fn](Component& c, const MethodArg&) { (static_cast<T&>(c).*fn)(); }});
         return *this;
     }
 

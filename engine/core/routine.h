@@ -20,8 +20,8 @@ namespace zv {
 
 struct RoutineWait {
     enum class Kind { None, Frame, Time, Until } kind = Kind::None;
-    int64_t frame = 0;        // resume at this frame count or later
-    double time = 0;          // resume at this game time or later
+    int64_t frame = 0;  // resume at this frame count or later
+    double time = 0;    // resume at this game time or later
     std::function<bool()> until;
 };
 
@@ -29,9 +29,7 @@ class Routine {
 public:
     struct promise_type {
         RoutineWait wait;
-        Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
-        }
+        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}

@@ -12,13 +12,12 @@ namespace zv {
 static bool ValidSceneName(const std::string& name) {
     if (name.empty() || name.size() > 128 || name.find("..") != std::string::npos) return false;
     return std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-               c == '-' || c == ' ';
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+               c == ' ';
     });
 }
 
-bool SceneManagerState::LoadBuildList(const std::string& path, const std::string& listName,
-                                      std::string& error) {
+bool SceneManagerState::LoadBuildList(const std::string& path, const std::string& listName, std::string& error) {
     nlohmann::json doc;
     if (!SceneLoader::ReadJsonFile(path, doc, error)) return false;
     if (!doc.is_object() || !doc.contains("lists") || !doc["lists"].is_object()) {

@@ -33,7 +33,7 @@ public:
 private:
     friend class SceneManagerState;
     std::string sceneName;
-    nlohmann::json document;  // written by the worker until parsed is ready
+    nlohmann::json document;                           // written by the worker until parsed is ready
     std::future<std::pair<bool, std::string>> parsed;  // ok, error; destroyed first, waiting for the worker
     float progressValue = 0;
     bool done = false;
@@ -52,8 +52,7 @@ public:
 
     // Loads and activates at once; false with the reason if it cannot.
     bool LoadNow(Engine& engine, const std::string& name, std::string& error);
-    bool LoadNowFromJson(Engine& engine, const std::string& name, const nlohmann::json& doc,
-                         std::string& error);
+    bool LoadNowFromJson(Engine& engine, const std::string& name, const nlohmann::json& doc, std::string& error);
     // Loads at the start of the next frame.
     void Request(const std::string& name);
     std::shared_ptr<AsyncOperation> RequestAsync(const std::string& name);

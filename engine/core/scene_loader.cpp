@@ -12,8 +12,8 @@ namespace zv {
 
 namespace {
 
-const std::set<std::string> kObjectKeys = {"name", "tag", "active", "position", "rotation", "scale",
-                                           "components", "children", "prefab"};
+const std::set<std::string> kObjectKeys = {"name",  "tag",        "active",   "position", "rotation",
+                                           "scale", "components", "children", "prefab"};
 
 struct PendingFields {
     Component* component;
@@ -70,12 +70,9 @@ private:
     std::vector<PendingFields> pending;
 };
 
-std::string Where(const std::string& file, const std::string& path) {
-    return file + ": object '" + path + "'";
-}
+std::string Where(const std::string& file, const std::string& path) { return file + ": object '" + path + "'"; }
 
-bool FileContext::ApplyCommon(const nlohmann::json& def, GameObject& go, const std::string& path,
-                              std::string& error) {
+bool FileContext::ApplyCommon(const nlohmann::json& def, GameObject& go, const std::string& path, std::string& error) {
     for (auto& [key, value] : def.items()) {
         if (!kObjectKeys.count(key)) {
             error = Where(fileName, path) + ": unknown key '" + key + "'";
@@ -110,8 +107,8 @@ bool FileContext::ApplyCommon(const nlohmann::json& def, GameObject& go, const s
     return true;
 }
 
-bool FileContext::AddComponents(const nlohmann::json& list, GameObject& go, const std::string& path,
-                                bool instance, std::string& error) {
+bool FileContext::AddComponents(const nlohmann::json& list, GameObject& go, const std::string& path, bool instance,
+                                std::string& error) {
     if (!list.is_array()) {
         error = Where(fileName, path) + ": 'components': expected a list";
         return false;
@@ -241,8 +238,7 @@ bool SceneLoader::ReadJsonFile(const std::string& path, nlohmann::json& out, std
     return JsonReader::ReadFile(path, text, error) && ParseJsonText(text, path, out, error);
 }
 
-bool SceneLoader::BuildScene(const nlohmann::json& doc, const std::string& file, Staged& out,
-                             std::string& error) {
+bool SceneLoader::BuildScene(const nlohmann::json& doc, const std::string& file, Staged& out, std::string& error) {
     if (!doc.is_object()) {
         error = file + ": a scene file must hold a JSON object";
         return false;

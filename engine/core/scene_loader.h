@@ -33,8 +33,7 @@ public:
     static bool ParseJsonText(const std::string& text, const std::string& file, nlohmann::json& out,
                               std::string& error);
 
-    static bool BuildScene(const nlohmann::json& doc, const std::string& file, Staged& out,
-                           std::string& error);
+    static bool BuildScene(const nlohmann::json& doc, const std::string& file, Staged& out, std::string& error);
     static bool BuildPrefab(const PrefabAsset& prefab, Staged& out, std::string& error);
 };
 

@@ -100,8 +100,9 @@ int SettingsStore::Open(const std::string& path) {
     bool ok = Exec(db, "PRAGMA journal_mode=WAL;") && Exec(db, "PRAGMA synchronous=NORMAL;") &&
               Exec(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, value INTEGER NOT NULL);") &&
               sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1;", -1, &getStmt, nullptr) == SQLITE_OK &&
-              sqlite3_prepare_v2(db, "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
-                                     "ON CONFLICT(key) DO UPDATE SET value = excluded.value;",
+              sqlite3_prepare_v2(db,
+                                 "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+                                 "ON CONFLICT(key) DO UPDATE SET value = excluded.value;",
                                  -1, &setStmt, nullptr) == SQLITE_OK &&
               sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1;", -1, &delStmt, nullptr) == SQLITE_OK;
     if (ok) return SQLITE_OK;

@@ -23,17 +23,11 @@ uint64_t Transform::WorldVersion() const {
     return v;
 }
 
-Vec3 Transform::position() const {
-    return parentT ? parentT->TransformPoint(localPos) : localPos;
-}
+Vec3 Transform::position() const { return parentT ? parentT->TransformPoint(localPos) : localPos; }
 
-Quat Transform::rotation() const {
-    return parentT ? parentT->rotation() * localRot : localRot;
-}
+Quat Transform::rotation() const { return parentT ? parentT->rotation() * localRot : localRot; }
 
-Vec3 Transform::lossyScale() const {
-    return parentT ? parentT->lossyScale() * localScl : localScl;
-}
+Vec3 Transform::lossyScale() const { return parentT ? parentT->lossyScale() * localScl : localScl; }
 
 void Transform::SetPosition(const Vec3& world) {
     SetLocalPosition(parentT ? parentT->InverseTransformPoint(world) : world);
@@ -111,8 +105,7 @@ Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
 }
 
 Mat4 Transform::localToWorldMatrix() const {
-    Mat4 local = glm::translate(Mat4(1), localPos) * glm::mat4_cast(localRot) *
-                 glm::scale(Mat4(1), localScl);
+    Mat4 local = glm::translate(Mat4(1), localPos) * glm::mat4_cast(localRot) * glm::scale(Mat4(1), localScl);
     return parentT ? parentT->localToWorldMatrix() * local : local;
 }
 
@@ -138,8 +131,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         SetRotation(worldRot);
         Vec3 ps = newParent ? newParent->lossyScale() : Vec3(1);
         auto safeDiv = [](float a, float b) { return b != 0 ? a / b : a; };
-        localScl = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y),
-                    safeDiv(worldScale.z, ps.z)};
+        localScl = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
     }
     Touch();
     owner->OnParentChanged();

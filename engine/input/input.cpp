@@ -14,10 +14,9 @@ struct State {
 };
 State state;
 
-const char* const kKeyNames[] = {"None", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
-                                 "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z",
-                                 "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
-                                 "Space", "Escape", "Return"};
+const char* const kKeyNames[] = {"None", "A", "B", "C", "D", "E", "F", "G", "H", "I",     "J",      "K",     "L", "M",
+                                 "N",    "O", "P", "Q", "R", "S", "T", "U", "V", "W",     "X",      "Y",     "Z", "0",
+                                 "1",    "2", "3", "4", "5", "6", "7", "8", "9", "Space", "Escape", "Return"};
 
 }  // namespace
 
@@ -75,7 +74,9 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
                 }
                 state.position = e.position;
                 break;
-            case InputEvent::Type::PointerMove: state.position = e.position; break;
+            case InputEvent::Type::PointerMove:
+                state.position = e.position;
+                break;
             case InputEvent::Type::PointerUp:
                 // Not held in the frame it goes up, as on the platforms.
                 if (state.held) state.up = true;
@@ -86,8 +87,11 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
                 if (!state.keys[size_t(e.key)]) state.keysDown[size_t(e.key)] = true;
                 state.keys[size_t(e.key)] = true;
                 break;
-            case InputEvent::Type::KeyUp: state.keys[size_t(e.key)] = false; break;
-            default: break;
+            case InputEvent::Type::KeyUp:
+                state.keys[size_t(e.key)] = false;
+                break;
+            default:
+                break;
         }
     }
 }

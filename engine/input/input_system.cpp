@@ -25,10 +25,17 @@ void InputSystem::FrameStart() {
     Input::BeginFrame(frameEvents);
     for (const InputEvent& e : frameEvents) {
         switch (e.type) {
-            case InputEvent::Type::Pause: Engine::Get().SetApplicationPaused(true); break;
-            case InputEvent::Type::Resume: Engine::Get().SetApplicationPaused(false); break;
-            case InputEvent::Type::Quit: Application::Quit(); break;
-            default: break;
+            case InputEvent::Type::Pause:
+                Engine::Get().SetApplicationPaused(true);
+                break;
+            case InputEvent::Type::Resume:
+                Engine::Get().SetApplicationPaused(false);
+                break;
+            case InputEvent::Type::Quit:
+                Application::Quit();
+                break;
+            default:
+                break;
         }
     }
 }
@@ -41,7 +48,8 @@ void InputSystem::DeferPointerAfterDown() {
                              [](const InputEvent& e) { return e.type == InputEvent::Type::PointerDown; });
     if (down == frameEvents.end()) return;
     std::vector<InputEvent> later;
-    auto keep = std::stable_partition(down + 1, frameEvents.end(), [](const InputEvent& e) { return !IsPointer(e.type); });
+    auto keep =
+        std::stable_partition(down + 1, frameEvents.end(), [](const InputEvent& e) { return !IsPointer(e.type); });
     later.assign(keep, frameEvents.end());
     frameEvents.erase(keep, frameEvents.end());
     later.insert(later.end(), queued.begin(), queued.end());

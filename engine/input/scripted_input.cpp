@@ -118,8 +118,7 @@ void ScriptedInput::Poll(std::vector<InputEvent>& out) {
     pendingKeyUps.clear();
     while (next < events.size()) {
         const ScriptedEvent& ev = events[next];
-        bool due = ev.frame >= 0 ? Time::frameCount() >= ev.frame
-                                 : double(Time::unscaledTime()) + 1e-9 >= ev.time;
+        bool due = ev.frame >= 0 ? Time::frameCount() >= ev.frame : double(Time::unscaledTime()) + 1e-9 >= ev.time;
         if (!due) break;
         out.push_back(ev.event);
         if (ev.keyTap) pendingKeyUps.push_back(ev.event.key);

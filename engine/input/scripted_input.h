@@ -18,8 +18,8 @@
 namespace zv {
 
 struct ScriptedEvent {
-    long frame = -1;     // or
-    double time = -1;    // seconds of unscaled time
+    long frame = -1;   // or
+    double time = -1;  // seconds of unscaled time
     InputEvent event;
     bool keyTap = false;
 };

@@ -9,9 +9,7 @@ namespace zv {
 
 void RegisterBoxCollider(TypeBuilder<BoxCollider>& t) { t.Base<Collider>().Field("size", &BoxCollider::sizeValue); }
 
-void RegisterBoxColliderType() {
-    RegisterType<BoxCollider>("BoxCollider", RegisterBoxCollider);
-}
+void RegisterBoxColliderType() { RegisterType<BoxCollider>("BoxCollider", RegisterBoxCollider); }
 
 void BoxCollider::SetSize(const Vec3& s) {
     if (!std::isfinite(s.x) || !std::isfinite(s.y) || !std::isfinite(s.z)) {

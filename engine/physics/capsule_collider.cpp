@@ -15,9 +15,7 @@ void RegisterCapsuleCollider(TypeBuilder<CapsuleCollider>& t) {
         .Field("direction", &CapsuleCollider::directionValue);
 }
 
-void RegisterCapsuleColliderType() {
-    RegisterType<CapsuleCollider>("CapsuleCollider", RegisterCapsuleCollider);
-}
+void RegisterCapsuleColliderType() { RegisterType<CapsuleCollider>("CapsuleCollider", RegisterCapsuleCollider); }
 
 void CapsuleCollider::SetRadius(float r) {
     if (!std::isfinite(r)) {

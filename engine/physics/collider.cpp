@@ -24,15 +24,15 @@ void RegisterColliderFields(TypeBuilder<Collider>& t) {
         .Field("oneWay", &Collider::oneWayValue);
 }
 
-void RegisterColliderType() {
-    RegisterType<Collider>("Collider", RegisterColliderFields);
-}
+void RegisterColliderType() { RegisterType<Collider>("Collider", RegisterColliderFields); }
 
 bool ShapeDesc::Degenerate() const {
     switch (kind) {
-        case ShapeKind::Box: return halfExtents.x < kSmallest || halfExtents.y < kSmallest || halfExtents.z < kSmallest;
+        case ShapeKind::Box:
+            return halfExtents.x < kSmallest || halfExtents.y < kSmallest || halfExtents.z < kSmallest;
         case ShapeKind::Sphere:
-        case ShapeKind::Capsule: return !(radius >= kSmallest);
+        case ShapeKind::Capsule:
+            return !(radius >= kSmallest);
     }
     return true;
 }
@@ -109,8 +109,12 @@ Bounds Collider::bounds() const {
         case ShapeKind::Box:
             for (int i = 0; i < 3; ++i) extents += glm::abs(r[i]) * d.halfExtents[i];
             break;
-        case ShapeKind::Sphere: extents = Vec3(d.radius); break;
-        case ShapeKind::Capsule: extents = glm::abs(r[d.axis]) * d.halfHeight + Vec3(d.radius); break;
+        case ShapeKind::Sphere:
+            extents = Vec3(d.radius);
+            break;
+        case ShapeKind::Capsule:
+            extents = glm::abs(r[d.axis]) * d.halfHeight + Vec3(d.radius);
+            break;
     }
     return {center - extents, center + extents};
 }

@@ -14,8 +14,8 @@ class GameObject;
 class Transform;
 
 struct ContactPoint {
-    Vec3 point{0};   // world position, halfway between the two surfaces
-    Vec3 normal{0};  // unit, points from the other collider towards this one
+    Vec3 point{0};         // world position, halfway between the two surfaces
+    Vec3 normal{0};        // unit, points from the other collider towards this one
     float separation = 0;  // negative while the two overlap
     Collider* thisCollider = nullptr;
     Collider* otherCollider = nullptr;

@@ -52,9 +52,8 @@ void ContactTracker::Gather(btCollisionWorld& world, float stepTime) {
     GatherContacts(world);
     GatherOverlaps(world, stepTime);
     // Sorted in place (a stable sort would take a buffer every step).
-    std::sort(points.begin(), points.end(), [](const Point& x, const Point& y) {
-        return x.key < y.key || (x.key == y.key && x.order < y.order);
-    });
+    std::sort(points.begin(), points.end(),
+              [](const Point& x, const Point& y) { return x.key < y.key || (x.key == y.key && x.order < y.order); });
 }
 
 void ContactTracker::GatherContacts(btCollisionWorld& world) {
@@ -92,8 +91,7 @@ void ContactTracker::GatherContacts(btCollisionWorld& world) {
 // Where an object is now, after the step: a trigger on a body is placed with
 // it before the next step, so it is taken from the body's pose here.
 btTransform ContactTracker::PoseNow(const PhysObject& o, const btCollisionObject& obj) {
-    if (o.trigger && o.body && o.body->state && o.body->state->built() && o.parts.size() == 1 &&
-        o.parts[0]->state) {
+    if (o.trigger && o.body && o.body->state && o.body->state->built() && o.parts.size() == 1 && o.parts[0]->state) {
         return o.body->state->rigid()->getWorldTransform() * o.parts[0]->state->local;
     }
     return obj.getWorldTransform();
@@ -192,7 +190,8 @@ bool ContactTracker::Overlapping(const PhysObject& x, const PhysObject& y) {
 }
 
 ContactTracker::Pair* ContactTracker::FindPair(const Key& k) {
-    auto it = std::lower_bound(pairs.begin(), pairs.end(), k, [](const Pair& p, const Key& key) { return p.key < key; });
+    auto it =
+        std::lower_bound(pairs.begin(), pairs.end(), k, [](const Pair& p, const Key& key) { return p.key < key; });
     return it != pairs.end() && it->key == k ? &*it : nullptr;
 }
 

@@ -56,11 +56,11 @@ private:
         Key key;
         Collider* a = nullptr;  // valid from Gather to Dispatch (no game code runs between)
         Collider* b = nullptr;
-        bool aIsBody0 = true;   // the manifold's first object is a's side
+        bool aIsBody0 = true;  // the manifold's first object is a's side
         Vec3 onBody0{0}, onBody1{0}, normalOnBody1{0};
         float distance = 0;
         float impulse = 0;
-        uint32_t order = 0;     // gathering order: keeps equal keys in a fixed order
+        uint32_t order = 0;  // gathering order: keeps equal keys in a fixed order
     };
 
     void GatherContacts(btCollisionWorld& world);
@@ -85,8 +85,8 @@ private:
     void TellExitTo(const Pair& p, const std::vector<Ref<Component>>& heard);
 
     std::vector<Telling*> telling;  // nested when a handler's change starts another pair's telling
-    std::vector<Pair> pairs;    // sorted by key
-    std::vector<Point> points;  // this step's, sorted by key
+    std::vector<Pair> pairs;        // sorted by key
+    std::vector<Point> points;      // this step's, sorted by key
     std::vector<Pair> scratch;
     // Dispatch's working lists, kept so that a step allocates nothing.
     std::vector<Pair> ended;

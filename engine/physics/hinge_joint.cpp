@@ -52,9 +52,7 @@ void RegisterHingeJoint(TypeBuilder<HingeJoint>& t) {
         .Field("limits", &HingeJoint::limitsValue);
 }
 
-void RegisterHingeJointType() {
-    RegisterType<HingeJoint>("HingeJoint", RegisterHingeJoint);
-}
+void RegisterHingeJointType() { RegisterType<HingeJoint>("HingeJoint", RegisterHingeJoint); }
 
 void HingeJoint::SetAxis(const Vec3& a) {
     axisValue = a;

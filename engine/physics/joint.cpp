@@ -22,9 +22,7 @@ void RegisterJointFields(TypeBuilder<Joint>& t) {
         .Field("enableCollision", &Joint::collideLinked);
 }
 
-void RegisterJointType() {
-    RegisterType<Joint>("Joint", RegisterJointFields);
-}
+void RegisterJointType() { RegisterType<Joint>("Joint", RegisterJointFields); }
 
 Joint::~Joint() {
     if (state) state->world->Remove(this);

@@ -61,8 +61,7 @@ protected:
     static void Stiffen(btGeneric6DofSpring2Constraint& c, int axis);
     // A spring on one axis of the link (0-2 linear, 3-5 angular), its
     // stiffness and damping cut to what the step can carry stably.
-    static void SetSpringOn(btGeneric6DofSpring2Constraint& c, int axis, float stiffness, float damping,
-                            float target);
+    static void SetSpringOn(btGeneric6DofSpring2Constraint& c, int axis, float stiffness, float damping, float target);
 
 private:
     friend class PhysicsWorld;

@@ -24,16 +24,14 @@ bool IsOneWay(const PhysObject& o) {
     return false;
 }
 
-float VerticalSpeed(const PhysObject& o) {
-    return o.body ? o.body->velocity().y : 0.0f;
-}
+float VerticalSpeed(const PhysObject& o) { return o.body ? o.body->velocity().y : 0.0f; }
 
 void Box(const btCollisionObject& obj, btVector3& lo, btVector3& hi) {
     obj.getCollisionShape()->getAabb(obj.getWorldTransform(), lo, hi);
 }
 
-bool PassesBelow(const btCollisionObject& platform, const PhysObject& p,
-                 const btCollisionObject& other, const PhysObject& o, float dt) {
+bool PassesBelow(const btCollisionObject& platform, const PhysObject& p, const btCollisionObject& other,
+                 const PhysObject& o, float dt) {
     btVector3 plo, phi, olo, ohi;
     Box(platform, plo, phi);
     Box(other, olo, ohi);

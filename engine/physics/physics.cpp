@@ -83,7 +83,8 @@ bool SphereTouches(const ShapeDesc& d, const btTransform& pose, const btVector3&
                               std::clamp(q.z(), -d.halfExtents.z, d.halfExtents.z));
             return (q - nearest).length() <= r + kSlack;
         }
-        case ShapeKind::Sphere: return q.length() <= r + d.radius + kSlack;
+        case ShapeKind::Sphere:
+            return q.length() <= r + d.radius + kSlack;
         case ShapeKind::Capsule: {
             btVector3 nearest(0, 0, 0);
             nearest[d.axis] = std::clamp(q[d.axis], -d.halfHeight, d.halfHeight);
@@ -118,7 +119,8 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float rad
             if (SphereTouches(part->physicsState()->desc, pose, c, radius)) found.push_back(part);
         }
     }
-    std::sort(found.begin(), found.end(), [](const Collider* a, const Collider* b) { return a->physicsState()->id < b->physicsState()->id; });
+    std::sort(found.begin(), found.end(),
+              [](const Collider* a, const Collider* b) { return a->physicsState()->id < b->physicsState()->id; });
     found.erase(std::unique(found.begin(), found.end()), found.end());
     return found;
 }
@@ -183,7 +185,8 @@ static bool CastAlong(const Vec3& origin, float radius, const Vec3& direction, R
     const Vec3 dir = NormalizedOrZero(direction);
     if (dir == Vec3(0) || !(maxDistance > 0)) return false;
     const float length = std::min(maxDistance, kLongestQuery);
-    return PhysicsSystem::Get().world().Cast(origin, origin + dir * length, radius, MakeFilter(layerMask, triggers), hit);
+    return PhysicsSystem::Get().world().Cast(origin, origin + dir * length, radius, MakeFilter(layerMask, triggers),
+                                             hit);
 }
 
 bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit* hit, float maxDistance, int layerMask,

@@ -106,7 +106,9 @@ std::unique_ptr<btCollisionShape> MakeShape(const ShapeDesc& d, Collider* owner)
             shape = std::move(box);
             break;
         }
-        case ShapeKind::Sphere: shape = std::make_unique<btSphereShape>(d.radius); break;
+        case ShapeKind::Sphere:
+            shape = std::make_unique<btSphereShape>(d.radius);
+            break;
         case ShapeKind::Capsule:
             if (d.axis == 0) {
                 shape = std::make_unique<btCapsuleShapeX>(d.radius, 2 * d.halfHeight);
@@ -395,7 +397,8 @@ void PhysicsWorld::ResolvePending() {
     if (pending.empty()) return;
     auto list = std::move(pending);
     pending.clear();
-    std::sort(list.begin(), list.end(), [](const Collider* a, const Collider* b) { return a->state->id < b->state->id; });
+    std::sort(list.begin(), list.end(),
+              [](const Collider* a, const Collider* b) { return a->state->id < b->state->id; });
     list.erase(std::unique(list.begin(), list.end()), list.end());
     for (Collider* c : list) {
         if (c->state && c->state->pending) Attach(c, FindOwner(c));

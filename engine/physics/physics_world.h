@@ -38,8 +38,8 @@ struct PhysObject {
     std::unique_ptr<btCollisionObject> object;  // a btRigidBody for a body's solid part
     std::unique_ptr<btCollisionShape> shape;
     std::vector<std::unique_ptr<btCollisionShape>> childShapes;
-    Rigidbody* body = nullptr;      // the body it moves with, or none (static)
-    std::vector<Collider*> parts;   // compound child index -> collider
+    Rigidbody* body = nullptr;     // the body it moves with, or none (static)
+    std::vector<Collider*> parts;  // compound child index -> collider
     bool trigger = false;
     bool inWorld = false;
 
@@ -61,9 +61,9 @@ struct BodyState {
     std::vector<Collider*> colliders;  // solid and trigger, in joining order
     uint64_t seenVersion = 0;          // transform version the body last wrote or read
     Vec3 seenScale{1};
-    bool dirty = true;                 // shape or kind to (re)build at the next sync
-    bool awake = false;                // awake after the last step
-    bool pushed = false;               // on the world's list of bodies with forces to apply
+    bool dirty = true;    // shape or kind to (re)build at the next sync
+    bool awake = false;   // awake after the last step
+    bool pushed = false;  // on the world's list of bodies with forces to apply
     Vec3 force{0}, torque{0}, deltaV{0}, deltaW{0};
 
     btRigidBody* rigid() const { return static_cast<btRigidBody*>(solid.object.get()); }
@@ -73,14 +73,14 @@ struct BodyState {
 struct ColliderState {
     PhysicsWorld* world = nullptr;
     Collider* collider = nullptr;
-    uint64_t id = 0;                 // joining order: stable order of queries and events
-    Rigidbody* owner = nullptr;      // body it is a part of, or none
-    bool pending = true;             // owner to be worked out at the next sync
-    std::unique_ptr<PhysObject> own; // static solid or trigger
-    bool dirty = true;               // own object's shape to rebuild
+    uint64_t id = 0;                                    // joining order: stable order of queries and events
+    Rigidbody* owner = nullptr;                         // body it is a part of, or none
+    bool pending = true;                                // owner to be worked out at the next sync
+    std::unique_ptr<PhysObject> own;                    // static solid or trigger
+    bool dirty = true;                                  // own object's shape to rebuild
     btTransform local = btTransform::getIdentity();     // shape pose in the owner body's frame
     btTransform inObject = btTransform::getIdentity();  // shape pose in its collision object's frame
-    PhysObject* holder = nullptr;    // the collision object that carries the shape now
+    PhysObject* holder = nullptr;                       // the collision object that carries the shape now
     ShapeDesc desc;
     uint64_t seenVersion = 0;
     Vec3 seenScale{1};
@@ -116,7 +116,7 @@ public:
     void Add(Joint* j);
     void Remove(Joint* j);
 
-    void BodyChanged(Rigidbody* rb);         // kind or shape: rebuild now if built
+    void BodyChanged(Rigidbody* rb);          // kind or shape: rebuild now if built
     void BodySettingsChanged(Rigidbody* rb);  // drag, gravity, constraints, sleeping
     void BodyMassChanged(Rigidbody* rb);
     void ColliderChanged(Collider* c);
@@ -186,17 +186,17 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> world;
     ContactTracker tracker;
 
-    std::vector<Rigidbody*> bodies;      // joining order
-    std::vector<Collider*> colliders;    // joining order
-    std::vector<Collider*> pending;      // owner to work out
-    std::vector<Joint*> joints;          // joining order
+    std::vector<Rigidbody*> bodies;        // joining order
+    std::vector<Collider*> colliders;      // joining order
+    std::vector<Collider*> pending;        // owner to work out
+    std::vector<Joint*> joints;            // joining order
     std::vector<BodyState*> pushedBodies;  // forces to apply at the next step
     // Sync has work beyond following moved transforms: something joined,
     // left or changed since the last one.
     bool changed = true;
-    uint64_t transformsSeen = 0;         // the transform clock after the last sync or write-back
-    bool nestingKnown = false;           // nested holds for these bodies
-    uint64_t nestingSeen = 0;            // the hierarchy clock when nested was worked out
+    uint64_t transformsSeen = 0;  // the transform clock after the last sync or write-back
+    bool nestingKnown = false;    // nested holds for these bodies
+    uint64_t nestingSeen = 0;     // the hierarchy clock when nested was worked out
     bool nested = false;
     uint64_t nextColliderId = 1;
     Vec3 gravityValue;

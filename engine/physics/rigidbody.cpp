@@ -62,7 +62,8 @@ std::string FieldCodec<RigidbodyConstraints>::Read(const nlohmann::json& j, Rigi
     if (!j.is_array()) return expected;
     for (auto& item : j) {
         RigidbodyConstraints one;
-        if (!ConstraintByName(item, one)) return item.is_string() ? "unknown constraint '" + item.get<std::string>() + "'" : expected;
+        if (!ConstraintByName(item, one))
+            return item.is_string() ? "unknown constraint '" + item.get<std::string>() + "'" : expected;
         value = value | one;
     }
     out = value;
@@ -83,9 +84,7 @@ void RegisterRigidbody(TypeBuilder<Rigidbody>& t) {
         .Method("Sleep", &Rigidbody::Sleep);
 }
 
-void RegisterRigidbodyType() {
-    RegisterType<Rigidbody>("Rigidbody", RegisterRigidbody);
-}
+void RegisterRigidbodyType() { RegisterType<Rigidbody>("Rigidbody", RegisterRigidbody); }
 
 Rigidbody::~Rigidbody() {
     if (state) state->world->Remove(this);
@@ -202,10 +201,18 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
         return;
     }
     switch (mode) {
-        case ForceMode::Force: state->force += force; break;
-        case ForceMode::Acceleration: state->force += force * massValue; break;
-        case ForceMode::Impulse: state->deltaV += force / massValue; break;
-        case ForceMode::VelocityChange: state->deltaV += force; break;
+        case ForceMode::Force:
+            state->force += force;
+            break;
+        case ForceMode::Acceleration:
+            state->force += force * massValue;
+            break;
+        case ForceMode::Impulse:
+            state->deltaV += force / massValue;
+            break;
+        case ForceMode::VelocityChange:
+            state->deltaV += force;
+            break;
     }
     state->world->Pushed(*state);
     if (force != Vec3(0)) WakeUp();
@@ -220,14 +227,20 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
     // Torque modes scale by mass like the force modes; rotational inertia
     // is left to Bullet for Force and Impulse.
     switch (mode) {
-        case ForceMode::Force: state->torque += torque; break;
-        case ForceMode::Acceleration: state->torque += torque * massValue; break;
+        case ForceMode::Force:
+            state->torque += torque;
+            break;
+        case ForceMode::Acceleration:
+            state->torque += torque * massValue;
+            break;
         case ForceMode::Impulse:
             if (state->built()) {
                 state->deltaW += FromBt(state->rigid()->getInvInertiaTensorWorld() * ToBt(torque));
             }
             break;
-        case ForceMode::VelocityChange: state->deltaW += torque; break;
+        case ForceMode::VelocityChange:
+            state->deltaW += torque;
+            break;
     }
     state->world->Pushed(*state);
     if (torque != Vec3(0)) WakeUp();
@@ -250,9 +263,7 @@ void Rigidbody::MovePosition(const Vec3& p) {
 
 void Rigidbody::MoveRotation(const Quat& q) { transform().SetRotation(q); }
 
-bool Rigidbody::IsSleeping() const {
-    return state && state->built() && !state->rigid()->isActive();
-}
+bool Rigidbody::IsSleeping() const { return state && state->built() && !state->rigid()->isActive(); }
 
 void Rigidbody::WakeUp() {
     if (state && state->built()) state->rigid()->activate(true);

@@ -12,9 +12,7 @@ void RegisterSphereCollider(TypeBuilder<SphereCollider>& t) {
     t.Base<Collider>().Field("radius", &SphereCollider::radiusValue);
 }
 
-void RegisterSphereColliderType() {
-    RegisterType<SphereCollider>("SphereCollider", RegisterSphereCollider);
-}
+void RegisterSphereColliderType() { RegisterType<SphereCollider>("SphereCollider", RegisterSphereCollider); }
 
 void SphereCollider::SetRadius(float r) {
     if (!std::isfinite(r)) {

@@ -11,9 +11,7 @@ void RegisterSpringJoint(TypeBuilder<SpringJoint>& t) {
     t.Base<Joint>().Field("spring", &SpringJoint::springValue).Field("damper", &SpringJoint::damperValue);
 }
 
-void RegisterSpringJointType() {
-    RegisterType<SpringJoint>("SpringJoint", RegisterSpringJoint);
-}
+void RegisterSpringJointType() { RegisterType<SpringJoint>("SpringJoint", RegisterSpringJoint); }
 
 void SpringJoint::SetSpring(float k) {
     if (!std::isfinite(k)) return;

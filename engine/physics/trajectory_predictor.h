@@ -36,12 +36,12 @@ struct TrajectoryLine {
 class TrajectoryPredictor : public Component {
 public:
     // Settings (scene fields).
-    float stepSize = 0.05f;     // seconds of flight between points
-    int iterationLimit = 200;   // most points after the start point
+    float stepSize = 0.05f;    // seconds of flight between points
+    int iterationLimit = 200;  // most points after the start point
     int collisionMask = Physics::kAllLayers;
     bool testCollisions = true;
     bool hitTriggers = false;
-    float radius = 0;           // 0: the path is a line; otherwise a sphere of this radius
+    float radius = 0;  // 0: the path is a line; otherwise a sphere of this radius
     bool drawDebugLine = true;
     float debugLineDuration = 0;
     Color lineColor{1, 1, 1, 1};

@@ -79,9 +79,7 @@ std::vector<Camera*> Camera::allCameras() {
     return out;
 }
 
-float Camera::aspect() const {
-    return Screen::height() > 0 ? float(Screen::width()) / float(Screen::height()) : 1.0f;
-}
+float Camera::aspect() const { return Screen::height() > 0 ? float(Screen::width()) / float(Screen::height()) : 1.0f; }
 
 Mat4 Camera::worldToCameraMatrix() const {
     const Transform& t = transform();

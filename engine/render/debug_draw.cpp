@@ -34,8 +34,7 @@ const std::vector<DebugDraw::Entry>& DebugDraw::Entries() { return entries(); }
 
 void DebugDraw::Expire(float now) {
     auto& list = entries();
-    list.erase(std::remove_if(list.begin(), list.end(), [now](const Entry& e) { return e.until <= now; }),
-               list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [now](const Entry& e) { return e.until <= now; }), list.end());
 }
 
 }  // namespace zv

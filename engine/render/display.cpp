@@ -73,8 +73,8 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& o, std::string& err
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.resizable && !d->isOffscreen) flags |= SDL_WINDOW_RESIZABLE;
-    d->win = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
-                              flags);
+    d->win =
+        SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
     if (!d->win) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;

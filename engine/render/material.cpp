@@ -140,7 +140,8 @@ void Material::Lerp(const Material& a, const Material& b, float t) {
     }
     t = Clamp01(t);
     BlendInto(floatProps, a.floatProps, b.floatProps, [t](float x, float y) { return x + (y - x) * t; });
-    BlendInto(colorProps, a.colorProps, b.colorProps, [t](const Color& x, const Color& y) { return Color::Lerp(x, y, t); });
+    BlendInto(colorProps, a.colorProps, b.colorProps,
+              [t](const Color& x, const Color& y) { return Color::Lerp(x, y, t); });
     const Material& nearer = t < 0.5f ? a : b;
     shaderName = nearer.shaderName;
     textureProps = nearer.textureProps;
@@ -238,8 +239,8 @@ std::string FieldCodec<MaterialPtr>::Read(const nlohmann::json& j, MaterialPtr& 
         out = nullptr;
         return {};
     }
-    MaterialPtr m = j.is_string() ? MaterialLibrary::Get(j.get<std::string>(), &error)
-                                  : MaterialLibrary::FromJson(j, &error);
+    MaterialPtr m =
+        j.is_string() ? MaterialLibrary::Get(j.get<std::string>(), &error) : MaterialLibrary::FromJson(j, &error);
     if (!m) return error;
     out = m;
     return {};

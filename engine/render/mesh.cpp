@@ -77,7 +77,8 @@ void Cap(Mesh& m, float radius, float y, bool up, int slices) {
     m.vertices.push_back({{0, y, 0}, n, {0.5f, 0.5f}});
     for (int s = 0; s <= slices; ++s) {
         float a = 2 * kPi * float(s) / float(slices);
-        m.vertices.push_back({{std::cos(a) * radius, y, std::sin(a) * radius}, n,
+        m.vertices.push_back({{std::cos(a) * radius, y, std::sin(a) * radius},
+                              n,
                               {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)}});
     }
     for (int s = 0; s < slices; ++s) AddTriangle(m, centre, centre + 1 + uint32_t(s), centre + 2 + uint32_t(s));
@@ -93,7 +94,12 @@ MeshPtr Named(MeshPtr m, const char* name) {
 
 Mesh::Mesh() : uid(nextMeshId++) {}
 Mesh::Mesh(const Mesh& o)
-    : name(o.name), vertices(o.vertices), indices(o.indices), subMeshes(o.subMeshes), boundsMin(o.boundsMin), boundsMax(o.boundsMax),
+    : name(o.name),
+      vertices(o.vertices),
+      indices(o.indices),
+      subMeshes(o.subMeshes),
+      boundsMin(o.boundsMin),
+      boundsMax(o.boundsMax),
       uid(nextMeshId++) {}
 
 Mesh::SubMesh Mesh::GetSubMesh(int i) const {
@@ -140,8 +146,8 @@ MeshPtr Mesh::Sphere(float radius, int slices, int stacks) {
     std::vector<Ring> rings;
     for (int i = 0; i <= stacks; ++i) {
         float phi = -kPi / 2 + kPi * float(i) / float(stacks);
-        rings.push_back({radius * std::cos(phi), radius * std::sin(phi), {std::cos(phi), std::sin(phi)},
-                         float(i) / float(stacks)});
+        rings.push_back(
+            {radius * std::cos(phi), radius * std::sin(phi), {std::cos(phi), std::sin(phi)}, float(i) / float(stacks)});
     }
     Revolve(*m, rings, slices);
     return Named(m, "sphere");
@@ -251,7 +257,8 @@ MeshPtr Mesh::ParseObj(const std::string& text, const std::string& file, std::st
                 int vi = 0, ti = 0, ni = 0;
                 if (std::sscanf(corner.c_str(), "%d/%d/%d", &vi, &ti, &ni) == 3 ||
                     std::sscanf(corner.c_str(), "%d//%d", &vi, &ni) == 2 ||
-                    std::sscanf(corner.c_str(), "%d/%d", &vi, &ti) == 2 || std::sscanf(corner.c_str(), "%d", &vi) == 1) {
+                    std::sscanf(corner.c_str(), "%d/%d", &vi, &ti) == 2 ||
+                    std::sscanf(corner.c_str(), "%d", &vi) == 1) {
                 } else {
                     return fail("bad face corner '" + corner + "'");
                 }
@@ -275,7 +282,8 @@ MeshPtr Mesh::ParseObj(const std::string& text, const std::string& file, std::st
                 face.push_back(it->second);
             }
             if (face.size() < 3) return fail("a face needs three corners");
-            for (size_t i = 1; i + 1 < face.size(); ++i) m->indices.insert(m->indices.end(), {face[0], face[i], face[i + 1]});
+            for (size_t i = 1; i + 1 < face.size(); ++i)
+                m->indices.insert(m->indices.end(), {face[0], face[i], face[i + 1]});
         }
     }
     if (m->indices.empty()) {

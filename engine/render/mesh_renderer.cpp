@@ -6,9 +6,8 @@
 namespace zv {
 
 void RegisterMeshRendererType() {
-    RegisterType<MeshRenderer>("MeshRenderer", [](TypeBuilder<MeshRenderer>& t) {
-        t.Base<Renderer>().Field("mesh", &MeshRenderer::mesh);
-    });
+    RegisterType<MeshRenderer>(
+        "MeshRenderer", [](TypeBuilder<MeshRenderer>& t) { t.Base<Renderer>().Field("mesh", &MeshRenderer::mesh); });
 }
 
 void RegisterSkinnedMeshRendererType() {

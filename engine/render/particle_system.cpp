@@ -5,8 +5,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/registry.h"
-#include "engine/register_types.h"
 #include "engine/core/transform.h"
+#include "engine/register_types.h"
 
 namespace zv {
 
@@ -55,25 +55,36 @@ std::string ReadObject(const nlohmann::json& j, const char* known, F&& readKey) 
 
 }  // namespace
 
-std::string FieldCodec<ParticleMainModule>::Read(const nlohmann::json& j, ParticleMainModule& out,
-                                                 LoadContext& ctx) {
+std::string FieldCodec<ParticleMainModule>::Read(const nlohmann::json& j, ParticleMainModule& out, LoadContext& ctx) {
     ParticleMainModule m = out;
     auto err = ReadObject(j,
                           "duration, looping, playOnAwake, startDelay, startLifetime, startSpeed, startSize, "
                           "startColor, gravityModifier, maxParticles, simulationSpace, screenSpace, randomSeed",
                           [&](const std::string& k, const nlohmann::json& v, std::string& e) {
-                              if (k == "duration") e = FieldCodec<float>::Read(v, m.duration, ctx);
-                              else if (k == "looping") e = FieldCodec<bool>::Read(v, m.looping, ctx);
-                              else if (k == "playOnAwake") e = FieldCodec<bool>::Read(v, m.playOnAwake, ctx);
-                              else if (k == "startDelay") e = FieldCodec<float>::Read(v, m.startDelay, ctx);
-                              else if (k == "startLifetime") e = ReadRange(v, m.startLifetime, ctx);
-                              else if (k == "startSpeed") e = ReadRange(v, m.startSpeed, ctx);
-                              else if (k == "startSize") e = ReadRange(v, m.startSize, ctx);
-                              else if (k == "startColor") e = ReadColorRange(v, m.startColor, ctx);
-                              else if (k == "gravityModifier") e = FieldCodec<float>::Read(v, m.gravityModifier, ctx);
-                              else if (k == "maxParticles") e = FieldCodec<int>::Read(v, m.maxParticles, ctx);
-                              else if (k == "screenSpace") e = FieldCodec<bool>::Read(v, m.screenSpace, ctx);
-                              else if (k == "randomSeed") e = FieldCodec<uint32_t>::Read(v, m.randomSeed, ctx);
+                              if (k == "duration")
+                                  e = FieldCodec<float>::Read(v, m.duration, ctx);
+                              else if (k == "looping")
+                                  e = FieldCodec<bool>::Read(v, m.looping, ctx);
+                              else if (k == "playOnAwake")
+                                  e = FieldCodec<bool>::Read(v, m.playOnAwake, ctx);
+                              else if (k == "startDelay")
+                                  e = FieldCodec<float>::Read(v, m.startDelay, ctx);
+                              else if (k == "startLifetime")
+                                  e = ReadRange(v, m.startLifetime, ctx);
+                              else if (k == "startSpeed")
+                                  e = ReadRange(v, m.startSpeed, ctx);
+                              else if (k == "startSize")
+                                  e = ReadRange(v, m.startSize, ctx);
+                              else if (k == "startColor")
+                                  e = ReadColorRange(v, m.startColor, ctx);
+                              else if (k == "gravityModifier")
+                                  e = FieldCodec<float>::Read(v, m.gravityModifier, ctx);
+                              else if (k == "maxParticles")
+                                  e = FieldCodec<int>::Read(v, m.maxParticles, ctx);
+                              else if (k == "screenSpace")
+                                  e = FieldCodec<bool>::Read(v, m.screenSpace, ctx);
+                              else if (k == "randomSeed")
+                                  e = FieldCodec<uint32_t>::Read(v, m.randomSeed, ctx);
                               else if (k == "simulationSpace") {
                                   std::string s;
                                   e = FieldCodec<std::string>::Read(v, s, ctx);
@@ -94,63 +105,76 @@ std::string FieldCodec<ParticleMainModule>::Read(const nlohmann::json& j, Partic
 std::string FieldCodec<ParticleEmissionModule>::Read(const nlohmann::json& j, ParticleEmissionModule& out,
                                                      LoadContext& ctx) {
     ParticleEmissionModule m = out;
-    auto err = ReadObject(j, "enabled, rateOverTime, bursts", [&](const std::string& k, const nlohmann::json& v,
-                                                                   std::string& e) {
-        if (k == "enabled") e = FieldCodec<bool>::Read(v, m.enabled, ctx);
-        else if (k == "rateOverTime") e = FieldCodec<float>::Read(v, m.rateOverTime, ctx);
-        else if (k == "bursts") {
-            if (!v.is_array()) return e = "expected a list of bursts", true;
-            m.bursts.clear();
-            for (size_t i = 0; i < v.size() && e.empty(); ++i) {
-                ParticleBurst b;
-                e = ReadObject(v[i], "time, count, cycleCount, repeatInterval",
-                               [&](const std::string& bk, const nlohmann::json& bv, std::string& be) {
-                                   if (bk == "time") be = FieldCodec<float>::Read(bv, b.time, ctx);
-                                   else if (bk == "count") be = FieldCodec<int>::Read(bv, b.count, ctx);
-                                   else if (bk == "cycleCount") be = FieldCodec<int>::Read(bv, b.cycleCount, ctx);
-                                   else if (bk == "repeatInterval") be = FieldCodec<float>::Read(bv, b.repeatInterval, ctx);
-                                   else return false;
-                                   return true;
-                               });
-                if (!e.empty()) e = "burst " + std::to_string(i) + ": " + e;
-                m.bursts.push_back(b);
+    auto err = ReadObject(
+        j, "enabled, rateOverTime, bursts", [&](const std::string& k, const nlohmann::json& v, std::string& e) {
+            if (k == "enabled")
+                e = FieldCodec<bool>::Read(v, m.enabled, ctx);
+            else if (k == "rateOverTime")
+                e = FieldCodec<float>::Read(v, m.rateOverTime, ctx);
+            else if (k == "bursts") {
+                if (!v.is_array()) return e = "expected a list of bursts", true;
+                m.bursts.clear();
+                for (size_t i = 0; i < v.size() && e.empty(); ++i) {
+                    ParticleBurst b;
+                    e = ReadObject(v[i], "time, count, cycleCount, repeatInterval",
+                                   [&](const std::string& bk, const nlohmann::json& bv, std::string& be) {
+                                       if (bk == "time")
+                                           be = FieldCodec<float>::Read(bv, b.time, ctx);
+                                       else if (bk == "count")
+                                           be = FieldCodec<int>::Read(bv, b.count, ctx);
+                                       else if (bk == "cycleCount")
+                                           be = FieldCodec<int>::Read(bv, b.cycleCount, ctx);
+                                       else if (bk == "repeatInterval")
+                                           be = FieldCodec<float>::Read(bv, b.repeatInterval, ctx);
+                                       else
+                                           return false;
+                                       return true;
+                                   });
+                    if (!e.empty()) e = "burst " + std::to_string(i) + ": " + e;
+                    m.bursts.push_back(b);
+                }
+            } else {
+                return false;
             }
-        } else {
-            return false;
-        }
-        return true;
-    });
+            return true;
+        });
     if (!err.empty()) return err;
     out = m;
     return {};
 }
 
-std::string FieldCodec<ParticleShapeModule>::Read(const nlohmann::json& j, ParticleShapeModule& out,
-                                                  LoadContext& ctx) {
+std::string FieldCodec<ParticleShapeModule>::Read(const nlohmann::json& j, ParticleShapeModule& out, LoadContext& ctx) {
     ParticleShapeModule m = out;
-    auto err = ReadObject(j, "enabled, shape, radius, angle, boxSize", [&](const std::string& k,
-                                                                            const nlohmann::json& v, std::string& e) {
-        if (k == "enabled") e = FieldCodec<bool>::Read(v, m.enabled, ctx);
-        else if (k == "radius") e = FieldCodec<float>::Read(v, m.radius, ctx);
-        else if (k == "angle") e = FieldCodec<float>::Read(v, m.angle, ctx);
-        else if (k == "boxSize") e = FieldCodec<Vec3>::Read(v, m.boxSize, ctx);
-        else if (k == "shape") {
-            static const std::pair<const char*, ParticleShape> names[] = {
-                {"point", ParticleShape::Point}, {"sphere", ParticleShape::Sphere},
-                {"hemisphere", ParticleShape::Hemisphere}, {"cone", ParticleShape::Cone},
-                {"box", ParticleShape::Box}, {"circle", ParticleShape::Circle}};
-            e = "expected point, sphere, hemisphere, cone, box or circle";
-            for (auto& [name, s] : names) {
-                if (v.is_string() && v.get<std::string>() == name) {
-                    m.shape = s;
-                    e.clear();
-                }
-            }
-        } else {
-            return false;
-        }
-        return true;
-    });
+    auto err = ReadObject(j, "enabled, shape, radius, angle, boxSize",
+                          [&](const std::string& k, const nlohmann::json& v, std::string& e) {
+                              if (k == "enabled")
+                                  e = FieldCodec<bool>::Read(v, m.enabled, ctx);
+                              else if (k == "radius")
+                                  e = FieldCodec<float>::Read(v, m.radius, ctx);
+                              else if (k == "angle")
+                                  e = FieldCodec<float>::Read(v, m.angle, ctx);
+                              else if (k == "boxSize")
+                                  e = FieldCodec<Vec3>::Read(v, m.boxSize, ctx);
+                              else if (k == "shape") {
+                                  static const std::pair<const char*, ParticleShape> names[] = {
+                                      {"point", ParticleShape::Point},
+                                      {"sphere", ParticleShape::Sphere},
+                                      {"hemisphere", ParticleShape::Hemisphere},
+                                      {"cone", ParticleShape::Cone},
+                                      {"box", ParticleShape::Box},
+                                      {"circle", ParticleShape::Circle}};
+                                  e = "expected point, sphere, hemisphere, cone, box or circle";
+                                  for (auto& [name, s] : names) {
+                                      if (v.is_string() && v.get<std::string>() == name) {
+                                          m.shape = s;
+                                          e.clear();
+                                      }
+                                  }
+                              } else {
+                                  return false;
+                              }
+                              return true;
+                          });
     if (!err.empty()) return err;
     out = m;
     return {};
@@ -251,7 +275,9 @@ void ParticleSystem::EmitOne() {
     };
     if (shape.enabled) {
         switch (shape.shape) {
-            case ParticleShape::Point: dir = randomDir(); break;
+            case ParticleShape::Point:
+                dir = randomDir();
+                break;
             case ParticleShape::Sphere:
             case ParticleShape::Hemisphere:
                 dir = randomDir();

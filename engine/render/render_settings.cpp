@@ -56,11 +56,16 @@ std::string ApplyFog(const nlohmann::json& j, State& s) {
     s.fog = true;
     for (auto& [key, value] : j.items()) {
         std::string err;
-        if (key == "color") err = FieldCodec<Color>::Read(value, s.fogColor, ctx);
-        else if (key == "start") err = FieldCodec<float>::Read(value, s.fogStart, ctx);
-        else if (key == "end") err = FieldCodec<float>::Read(value, s.fogEnd, ctx);
-        else if (key == "enabled") err = FieldCodec<bool>::Read(value, s.fog, ctx);
-        else err = "unknown key (color, start, end, enabled)";
+        if (key == "color")
+            err = FieldCodec<Color>::Read(value, s.fogColor, ctx);
+        else if (key == "start")
+            err = FieldCodec<float>::Read(value, s.fogStart, ctx);
+        else if (key == "end")
+            err = FieldCodec<float>::Read(value, s.fogEnd, ctx);
+        else if (key == "enabled")
+            err = FieldCodec<bool>::Read(value, s.fog, ctx);
+        else
+            err = "unknown key (color, start, end, enabled)";
         if (!err.empty()) return "'" + key + "': " + err;
     }
     if (s.fogEnd <= s.fogStart) return "'end' must be beyond 'start'";

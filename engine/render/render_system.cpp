@@ -58,7 +58,7 @@ struct RenderSystem::Impl {
         int factor;
     };
     std::vector<Capture> captures;
-    bool drawn = false;       // a frame is in `frame`
+    bool drawn = false;  // a frame is in `frame`
     bool drewThisFrame = false;
     bool glErrorReported = false;
     int width = 0, height = 0;

@@ -42,7 +42,7 @@ protected:
     void MergeFields() const;
 
     mutable std::vector<MaterialPtr> slots;
-    mutable std::vector<bool> own;  // slot holds this renderer's copy
+    mutable std::vector<bool> own;   // slot holds this renderer's copy
     mutable MaterialPtr firstField;  // the "material" field, merged into slot 0
 };
 

@@ -11,7 +11,7 @@
 namespace zv {
 
 class SceneFog : public Component {
-  public:
+public:
     void LateUpdate() override;
 };
 

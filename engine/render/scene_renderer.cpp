@@ -95,8 +95,8 @@ bool SceneRenderer::Init(std::string& error) {
 
     glGenTextures(1, &shadowTex);
     glBindTexture(GL_TEXTURE_2D, shadowTex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -167,8 +167,8 @@ void SceneRenderer::DrawShadowMap(const Camera& cam, float aspect, RenderStats& 
     float texel = 2 * radius / float(shadowSize);
     Vec4 c = view * Vec4(centre, 1);
     Vec2 snapped = glm::floor(Vec2(c.x, c.y) / texel) * texel;
-    Mat4 proj = glm::orthoLH_NO(snapped.x - radius, snapped.x + radius, snapped.y - radius, snapped.y + radius, 1.0f,
-                                300.0f);
+    Mat4 proj =
+        glm::orthoLH_NO(snapped.x - radius, snapped.x + radius, snapped.y - radius, snapped.y + radius, 1.0f, 300.0f);
     lightViewProj = proj * view;
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
@@ -356,8 +356,8 @@ void SceneRenderer::SetMeshUniforms(GlProgram& p, const FrameUniforms& f) {
         p.Set("uAmbientSky", Rgb(RenderSettings::ambientLight()));
         p.Set("uAmbientGround", Rgb(RenderSettings::ambientGroundColor()));
         p.Set("uShadowMap", 1);
-        p.Set("uShadow", Vec4(f.shadows ? 1.0f : 0.0f, f.shadowStrength, 1.0f / float(shadowSize),
-                              shadowDistance * 0.8f));
+        p.Set("uShadow",
+              Vec4(f.shadows ? 1.0f : 0.0f, f.shadowStrength, 1.0f / float(shadowSize), shadowDistance * 0.8f));
     }
 }
 
@@ -386,8 +386,8 @@ void SceneRenderer::DrawMesh(MeshRenderer& r, const FrameUniforms& f, RenderStat
             p.Set("uGlossiness", Glossiness(m));
             p.Set("uEmission", Rgb(m.GetColor("_EmissionColor")));
             bool receive = r.receiveShadows && f.shadows;
-            p.Set("uShadow", Vec4(receive ? 1.0f : 0.0f, f.shadowStrength, 1.0f / float(shadowSize),
-                                  shadowDistance * 0.8f));
+            p.Set("uShadow",
+                  Vec4(receive ? 1.0f : 0.0f, f.shadowStrength, 1.0f / float(shadowSize), shadowDistance * 0.8f));
         }
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, gpu.Texture(m.mainTexture()));
@@ -449,7 +449,8 @@ void SceneRenderer::ParticleQuads(const ParticleSystem& ps, const Vec3& right, c
         Color c = p.startColor;
         c.a *= 1 + (ps.alphaOverLifetime - 1) * age;
         if (size <= 0 || c.a <= 0) continue;
-        Vec3 centre = local ? Vec3(toWorld * Vec4(p.position, 1)) : p.position * (ps.main.screenSpace ? sizeScale : 1.0f);
+        Vec3 centre =
+            local ? Vec3(toWorld * Vec4(p.position, 1)) : p.position * (ps.main.screenSpace ? sizeScale : 1.0f);
         float rad = p.rotation * kDeg2Rad;
         Vec3 r = (right * std::cos(rad) + up * std::sin(rad)) * (size * 0.5f);
         Vec3 u = (up * std::cos(rad) - right * std::sin(rad)) * (size * 0.5f);

@@ -14,11 +14,15 @@ KeyCode KeyFromSdl(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return KeyCode(int(KeyCode::A) + int(k - SDLK_a));
     if (k >= SDLK_0 && k <= SDLK_9) return KeyCode(int(KeyCode::Alpha0) + int(k - SDLK_0));
     switch (k) {
-        case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_ESCAPE: return KeyCode::Escape;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_ESCAPE:
+            return KeyCode::Escape;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return KeyCode::Return;
-        default: return KeyCode::None;
+        case SDLK_KP_ENTER:
+            return KeyCode::Return;
+        default:
+            return KeyCode::None;
     }
 }
 
@@ -63,7 +67,9 @@ void SdlInputSource::Translate(const SDL_Event& e, std::vector<InputEvent>& out)
     using T = InputEvent::Type;
     switch (e.type) {
         case SDL_QUIT:
-        case SDL_APP_TERMINATING: out.push_back(Event(T::Quit)); break;
+        case SDL_APP_TERMINATING:
+            out.push_back(Event(T::Quit));
+            break;
         case SDL_APP_WILLENTERBACKGROUND:
             background = true;
             Pause(true, out);
@@ -74,14 +80,25 @@ void SdlInputSource::Translate(const SDL_Event& e, std::vector<InputEvent>& out)
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_MINIMIZED: minimized = true; break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    minimized = true;
+                    break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
-                case SDL_WINDOWEVENT_SHOWN: minimized = false; break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: unfocused = true; break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: unfocused = false; break;
-                case SDL_WINDOWEVENT_CLOSE: out.push_back(Event(T::Quit)); break;
-                default: return;
+                case SDL_WINDOWEVENT_SHOWN:
+                    minimized = false;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    unfocused = true;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    unfocused = false;
+                    break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    out.push_back(Event(T::Quit));
+                    break;
+                default:
+                    return;
             }
             Pause(minimized || unfocused || background, out);
             break;
@@ -90,7 +107,8 @@ void SdlInputSource::Translate(const SDL_Event& e, std::vector<InputEvent>& out)
             // Touches arrive as finger events; SDL's mouse copies of them are skipped.
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || primaryFinger >= 0) break;
             pointerDown = e.type == SDL_MOUSEBUTTONDOWN;
-            out.push_back(Event(pointerDown ? T::PointerDown : T::PointerUp, ToPixels(float(e.button.x), float(e.button.y))));
+            out.push_back(
+                Event(pointerDown ? T::PointerDown : T::PointerUp, ToPixels(float(e.button.x), float(e.button.y))));
             if (pointerDown) out.back().touch = !touchScreen || !touchScreen();
             break;
         case SDL_MOUSEMOTION:
@@ -122,7 +140,8 @@ void SdlInputSource::Translate(const SDL_Event& e, std::vector<InputEvent>& out)
             if (k != KeyCode::None) out.push_back(Event(e.type == SDL_KEYDOWN ? T::KeyDown : T::KeyUp, Vec2(0), k));
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -3,13 +3,13 @@
 namespace zv::shaders {
 
 // Linear fog by distance from the eye; uFog = (start, end, on).
-#define ZV_FOG                                                          \
-    "uniform vec3 uFog;\n"                                              \
-    "uniform vec3 uFogColor;\n"                                         \
-    "vec3 applyFog(vec3 c, float dist) {\n"                             \
-    "    if (uFog.z < 0.5) return c;\n"                                 \
+#define ZV_FOG                                                                       \
+    "uniform vec3 uFog;\n"                                                           \
+    "uniform vec3 uFogColor;\n"                                                      \
+    "vec3 applyFog(vec3 c, float dist) {\n"                                          \
+    "    if (uFog.z < 0.5) return c;\n"                                              \
     "    float f = clamp((uFog.y - dist) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);\n" \
-    "    return mix(uFogColor, c, f);\n"                                \
+    "    return mix(uFogColor, c, f);\n"                                             \
     "}\n"
 
 const char* const kMeshVertex = R"(#version 300 es
@@ -35,11 +35,11 @@ void main() {
 }
 )";
 
-const char* const kStandardFragment = "#version 300 es\n"
-"precision highp float;\n"
-"precision highp sampler2DShadow;\n"
-ZV_FOG
-R"(uniform vec4 uColor;
+const char* const kStandardFragment =
+    "#version 300 es\n"
+    "precision highp float;\n"
+    "precision highp sampler2DShadow;\n" ZV_FOG
+    R"(uniform vec4 uColor;
 uniform sampler2D uMainTex;
 uniform vec3 uEmission;
 uniform float uGlossiness;
@@ -94,10 +94,10 @@ void main() {
 }
 )";
 
-const char* const kUnlitFragment = "#version 300 es\n"
-"precision highp float;\n"
-ZV_FOG
-R"(uniform vec4 uColor;
+const char* const kUnlitFragment =
+    "#version 300 es\n"
+    "precision highp float;\n" ZV_FOG
+    R"(uniform vec4 uColor;
 uniform sampler2D uMainTex;
 uniform vec3 uCameraPos;
 in vec3 vWorld;
@@ -172,10 +172,10 @@ void main() {
 }
 )";
 
-const char* const kSpriteFragment = "#version 300 es\n"
-"precision highp float;\n"
-ZV_FOG
-R"(uniform vec4 uColor;
+const char* const kSpriteFragment =
+    "#version 300 es\n"
+    "precision highp float;\n" ZV_FOG
+    R"(uniform vec4 uColor;
 uniform sampler2D uMainTex;
 uniform int uMode;
 uniform int uHasTexture;

@@ -25,8 +25,7 @@ public:
     // Lays out UTF-8 text (Latin-1 characters; others show as '?'), one
     // line per '\n', in units of the line height; returns the quads and each
     // line's width.
-    void Layout(const std::string& text, std::vector<std::vector<GlyphQuad>>& lines,
-                std::vector<float>& widths) const;
+    void Layout(const std::string& text, std::vector<std::vector<GlyphQuad>>& lines, std::vector<float>& widths) const;
     // Ascent and descent of a line, in line heights.
     float ascent() const { return asc; }
     float descent() const { return desc; }

@@ -6,8 +6,8 @@
 namespace zv {
 
 std::string FieldCodec<TextMesh::Anchor>::Read(const nlohmann::json& j, TextMesh::Anchor& out, LoadContext&) {
-    static const char* const names[] = {"upperLeft", "upperCenter", "upperRight", "middleLeft", "middleCenter",
-                                        "middleRight", "lowerLeft", "lowerCenter", "lowerRight"};
+    static const char* const names[] = {"upperLeft",   "upperCenter", "upperRight",  "middleLeft", "middleCenter",
+                                        "middleRight", "lowerLeft",   "lowerCenter", "lowerRight"};
     for (int i = 0; i < 9; ++i) {
         if (j.is_string() && j.get<std::string>() == names[i]) return out = TextMesh::Anchor(i), std::string{};
     }
@@ -15,8 +15,7 @@ std::string FieldCodec<TextMesh::Anchor>::Read(const nlohmann::json& j, TextMesh
            "lowerCenter or lowerRight";
 }
 
-std::string FieldCodec<TextMesh::Alignment>::Read(const nlohmann::json& j, TextMesh::Alignment& out,
-                                                  LoadContext&) {
+std::string FieldCodec<TextMesh::Alignment>::Read(const nlohmann::json& j, TextMesh::Alignment& out, LoadContext&) {
     static const char* const names[] = {"left", "center", "right"};
     for (int i = 0; i < 3; ++i) {
         if (j.is_string() && j.get<std::string>() == names[i]) return out = TextMesh::Alignment(i), std::string{};

@@ -89,7 +89,9 @@ TexturePtr TextureLibrary::Get(const std::string& name, std::string* error) {
     int w = 0, h = 0, channels = 0;
     unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
     if (!pixels) {
-        if (error) *error = path + ": cannot read the texture (" + std::string(stbi_failure_reason() ? stbi_failure_reason() : "unknown format") + ")";
+        if (error)
+            *error = path + ": cannot read the texture (" +
+                     std::string(stbi_failure_reason() ? stbi_failure_reason() : "unknown format") + ")";
         return nullptr;
     }
     auto t = std::make_shared<Texture>(w, h, name);

@@ -1,8 +1,8 @@
 #include "engine/render/trail_renderer.h"
 
 #include "engine/core/registry.h"
-#include "engine/register_types.h"
 #include "engine/core/transform.h"
+#include "engine/register_types.h"
 
 namespace zv {
 

@@ -15,18 +15,18 @@ enum class Channel { LocalPosition, Position, LocalScale };
 
 // A straight line from the start value to the end value.
 class VectorTween : public Tween {
-  public:
+public:
     VectorTween(Transform& t, Channel channel, const Vec3& end, float duration)
         : Tween(t.gameObject(), duration), channel(channel), end(end) {}
 
-  protected:
+protected:
     void Begin() override {
         start = Read();
         change = end - start;
     }
     void Apply(float progress) override { Write(start + change * progress); }
 
-  private:
+private:
     Transform& transform() const { return target()->transform(); }
     Vec3 Read() const {
         switch (channel) {
@@ -63,11 +63,11 @@ Quat PartOfTurn(const Quat& delta, float progress) {
 }
 
 class RotationTween : public Tween {
-  public:
+public:
     RotationTween(Transform& t, bool world, const Vec3& endEuler, float duration, RotateMode mode)
         : Tween(t.gameObject(), duration), world(world), mode(mode), endEuler(endEuler) {}
 
-  protected:
+protected:
     void Begin() override {
         Quat current = world ? transform().rotation() : transform().localRotation();
         startRotation = current;
@@ -78,9 +78,8 @@ class RotationTween : public Tween {
         if (turn.w < 0) turn = -turn;
     }
     void Apply(float progress) override {
-        Quat q = mode == RotateMode::FastBeyond360
-                     ? EulerDegrees(startEuler + changeEuler * progress)
-                     : glm::normalize(PartOfTurn(turn, progress) * startRotation);
+        Quat q = mode == RotateMode::FastBeyond360 ? EulerDegrees(startEuler + changeEuler * progress)
+                                                   : glm::normalize(PartOfTurn(turn, progress) * startRotation);
         if (world) {
             transform().SetRotation(q);
         } else {
@@ -88,7 +87,7 @@ class RotationTween : public Tween {
         }
     }
 
-  private:
+private:
     Transform& transform() const { return target()->transform(); }
 
     bool world;
@@ -101,10 +100,8 @@ Tween& AddVector(Transform& t, Channel channel, const Vec3& end, float duration)
     return TweenSystem::Get().Add(std::make_unique<VectorTween>(t, channel, end, duration));
 }
 
-Tween& AddRotation(Transform& t, bool world, const Vec3& endEuler, float duration,
-                   RotateMode mode) {
-    return TweenSystem::Get().Add(
-        std::make_unique<RotationTween>(t, world, endEuler, duration, mode));
+Tween& AddRotation(Transform& t, bool world, const Vec3& endEuler, float duration, RotateMode mode) {
+    return TweenSystem::Get().Add(std::make_unique<RotationTween>(t, world, endEuler, duration, mode));
 }
 
 }  // namespace
@@ -121,9 +118,7 @@ Tween& DOScale(Transform& target, const Vec3& endScale, float duration) {
     return AddVector(target, Channel::LocalScale, endScale, duration);
 }
 
-Tween& DOScale(Transform& target, float endScale, float duration) {
-    return DOScale(target, Vec3(endScale), duration);
-}
+Tween& DOScale(Transform& target, float endScale, float duration) { return DOScale(target, Vec3(endScale), duration); }
 
 Tween& DOLocalMove(Transform& target, const Vec3& endPosition, float duration) {
     return AddVector(target, Channel::LocalPosition, endPosition, duration);
@@ -133,8 +128,6 @@ Tween& DOMove(Transform& target, const Vec3& endPosition, float duration) {
     return AddVector(target, Channel::Position, endPosition, duration);
 }
 
-int DOKill(Transform& target, bool complete) {
-    return TweenSystem::Get().KillAll(target.gameObject(), complete);
-}
+int DOKill(Transform& target, bool complete) { return TweenSystem::Get().KillAll(target.gameObject(), complete); }
 
 }  // namespace zv

@@ -11,10 +11,8 @@ class Transform;
 
 // Rotation toward Euler angles in degrees: in the parent's space (local)
 // or in the world.
-Tween& DOLocalRotate(Transform& target, const Vec3& endEuler, float duration,
-                     RotateMode mode = RotateMode::Fast);
-Tween& DORotate(Transform& target, const Vec3& endEuler, float duration,
-                RotateMode mode = RotateMode::Fast);
+Tween& DOLocalRotate(Transform& target, const Vec3& endEuler, float duration, RotateMode mode = RotateMode::Fast);
+Tween& DORotate(Transform& target, const Vec3& endEuler, float duration, RotateMode mode = RotateMode::Fast);
 // Local scale.
 Tween& DOScale(Transform& target, const Vec3& endScale, float duration);
 Tween& DOScale(Transform& target, float endScale, float duration);

@@ -34,7 +34,7 @@ enum class LoopType : int32_t { Restart = 0, Yoyo = 1, Incremental = 2 };
 enum class RotateMode : int32_t { Fast = 0, FastBeyond360 = 1 };
 
 class Tween : public Object {
-  public:
+public:
     // The ease of tweens made from now on that are given none.
     static inline Ease defaultEase = Ease::OutQuad;
 
@@ -64,7 +64,7 @@ class Tween : public Object {
     // Advances by dt seconds; false once the tween has ended.
     bool Advance(float dt);
 
-  protected:
+protected:
     Tween(GameObject& target, float duration);
     // Takes the start value (the delay is over).
     virtual void Begin() = 0;
@@ -73,7 +73,7 @@ class Tween : public Object {
     // third loop, two whole changes on from the start).
     virtual void Apply(float progress) = 0;
 
-  private:
+private:
     float Progress(int loop, float fraction) const;
     void Finish();
 

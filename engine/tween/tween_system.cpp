@@ -6,9 +6,7 @@
 
 namespace zv {
 
-TweenSystem& TweenSystem::Get() {
-    return Engine::Get().GetOrAddSystem<TweenSystem>();
-}
+TweenSystem& TweenSystem::Get() { return Engine::Get().GetOrAddSystem<TweenSystem>(); }
 
 Tween& TweenSystem::Add(std::unique_ptr<Tween> tween) {
     tweens.push_back(std::move(tween));
@@ -37,15 +35,13 @@ int TweenSystem::KillAll(const GameObject& target, bool complete) {
 }
 
 int TweenSystem::ActiveCount() const {
-    return int(std::count_if(tweens.begin(), tweens.end(), [](const std::unique_ptr<Tween>& t) {
-        return t->isActive() && t->target();
-    }));
+    return int(std::count_if(tweens.begin(), tweens.end(),
+                             [](const std::unique_ptr<Tween>& t) { return t->isActive() && t->target(); }));
 }
 
 int TweenSystem::ActiveCount(const GameObject& target) const {
-    return int(std::count_if(tweens.begin(), tweens.end(), [&](const std::unique_ptr<Tween>& t) {
-        return t->isActive() && t->target() == &target;
-    }));
+    return int(std::count_if(tweens.begin(), tweens.end(),
+                             [&](const std::unique_ptr<Tween>& t) { return t->isActive() && t->target() == &target; }));
 }
 
 }  // namespace zv

@@ -12,7 +12,7 @@
 namespace zv {
 
 class TweenSystem : public EngineSystem {
-  public:
+public:
     // Before drawing (RenderSystem::kPriority is 50), after physics.
     static constexpr int kPriority = 40;
     int Priority() const override { return kPriority; }
@@ -30,7 +30,7 @@ class TweenSystem : public EngineSystem {
     // The engine's tween system, added when missing.
     static TweenSystem& Get();
 
-  private:
+private:
     std::vector<std::unique_ptr<Tween>> tweens;
 };
 

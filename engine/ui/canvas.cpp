@@ -26,8 +26,7 @@ float Canvas::ScaleFactor(const Vec2& screen, const Vec2& reference, float match
 }
 
 float Canvas::scaleFactor() const {
-    return ScaleFactor(Vec2(float(Screen::width()), float(Screen::height())), referenceResolution,
-                       matchWidthOrHeight);
+    return ScaleFactor(Vec2(float(Screen::width()), float(Screen::height())), referenceResolution, matchWidthOrHeight);
 }
 
 void Canvas::Awake() { UISystem::Ensure(); }

@@ -28,9 +28,7 @@ struct ImageFields {
     }
 };
 
-void RegisterImageType() {
-    RegisterType<Image>("Image", ImageFields::Describe);
-}
+void RegisterImageType() { RegisterType<Image>("Image", ImageFields::Describe); }
 
 float Image::fillAmount() const { return std::isnan(fill) ? 0.0f : Clamp01(fill); }
 

@@ -3,9 +3,8 @@
 namespace zv {
 
 namespace {
-constexpr const char* kNames[] = {"UpperLeft",  "UpperCenter",  "UpperRight",
-                                  "MiddleLeft", "MiddleCenter", "MiddleRight",
-                                  "LowerLeft",  "LowerCenter",  "LowerRight"};
+constexpr const char* kNames[] = {"UpperLeft",   "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
+                                  "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
 constexpr int kCount = 9;
 }  // namespace
 

@@ -15,9 +15,7 @@ struct ToggleFields {
     }
 };
 
-void RegisterToggleType() {
-    RegisterType<Toggle>("Toggle", ToggleFields::Describe);
-}
+void RegisterToggleType() { RegisterType<Toggle>("Toggle", ToggleFields::Describe); }
 
 void Toggle::SetIsOn(bool value) {
     if (value == on) return;

@@ -51,8 +51,9 @@ void UILayout::Build(const Engine& engine, const Vec2& screen, std::vector<UIEle
         canvases.push_back(go->GetComponent<Canvas>());
     }
     // (A stable sort takes a buffer even for one canvas.)
-    if (canvases.size() > 1) std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    if (canvases.size() > 1)
+        std::stable_sort(canvases.begin(), canvases.end(),
+                         [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
 
     out.clear();
     for (Canvas* canvas : canvases) {

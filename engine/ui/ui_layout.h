@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/rect.h"
+#include "engine/ui/rect_transform.h"
 
 namespace zv {
 
@@ -18,10 +18,10 @@ namespace zv {
 struct UIElement {
     Ref<GameObject> object;
     Ref<RectTransform> rectTransform;  // none: the element fills its parent
-    Rect screenRect;                         // pixels, origin bottom-left, y up
-    float pixelsPerUnit = 1;                 // canvas scale times the elements' own scale (y)
-    float alpha = 1;                         // product of the canvas groups above
-    bool blocksRaycasts = true;              // false once a group above lets the pointer through
+    Rect screenRect;                   // pixels, origin bottom-left, y up
+    float pixelsPerUnit = 1;           // canvas scale times the elements' own scale (y)
+    float alpha = 1;                   // product of the canvas groups above
+    bool blocksRaycasts = true;        // false once a group above lets the pointer through
 };
 
 class UILayout {

@@ -27,9 +27,7 @@ Color Multiply(const Color& a, const Color& b, float alpha = 1) {
     return Color(a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a * alpha);
 }
 
-bool IsBoldFont(const ImFont* f) {
-    return f->ConfigData && std::strstr(f->ConfigData->Name, "Bold") != nullptr;
-}
+bool IsBoldFont(const ImFont* f) { return f->ConfigData && std::strstr(f->ConfigData->Name, "Bold") != nullptr; }
 
 float Snap(float v) { return std::floor(v + 0.5f); }
 

@@ -42,8 +42,7 @@ public:
     // The loaded font closest to a pixel size (the smallest at least as
     // large, else the largest), bold when asked and loaded.
     static ImFont* PickFont(float pixelSize, bool bold);
-    static std::vector<TextLine> BreakLines(ImFont* font, float pixelSize, std::string_view text,
-                                            float wrapWidth);
+    static std::vector<TextLine> BreakLines(ImFont* font, float pixelSize, std::string_view text, float wrapWidth);
 
     // Rectangles here are in pixels with the origin top-left, y down.
     static void DrawText(ImDrawList* list, const Rect& rect, std::string_view text, const TextStyle& style);

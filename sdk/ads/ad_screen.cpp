@@ -13,13 +13,20 @@ PixelRect BannerRect(const BannerView& banner, float screenWidth, float screenHe
     float left = 0, centreX = (screenWidth - w) / 2, right = screenWidth - w;
     float top = 0, centreY = (screenHeight - h) / 2, bottom = screenHeight - h;
     switch (banner.position) {
-        case BannerPosition::TopLeft: return {left, top, w, h};
-        case BannerPosition::TopCenter: return {centreX, top, w, h};
-        case BannerPosition::TopRight: return {right, top, w, h};
-        case BannerPosition::Centered: return {centreX, centreY, w, h};
-        case BannerPosition::BottomLeft: return {left, bottom, w, h};
-        case BannerPosition::BottomCenter: return {centreX, bottom, w, h};
-        case BannerPosition::BottomRight: return {right, bottom, w, h};
+        case BannerPosition::TopLeft:
+            return {left, top, w, h};
+        case BannerPosition::TopCenter:
+            return {centreX, top, w, h};
+        case BannerPosition::TopRight:
+            return {right, top, w, h};
+        case BannerPosition::Centered:
+            return {centreX, centreY, w, h};
+        case BannerPosition::BottomLeft:
+            return {left, bottom, w, h};
+        case BannerPosition::BottomCenter:
+            return {centreX, bottom, w, h};
+        case BannerPosition::BottomRight:
+            return {right, bottom, w, h};
     }
     return {centreX, bottom, w, h};
 }

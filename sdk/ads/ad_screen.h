@@ -45,9 +45,7 @@ struct AdScreen {
 
 struct PixelRect {
     float x = 0, y = 0, width = 0, height = 0;  // y grows downwards from the top edge
-    bool Contains(float px, float py) const {
-        return px >= x && px < x + width && py >= y && py < y + height;
-    }
+    bool Contains(float px, float py) const { return px >= x && px < x + width && py >= y && py < y + height; }
 };
 
 // The banner's rectangle in pixels, for a screen of the given size and a

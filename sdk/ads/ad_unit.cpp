@@ -4,20 +4,28 @@ namespace zv::ads {
 
 std::string AdUnit::CanLoad() const {
     switch (state) {
-        case AdUnitState::Idle: return "";
-        case AdUnitState::Loading: return "a load is already in progress";
-        case AdUnitState::Ready: return "an advert is already loaded";
-        case AdUnitState::Showing: return "an advert is showing";
+        case AdUnitState::Idle:
+            return "";
+        case AdUnitState::Loading:
+            return "a load is already in progress";
+        case AdUnitState::Ready:
+            return "an advert is already loaded";
+        case AdUnitState::Showing:
+            return "an advert is showing";
     }
     return "unknown state";
 }
 
 std::string AdUnit::CanShow() const {
     switch (state) {
-        case AdUnitState::Ready: return "";
-        case AdUnitState::Idle: return "no advert is loaded";
-        case AdUnitState::Loading: return "the advert is still loading";
-        case AdUnitState::Showing: return "the advert is already showing";
+        case AdUnitState::Ready:
+            return "";
+        case AdUnitState::Idle:
+            return "no advert is loaded";
+        case AdUnitState::Loading:
+            return "the advert is still loading";
+        case AdUnitState::Showing:
+            return "the advert is already showing";
     }
     return "unknown state";
 }

@@ -8,9 +8,7 @@ namespace zv::ads {
 
 MediationSdk::Clock SteadyClock() {
     auto origin = std::chrono::steady_clock::now();
-    return [origin] {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - origin).count();
-    };
+    return [origin] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - origin).count(); };
 }
 
 MediationSdk::Core::Core(Clock clock, const TestAdSettings& settings)
@@ -54,9 +52,15 @@ std::string MediationSdk::Core::RequestBlocker(AdFormat format, const std::strin
 
 void MediationSdk::Core::PostFailed(AdFormat format, const std::string& adUnitId, const std::string& error) {
     switch (format) {
-        case AdFormat::Banner: Post(&MediationEvents::BannerFailed, adUnitId, error); break;
-        case AdFormat::Interstitial: Post(&MediationEvents::InterstitialFailed, adUnitId, error); break;
-        case AdFormat::RewardedVideo: Post(&MediationEvents::RewardedVideoFailed, adUnitId, error); break;
+        case AdFormat::Banner:
+            Post(&MediationEvents::BannerFailed, adUnitId, error);
+            break;
+        case AdFormat::Interstitial:
+            Post(&MediationEvents::InterstitialFailed, adUnitId, error);
+            break;
+        case AdFormat::RewardedVideo:
+            Post(&MediationEvents::RewardedVideoFailed, adUnitId, error);
+            break;
     }
 }
 
@@ -184,9 +188,15 @@ void MediationSdk::Core::FireLoadDone(AdUnit& unit, double at) {
         return;
     }
     switch (unit.Format()) {
-        case AdFormat::Banner: Post(&MediationEvents::BannerLoaded, id, unit.Size().height); break;
-        case AdFormat::Interstitial: Post(&MediationEvents::InterstitialLoaded, id); break;
-        case AdFormat::RewardedVideo: Post(&MediationEvents::RewardedVideoLoaded, id); break;
+        case AdFormat::Banner:
+            Post(&MediationEvents::BannerLoaded, id, unit.Size().height);
+            break;
+        case AdFormat::Interstitial:
+            Post(&MediationEvents::InterstitialLoaded, id);
+            break;
+        case AdFormat::RewardedVideo:
+            Post(&MediationEvents::RewardedVideoLoaded, id);
+            break;
     }
 }
 

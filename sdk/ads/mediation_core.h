@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/main_thread_queue.h"
 #include "sdk/ads/ad_unit.h"
 #include "sdk/ads/mediation_events.h"
 #include "sdk/ads/mediation_sdk.h"
 #include "sdk/ads/test_ad_source.h"
-#include "engine/core/main_thread_queue.h"
 
 namespace zv::ads {
 

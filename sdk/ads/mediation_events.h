@@ -11,7 +11,7 @@ namespace zv::ads {
 struct MediationEvents {
     AdEvent<std::string> SdkInitialized;
 
-    AdEvent<std::string, float> BannerLoaded;  // banner height in points
+    AdEvent<std::string, float> BannerLoaded;        // banner height in points
     AdEvent<std::string, std::string> BannerFailed;  // error text
     AdEvent<std::string> BannerClicked;
 

@@ -302,7 +302,8 @@ void MediationSdk::OnApplicationPause(bool paused) {
     if (!paused) return;
     for (AdFormat format : {AdFormat::Interstitial, AdFormat::RewardedVideo}) {
         if (AdUnit* unit = c.Showing(format)) {
-            c.LogDebug(std::string(AdFormatName(format)) + " " + unit->Id() + " closed: the app went to the background");
+            c.LogDebug(std::string(AdFormatName(format)) + " " + unit->Id() +
+                       " closed: the app went to the background");
             c.EndFullScreen(*unit);
         }
     }

@@ -15,8 +15,8 @@ constexpr const char* kSection = "ads.testAds";
 
 // Reads section[key] as a number in [min, max] into out; anything else
 // leaves out alone and says why.
-void ReadNumber(const nlohmann::json& section, const std::string& path, const char* key, double min,
-                double max, double& out) {
+void ReadNumber(const nlohmann::json& section, const std::string& path, const char* key, double min, double max,
+                double& out) {
     if (!section.is_object() || !section.contains(key)) return;
     const auto& v = section[key];
     std::string name = fmt::format("{}.{}{}", kSection, path, key);
@@ -75,8 +75,8 @@ TestAdSettings TestAdSettings::FromJson(const nlohmann::json& section) {
             if (r["rewardLabel"].is_string()) {
                 s.rewardLabel = r["rewardLabel"].get<std::string>();
             } else {
-                Debug::LogWarning(fmt::format("Build setting {}.rewarded.rewardLabel is not a text; using {}",
-                                              kSection, s.rewardLabel));
+                Debug::LogWarning(fmt::format("Build setting {}.rewarded.rewardLabel is not a text; using {}", kSection,
+                                              s.rewardLabel));
             }
         }
     }

@@ -1,12 +1,12 @@
 #include "sdk/analytics/analytics_client.h"
 
 #include <algorithm>
-#include <utility>
 #include <cctype>
 #include <chrono>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "sdk/analytics/event_validation.h"
@@ -54,7 +54,7 @@ AnalyticsClient::AnalyticsClient(AnalyticsSettings settingsIn)
     if (settings.endpoint.empty()) return;
     if (std::string why = WhyNotSecureEndpoint(settings.endpoint); !why.empty()) {
         Debug::LogWarning("Analytics endpoint '" + UrlForLog(settings.endpoint) + "' refused (" + why +
-                        "); events stay queued");
+                          "); events stay queued");
         return;
     }
     uploader = std::make_unique<EventUploader>(queue, settings, appInstanceId);
@@ -106,8 +106,7 @@ void AnalyticsClient::SetUserProperty(const std::string& name, const std::string
 
 void AnalyticsClient::LogEvent(const std::string& name) { LogEvent(name, std::vector<Parameter>{}); }
 
-void AnalyticsClient::LogEvent(const std::string& name, const std::string& parameterName,
-                               int64_t value) {
+void AnalyticsClient::LogEvent(const std::string& name, const std::string& parameterName, int64_t value) {
     LogEvent(name, std::vector<Parameter>{Parameter(parameterName, value)});
 }
 

@@ -33,8 +33,7 @@ std::optional<size_t> ParseCount(const std::string& text) {
 }
 
 // Options, or nothing after writing what is wrong to err.
-std::optional<Options> ParseOptions(int argc, char** argv, std::ostream& out, std::ostream& err,
-                                    bool* helpShown) {
+std::optional<Options> ParseOptions(int argc, char** argv, std::ostream& out, std::ostream& err, bool* helpShown) {
     Options options;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -48,8 +47,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::ostream& out, st
         } else if (arg == "--limit" && hasValue) {
             auto count = ParseCount(argv[++i]);
             if (!count) {
-                err << "zolvey analytics: --limit needs a positive whole number, not '" << argv[i]
-                    << "'\n";
+                err << "zolvey analytics: --limit needs a positive whole number, not '" << argv[i] << "'\n";
                 return std::nullopt;
             }
             options.limit = *count;
@@ -97,10 +95,8 @@ void PrintJson(const std::vector<QueuedEvent>& events, std::ostream& out) {
     for (const auto& e : events) {
         nlohmann::json params = nlohmann::json::parse(e.paramsJson, nullptr, false);
         if (!params.is_object()) params = nlohmann::json::object();
-        nlohmann::json line = {{"event_id", e.id},
-                               {"name", e.name},
-                               {"timestamp_micros", e.timestampMicros},
-                               {"params", params}};
+        nlohmann::json line = {
+            {"event_id", e.id}, {"name", e.name}, {"timestamp_micros", e.timestampMicros}, {"params", params}};
         out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     }
 }
@@ -129,8 +125,6 @@ int RunAnalyticsCommand(int argc, char** argv, std::ostream& out, std::ostream& 
     return 0;
 }
 
-int RunAnalyticsCommand(int argc, char** argv) {
-    return RunAnalyticsCommand(argc, argv, std::cout, std::cerr);
-}
+int RunAnalyticsCommand(int argc, char** argv) { return RunAnalyticsCommand(argc, argv, std::cout, std::cerr); }
 
 }  // namespace zv

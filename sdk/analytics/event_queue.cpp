@@ -110,14 +110,13 @@ bool EventQueue::Prepare() {
     if (writable) {
         // WAL lets `zolvey analytics` read while the game writes; NORMAL
         // survives a crashed process.
-        if (!Exec("PRAGMA journal_mode=WAL;") || !Exec("PRAGMA synchronous=NORMAL;") ||
-            !Exec(kSchema)) {
+        if (!Exec("PRAGMA journal_mode=WAL;") || !Exec("PRAGMA synchronous=NORMAL;") || !Exec(kSchema)) {
             return false;
         }
         Statement check(db, "PRAGMA quick_check(1);");
         if (int rc = check.Step(); rc != SQLITE_ROW || check.Text(0) != "ok") {
-            openError = rc == SQLITE_ROW || DataFile::IsDatabaseDamage(rc) ? "integrity check failed"
-                                                                          : sqlite3_errmsg(db);
+            openError =
+                rc == SQLITE_ROW || DataFile::IsDatabaseDamage(rc) ? "integrity check failed" : sqlite3_errmsg(db);
             damaged = rc == SQLITE_ROW || DataFile::IsDatabaseDamage(rc);
             return false;
         }
@@ -153,12 +152,9 @@ bool EventQueue::Exec(const char* sql) {
     return false;
 }
 
-void EventQueue::Warn(const std::string& what) const {
-    Debug::LogWarning("Analytics queue " + path + " " + what);
-}
+void EventQueue::Warn(const std::string& what) const { Debug::LogWarning("Analytics queue " + path + " " + what); }
 
-int64_t EventQueue::Push(const std::string& name, const std::string& paramsJson,
-                         int64_t timestampMicros) {
+int64_t EventQueue::Push(const std::string& name, const std::string& paramsJson, int64_t timestampMicros) {
     std::lock_guard lock(mutex);
     if (!db) return 0;
     int64_t dropped = count >= maxEvents ? count - maxEvents + 1 : 0;
@@ -182,8 +178,7 @@ int64_t EventQueue::Push(const std::string& name, const std::string& paramsJson,
     }
     count += 1 - dropped;
     if (dropped > 0) {
-        Warn("is full (" + std::to_string(maxEvents) + " events); dropped the oldest " +
-             std::to_string(dropped));
+        Warn("is full (" + std::to_string(maxEvents) + " events); dropped the oldest " + std::to_string(dropped));
     }
     return id;
 }
@@ -234,8 +229,9 @@ int64_t EventQueue::Count() const {
 void EventQueue::SetUserProperty(const std::string& name, const std::string& value) {
     std::lock_guard lock(mutex);
     if (!db) return;
-    Statement upsert(db, "INSERT INTO user_properties(name, value) VALUES(?, ?) "
-                         "ON CONFLICT(name) DO UPDATE SET value = excluded.value;");
+    Statement upsert(db,
+                     "INSERT INTO user_properties(name, value) VALUES(?, ?) "
+                     "ON CONFLICT(name) DO UPDATE SET value = excluded.value;");
     if (upsert.Bind(1, name).Bind(2, value).Step() != SQLITE_DONE) {
         Warn("could not store user property " + name + ": " + sqlite3_errmsg(db));
     }
@@ -269,8 +265,9 @@ std::string EventQueue::Meta(const std::string& key) const {
 void EventQueue::SetMeta(const std::string& key, const std::string& value) {
     std::lock_guard lock(mutex);
     if (!db) return;
-    Statement upsert(db, "INSERT INTO meta(key, value) VALUES(?, ?) "
-                         "ON CONFLICT(key) DO UPDATE SET value = excluded.value;");
+    Statement upsert(db,
+                     "INSERT INTO meta(key, value) VALUES(?, ?) "
+                     "ON CONFLICT(key) DO UPDATE SET value = excluded.value;");
     if (upsert.Bind(1, key).Bind(2, value).Step() != SQLITE_DONE) {
         Warn("could not store " + key + ": " + sqlite3_errmsg(db));
     }

@@ -99,9 +99,8 @@ EventUploader::Outcome EventUploader::Send(const std::vector<QueuedEvent>& batch
     if (auto seconds = ParseRetryAfter(response.Header("Retry-After").value_or(""))) {
         *retryAfter = std::chrono::seconds(std::min(*seconds, 3600L));
     }
-    Debug::LogWarning("Analytics upload to " + UrlForLog(settings.endpoint) + " failed (" +
-                      response.Describe() + "); " + std::to_string(queue.Count()) +
-                      " events stay queued");
+    Debug::LogWarning("Analytics upload to " + UrlForLog(settings.endpoint) + " failed (" + response.Describe() +
+                      "); " + std::to_string(queue.Count()) + " events stay queued");
     return Outcome::Retry;
 }
 
@@ -156,10 +155,8 @@ std::string EventUploader::BatchBody(const std::string& appInstanceId,
     for (const auto& e : events) {
         nlohmann::json params = nlohmann::json::parse(e.paramsJson, nullptr, false);
         if (!params.is_object()) params = nlohmann::json::object();
-        body["events"].push_back({{"event_id", e.id},
-                                  {"name", e.name},
-                                  {"timestamp_micros", e.timestampMicros},
-                                  {"params", params}});
+        body["events"].push_back(
+            {{"event_id", e.id}, {"name", e.name}, {"timestamp_micros", e.timestampMicros}, {"params", params}});
     }
     return body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }

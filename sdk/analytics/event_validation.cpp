@@ -63,8 +63,7 @@ std::optional<std::string> CheckEventName(const std::string& name) {
 
 std::optional<std::string> CheckParameters(const std::vector<Parameter>& parameters) {
     if (parameters.size() > kMaxParameters) {
-        return std::to_string(parameters.size()) + " parameters, more than " +
-               std::to_string(kMaxParameters);
+        return std::to_string(parameters.size()) + " parameters, more than " + std::to_string(kMaxParameters);
     }
     std::set<std::string> seen;
     for (const auto& p : parameters) {

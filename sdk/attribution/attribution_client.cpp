@@ -137,7 +137,7 @@ void AttributionClient::Deliver(int64_t time) {
     }
     if (std::string why = WhyNotSecureEndpoint(endpoint); !why.empty()) {
         Debug::LogWarning("Attribution: endpoint '" + UrlForLog(endpoint) + "' refused (" + why +
-                        "); session ping recorded: " + body);
+                          "); session ping recorded: " + body);
         return;
     }
 
@@ -156,8 +156,7 @@ void AttributionClient::Deliver(int64_t time) {
     } else if (!cancel) {
         Debug::LogWarning("Attribution: session ping to " + UrlForLog(endpoint) + " failed (" +
                           std::string(HttpErrorName(response.error)) +
-                          (response.error == HttpError::None ? ", HTTP " + std::to_string(response.status) : "") +
-                          ")");
+                          (response.error == HttpError::None ? ", HTTP " + std::to_string(response.status) : "") + ")");
     }
 }
 

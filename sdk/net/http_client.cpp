@@ -12,8 +12,7 @@ namespace zv {
 namespace {
 
 std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return text;
 }
 
@@ -76,8 +75,7 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     }
     size_t colon = line.find(':');
     if (colon != std::string::npos) {
-        t->response->headers.emplace_back(Lower(Trim(line.substr(0, colon))),
-                                          Trim(line.substr(colon + 1)));
+        t->response->headers.emplace_back(Lower(Trim(line.substr(0, colon))), Trim(line.substr(colon + 1)));
     }
     return bytes;
 }
@@ -91,30 +89,37 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 HttpError Classify(CURLcode code, bool tooLarge) {
     if (tooLarge) return HttpError::TooLarge;
     switch (code) {
-        case CURLE_OK: return HttpError::None;
+        case CURLE_OK:
+            return HttpError::None;
         case CURLE_URL_MALFORMAT:
-        case CURLE_UNSUPPORTED_PROTOCOL: return HttpError::InvalidUrl;
+        case CURLE_UNSUPPORTED_PROTOCOL:
+            return HttpError::InvalidUrl;
         case CURLE_COULDNT_RESOLVE_HOST:
         case CURLE_COULDNT_RESOLVE_PROXY:
         case CURLE_COULDNT_CONNECT:
         case CURLE_FILE_COULDNT_READ_FILE:
-        case CURLE_REMOTE_FILE_NOT_FOUND: return HttpError::CouldNotConnect;
-        case CURLE_OPERATION_TIMEDOUT: return HttpError::Timeout;
-        case CURLE_FILESIZE_EXCEEDED: return HttpError::TooLarge;
-        case CURLE_ABORTED_BY_CALLBACK: return HttpError::Cancelled;
+        case CURLE_REMOTE_FILE_NOT_FOUND:
+            return HttpError::CouldNotConnect;
+        case CURLE_OPERATION_TIMEDOUT:
+            return HttpError::Timeout;
+        case CURLE_FILESIZE_EXCEEDED:
+            return HttpError::TooLarge;
+        case CURLE_ABORTED_BY_CALLBACK:
+            return HttpError::Cancelled;
         case CURLE_PEER_FAILED_VERIFICATION:
         case CURLE_SSL_CONNECT_ERROR:
         case CURLE_SSL_CERTPROBLEM:
         case CURLE_SSL_CIPHER:
         case CURLE_SSL_CACERT_BADFILE:
         case CURLE_SSL_ISSUER_ERROR:
-        case CURLE_SSL_PINNEDPUBKEYNOTMATCH: return HttpError::Tls;
-        default: return HttpError::Transport;
+        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+            return HttpError::Tls;
+        default:
+            return HttpError::Transport;
     }
 }
 
-void Configure(CURL* curl, const HttpRequest& request, Scheme scheme, Transfer& transfer,
-               char* errorBuffer) {
+void Configure(CURL* curl, const HttpRequest& request, Scheme scheme, Transfer& transfer, char* errorBuffer) {
     curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // signals and worker threads do not mix
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
@@ -181,14 +186,22 @@ CURLcode Perform(CURL* curl, const std::atomic<bool>* cancel) {
 
 const char* HttpErrorName(HttpError error) {
     switch (error) {
-        case HttpError::None: return "None";
-        case HttpError::InvalidUrl: return "InvalidUrl";
-        case HttpError::CouldNotConnect: return "CouldNotConnect";
-        case HttpError::Timeout: return "Timeout";
-        case HttpError::TooLarge: return "TooLarge";
-        case HttpError::Tls: return "Tls";
-        case HttpError::Cancelled: return "Cancelled";
-        case HttpError::Transport: return "Transport";
+        case HttpError::None:
+            return "None";
+        case HttpError::InvalidUrl:
+            return "InvalidUrl";
+        case HttpError::CouldNotConnect:
+            return "CouldNotConnect";
+        case HttpError::Timeout:
+            return "Timeout";
+        case HttpError::TooLarge:
+            return "TooLarge";
+        case HttpError::Tls:
+            return "Tls";
+        case HttpError::Cancelled:
+            return "Cancelled";
+        case HttpError::Transport:
+            return "Transport";
     }
     return "Transport";
 }
@@ -242,8 +255,7 @@ HttpResponse HttpSend(const HttpRequest& request) {
     response.status = int(status);
     response.error = Classify(code, transfer.tooLarge);
     if (response.error == HttpError::TooLarge) {
-        response.errorText =
-            "response larger than " + std::to_string(request.maxResponseBytes) + " bytes";
+        response.errorText = "response larger than " + std::to_string(request.maxResponseBytes) + " bytes";
         response.body.clear();
     } else if (response.error != HttpError::None) {
         response.errorText = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);

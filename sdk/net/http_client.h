@@ -15,13 +15,13 @@ namespace zv {
 
 enum class HttpError {
     None,
-    InvalidUrl,      // empty, malformed or a scheme other than http, https, file
-    CouldNotConnect, // refused, unreachable, name not resolved, file missing
-    Timeout,         // connect or total time limit reached
-    TooLarge,        // the response body went over the size cap
-    Tls,             // certificate or handshake failure
-    Cancelled,       // the caller's cancel flag was raised
-    Transport,       // anything else libcurl reports
+    InvalidUrl,       // empty, malformed or a scheme other than http, https, file
+    CouldNotConnect,  // refused, unreachable, name not resolved, file missing
+    Timeout,          // connect or total time limit reached
+    TooLarge,         // the response body went over the size cap
+    Tls,              // certificate or handshake failure
+    Cancelled,        // the caller's cancel flag was raised
+    Transport,        // anything else libcurl reports
 };
 
 const char* HttpErrorName(HttpError error);

@@ -79,8 +79,7 @@ StoredConfigState FromJson(const json& root) {
     s.activeTime = FromMillis(IntField(active, "time"));
     const json& info = Field(root, "info");
     s.info.lastFetchStatus = LastFetchStatus(RangedField(info, "lastFetchStatus", 0, 2));
-    s.info.lastFetchFailureReason =
-        FetchFailureReason(RangedField(info, "lastFetchFailureReason", 0, 2));
+    s.info.lastFetchFailureReason = FetchFailureReason(RangedField(info, "lastFetchFailureReason", 0, 2));
     s.info.throttledEndTime = FromMillis(IntField(info, "throttledEndTime"));
     s.info.fetchTime = FromMillis(IntField(info, "fetchTime"));
     s.lastAttemptTime = FromMillis(IntField(info, "lastAttemptTime"));
@@ -97,9 +96,7 @@ json ToJson(const StoredConfigState& s) {
     return json{
         {"format", kFormat},
         {"fetched",
-         {{"values", ValuesJson(s.fetched)},
-          {"time", ToMillis(s.fetchedTime)},
-          {"activated", s.fetchedActivated}}},
+         {{"values", ValuesJson(s.fetched)}, {"time", ToMillis(s.fetchedTime)}, {"activated", s.fetchedActivated}}},
         {"active", {{"values", ValuesJson(s.active)}, {"time", ToMillis(s.activeTime)}}},
         {"info",
          {{"lastFetchStatus", int(s.info.lastFetchStatus)},

@@ -1,8 +1,8 @@
 #include "sdk/remoteconfig/remote_config_client.h"
 
 #include <algorithm>
-#include <utility>
 #include <cctype>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "sdk/net/http_client.h"
@@ -19,16 +19,12 @@ using std::chrono::seconds;
 constexpr seconds kMaxThrottle{24 * 3600};
 const Clock::time_point kNever{};
 
-Clock::time_point Now() {
-    return std::chrono::time_point_cast<std::chrono::milliseconds>(Clock::now());
-}
+Clock::time_point Now() { return std::chrono::time_point_cast<std::chrono::milliseconds>(Clock::now()); }
 
 bool HasUsableScheme(const std::string& url) {
     std::string lower = url.substr(0, 8);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0 ||
-           lower.rfind("file://", 0) == 0;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0 || lower.rfind("file://", 0) == 0;
 }
 
 // Made on first use, so that it is torn down at exit before the log and
@@ -85,8 +81,7 @@ Task<DependencyStatus> RemoteConfigClient::CheckDependenciesAsync() const {
         if (!enabled) {
             source.SetResult(DependencyStatus::UnavailableDisabled);
         } else if (!HasUsableScheme(endpoint)) {
-            Debug::LogWarning("Remote config endpoint '" + UrlForLog(endpoint) +
-                              "' is not an http, https or file URL");
+            Debug::LogWarning("Remote config endpoint '" + UrlForLog(endpoint) + "' is not an http, https or file URL");
             source.SetResult(DependencyStatus::UnavailableInvalid);
         } else {
             source.SetResult(DependencyStatus::Available);
@@ -179,17 +174,15 @@ Task<Unit> RemoteConfigClient::FetchAsync(seconds cacheExpiry) {
     return task;
 }
 
-RemoteConfigClient::Refusal RemoteConfigClient::CheckThrottle(seconds cacheExpiry,
-                                                              Clock::time_point now) {
+RemoteConfigClient::Refusal RemoteConfigClient::CheckThrottle(seconds cacheExpiry, Clock::time_point now) {
     if (cacheExpiry.count() > 0 && state.fetchedTime != kNever && state.fetchedTime <= now &&
         now - state.fetchedTime < cacheExpiry) {
         state.info.lastFetchStatus = LastFetchStatus::Success;
         return Refusal::Cached;
     }
     bool throttled = now < state.info.throttledEndTime && state.info.throttledEndTime - now <= kMaxThrottle;
-    bool recentAttempt = settings.minimumFetchInterval.count() > 0 &&
-                         state.lastAttemptTime != kNever && state.lastAttemptTime <= now &&
-                         now - state.lastAttemptTime < settings.minimumFetchInterval;
+    bool recentAttempt = settings.minimumFetchInterval.count() > 0 && state.lastAttemptTime != kNever &&
+                         state.lastAttemptTime <= now && now - state.lastAttemptTime < settings.minimumFetchInterval;
     if (!throttled && recentAttempt) {
         state.info.throttledEndTime = state.lastAttemptTime + settings.minimumFetchInterval;
         throttled = true;
@@ -250,8 +243,7 @@ void RemoteConfigClient::FinishFetch(TaskSource<Unit>& source, const HttpRespons
     if (failure.empty()) {
         source.SetResult(Unit{});
     } else {
-        Debug::LogWarning("Remote config fetch from " + UrlForLog(settings.endpoint) +
-                          " failed: " + failure);
+        Debug::LogWarning("Remote config fetch from " + UrlForLog(settings.endpoint) + " failed: " + failure);
         source.SetError(failure);
     }
 }

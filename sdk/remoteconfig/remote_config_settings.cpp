@@ -37,10 +37,8 @@ RemoteConfigSettings RemoteConfigSettings::FromBuildSettings() {
     s.connectTimeoutMs = Millis("remoteConfig.connectTimeoutMs", s.connectTimeoutMs);
     s.timeoutMs = Millis("remoteConfig.timeoutMs", s.timeoutMs);
     s.maxResponseBytes = std::size_t(std::clamp(
-        BuildSettings::Number("remoteConfig.maxResponseBytes", double(s.maxResponseBytes)), 1.0,
-        64.0 * 1024 * 1024));
-    s.minimumFetchInterval =
-        Seconds("remoteConfig.minimumFetchIntervalSeconds", s.minimumFetchInterval);
+        BuildSettings::Number("remoteConfig.maxResponseBytes", double(s.maxResponseBytes)), 1.0, 64.0 * 1024 * 1024));
+    s.minimumFetchInterval = Seconds("remoteConfig.minimumFetchIntervalSeconds", s.minimumFetchInterval);
     s.backoffBase = Seconds("remoteConfig.backoffBaseSeconds", s.backoffBase);
     s.backoffMax = Seconds("remoteConfig.backoffMaxSeconds", s.backoffMax);
     s.defaultRetryAfter = Seconds("remoteConfig.defaultRetryAfterSeconds", s.defaultRetryAfter);

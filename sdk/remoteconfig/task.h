@@ -76,8 +76,7 @@ public:
     // True when the task finished within the time.
     bool WaitFor(std::chrono::milliseconds time) const {
         std::unique_lock lock(shared->mutex);
-        return shared->finished.wait_for(lock, time,
-                                         [&] { return shared->state != TaskState::Running; });
+        return shared->finished.wait_for(lock, time, [&] { return shared->state != TaskState::Running; });
     }
 
     // Runs f(task) on the worker pool once this task has finished. The

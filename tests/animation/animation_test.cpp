@@ -26,7 +26,7 @@ TEST(AnimationClipMath, WrapModes) {
         WrapMode mode;
         float elapsed, expected;
     };
-    const Case cases[] = {{WrapMode::Once, 3, 2},    {WrapMode::ClampForever, 1, 1}, {WrapMode::Loop, 2.5f, 0.5f},
+    const Case cases[] = {{WrapMode::Once, 3, 2},    {WrapMode::ClampForever, 1, 1},   {WrapMode::Loop, 2.5f, 0.5f},
                           {WrapMode::Loop, 4, 0},    {WrapMode::PingPong, 1.5f, 1.5f}, {WrapMode::PingPong, 2.5f, 1.5f},
                           {WrapMode::PingPong, 4, 0}};
     for (const auto& c : cases) {
@@ -40,7 +40,8 @@ protected:
     Animation* Load(const char* wrap) {
         std::string scene = std::string(R"({"objects": [{"name": "Coin", "position": [5, 1, 0], "scale": [2, 2, 2],
           "components": [{"type": "Animation", "clip": {"name": "CoinCollect", "length": 0.5, "wrapMode": ")") +
-                            wrap + R"(", "scale": [[0, 1], [0.5, 0]], "position": [[0, [0, 0, 0]], [0.5, [0, 1, 0]]]}}]}]})";
+                            wrap +
+                            R"(", "scale": [[0, 1], [0.5, 0]], "position": [[0, [0, 0, 0]], [0.5, [0, 1, 0]]]}}]}]})";
         test::LoadScene(engine, scene);
         return engine.Find("Coin")->GetComponent<Animation>();
     }

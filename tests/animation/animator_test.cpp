@@ -24,7 +24,7 @@ const char* kCharacter = R"({"objects": [{"name": "Body", "scale": [2, 2, 2], "c
                      {"trigger": "Contact", "from": "Idle", "to": "Wobble"}]}}]}]})";
 
 class AnimatorTest : public ::testing::Test {
-  protected:
+protected:
     Animator* Load(const char* scene = kCharacter) {
         test::LoadScene(engine, scene);
         engine.Frame(kFrame);  // Start
@@ -91,8 +91,7 @@ TEST_F(AnimatorTest, CalledByNameAndBeforeStart) {
     Animator* animator = engine.Find("Body")->GetComponent<Animator>();
     // Fired in the frame the object appeared, before its Start.
     std::string error;
-    ASSERT_TRUE(Registry::CallMethod(*animator, "SetTrigger", std::string("Bump"), &error))
-        << error;
+    ASSERT_TRUE(Registry::CallMethod(*animator, "SetTrigger", std::string("Bump"), &error)) << error;
     EXPECT_EQ(animator->currentState(), "Squash");
     engine.Frame(kFrame);
     EXPECT_EQ(animator->currentState(), "Squash") << "Start does not reset it";
@@ -102,15 +101,13 @@ TEST_F(AnimatorTest, CalledByNameAndBeforeStart) {
 
 TEST_F(AnimatorTest, WithoutAnAnimationTheStatesStillChange) {
     ScopedLogCapture log;
-    Animator* animator =
-        Load(R"({"objects": [{"name": "Body", "components": [{"type": "Animator", "controller": {
+    Animator* animator = Load(R"({"objects": [{"name": "Body", "components": [{"type": "Animator", "controller": {
         "states": [{"name": "Idle"}, {"name": "Collected", "clip": "CoinCollect"}],
         "transitions": [{"trigger": "CoinCollect", "to": "Collected"}]}}]}]})");
     animator->SetTrigger("CoinCollect");
     Run(1);
     EXPECT_EQ(animator->currentState(), "Collected");
-    EXPECT_TRUE(
-        log->Contains("Animator on 'Body': no Animation component to play clip 'CoinCollect'"));
+    EXPECT_TRUE(log->Contains("Animator on 'Body': no Animation component to play clip 'CoinCollect'"));
 }
 
 // A body moved by physics squashes its model child, not itself.
@@ -140,8 +137,7 @@ TEST_F(AnimatorTest, ClipsMayMoveADescendant) {
     Run(1);
     EXPECT_EQ(animator->currentState(), "Idle");
     EXPECT_EQ(body().localScale(), Vec3(1));
-    EXPECT_TRUE(log->Contains(
-        "Animation on 'Body': clip 'Lost' moves 'Gone', which the object does not have"));
+    EXPECT_TRUE(log->Contains("Animation on 'Body': clip 'Lost' moves 'Gone', which the object does not have"));
 }
 
 TEST_F(AnimatorTest, BadControllersAreRefused) {
@@ -156,18 +152,15 @@ TEST_F(AnimatorTest, BadControllersAreRefused) {
         {R"({"states": [{"name": "A", "then": "B"}]})", "state 'A': 'then' names no state ('B')"},
         {R"({"states": [{"name": "A"}], "transitions": [{"trigger": "T", "to": "B"}]})",
          "transition 0: 'to' names no state ('B')"},
-        {R"({"states": [{"name": "A"}], "transitions": [{"to": "A"}]})",
-         "transition 0: 'trigger' is missing"},
+        {R"({"states": [{"name": "A"}], "transitions": [{"to": "A"}]})", "transition 0: 'trigger' is missing"},
         {R"({"states": [{"name": "A", "speed": "2"}]})", "state 0: unknown key 'speed'"},
         {R"({"states": [{"name": 3}]})", "state 0: 'name': expected a text"},
     };
     for (const Case& c : cases) {
-        std::string scene =
-            std::string(R"({"objects": [{"name": "X", "components": [{"type": "Animator", )") +
-            R"("controller": )" + c.controller + "}]}]}";
+        std::string scene = std::string(R"({"objects": [{"name": "X", "components": [{"type": "Animator", )") +
+                            R"("controller": )" + c.controller + "}]}]}";
         std::string error;
-        EXPECT_FALSE(engine.Scenes().LoadNowFromJson(engine, "Bad", test::ParseScene(scene), error))
-            << c.controller;
+        EXPECT_FALSE(engine.Scenes().LoadNowFromJson(engine, "Bad", test::ParseScene(scene), error)) << c.controller;
         EXPECT_NE(error.find("field 'controller'"), std::string::npos) << error;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }

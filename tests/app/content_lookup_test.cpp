@@ -11,7 +11,7 @@ namespace zv {
 namespace {
 
 class ContentLookupTest : public ::testing::Test {
-  protected:
+protected:
     std::filesystem::path Content(const std::filesystem::path& dir) {
         std::filesystem::create_directories(root / dir);
         std::ofstream(root / dir / "build.json") << "{}";
@@ -24,11 +24,9 @@ class ContentLookupTest : public ::testing::Test {
 TEST_F(ContentLookupTest, BesideTheProgramThenItsShareFolder) {
     std::string error;
     auto share = Content("prefix/share/zolvey");
-    EXPECT_EQ(FindAssetsDir("", (root / "prefix/bin/zolvey").string(), error), share.string())
-        << error;
+    EXPECT_EQ(FindAssetsDir("", (root / "prefix/bin/zolvey").string(), error), share.string()) << error;
     auto beside = Content("prefix/bin/assets");
-    EXPECT_EQ(FindAssetsDir("", (root / "prefix/bin/zolvey").string(), error), beside.string())
-        << error;
+    EXPECT_EQ(FindAssetsDir("", (root / "prefix/bin/zolvey").string(), error), beside.string()) << error;
 }
 
 // A folder above the program may be anyone's to write; content planted there

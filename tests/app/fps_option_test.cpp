@@ -43,8 +43,7 @@ TEST(FpsOption, EveryLoadedSceneGetsAReadoutOnlyWithTheFlag) {
         o.dataDir = data.str();
         ASSERT_EQ(RunGame(o, "zolvey"), 0);
         EXPECT_EQ(sceneAtEnd, "Example");
-        EXPECT_EQ(readouts, on ? 1 : 0)
-            << (on ? "one readout in the scene now loaded" : "none without --fps");
+        EXPECT_EQ(readouts, on ? 1 : 0) << (on ? "one readout in the scene now loaded" : "none without --fps");
     }
     RunHooks::Get().started.clear();
     RunHooks::Get().finished.clear();

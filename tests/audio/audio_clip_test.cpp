@@ -72,7 +72,8 @@ TEST(AudioClip, SceneNamingAMissingSoundIsRefused) {
     nlohmann::json doc;
     std::string error;
     ASSERT_TRUE(SceneLoader::ParseJsonText(R"({"objects": [{"name": "Coin", "components": [
-        {"type": "AudioSource", "clip": "pickup"}]}]})", "Level.json", doc, error));
+        {"type": "AudioSource", "clip": "pickup"}]}]})",
+                                           "Level.json", doc, error));
     EXPECT_FALSE(engine.Scenes().LoadNowFromJson(engine, "Level", doc, error));
     EXPECT_NE(error.find("field 'clip'"), std::string::npos) << error;
     EXPECT_NE(error.find("sound 'pickup': no such file"), std::string::npos) << error;

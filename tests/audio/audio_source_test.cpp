@@ -110,7 +110,8 @@ TEST_F(AudioSourceTest, DisabledOrDestroyedSourcesStopAndRefuse) {
     {
         ScopedLogCapture log;
         source->PlayOneShot(coin);
-        EXPECT_TRUE(log->ContainsSubstring("Can not play a disabled audio source")) << testing::PrintToString(log->Texts());
+        EXPECT_TRUE(log->ContainsSubstring("Can not play a disabled audio source"))
+            << testing::PrintToString(log->Texts());
     }
     EXPECT_EQ(audio().VoiceCount(), 0);
 

@@ -49,10 +49,8 @@ TEST(DataFileTest, AFolderInPlaceOfAFileReadsAsNotAFile) {
     test::TempDir dir;
     std::filesystem::create_directories(dir.path / "attribution_install_id");
     std::string text, why;
-    EXPECT_EQ(DataFile::ReadText((dir.path / "attribution_install_id").string(), text, why),
-              DataFile::Read::NotAFile);
-    EXPECT_EQ(DataFile::ReadText((dir.path / "missing").string(), text, why),
-              DataFile::Read::Missing);
+    EXPECT_EQ(DataFile::ReadText((dir.path / "attribution_install_id").string(), text, why), DataFile::Read::NotAFile);
+    EXPECT_EQ(DataFile::ReadText((dir.path / "missing").string(), text, why), DataFile::Read::Missing);
 }
 
 TEST(DataFileTest, WritesFromSeveralWritersNeverShareATemporaryFile) {
@@ -61,8 +59,7 @@ TEST(DataFileTest, WritesFromSeveralWritersNeverShareATemporaryFile) {
     std::string why;
     // A temporary left by another instance must not be taken over or cause a failure.
     dir.Write("state.json.tmp", "someone else's");
-    for (int i = 0; i < 20; ++i)
-        ASSERT_TRUE(DataFile::WriteAtomically(path, std::to_string(i), why)) << why;
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(DataFile::WriteAtomically(path, std::to_string(i), why)) << why;
     std::string text;
     ASSERT_EQ(DataFile::ReadText(path, text, why), DataFile::Read::Ok);
     EXPECT_EQ(text, "19");
@@ -70,7 +67,7 @@ TEST(DataFileTest, WritesFromSeveralWritersNeverShareATemporaryFile) {
 }
 
 class SettingsDamageTest : public ::testing::Test {
-  protected:
+protected:
     test::TempDir dir;
     std::string path = (dir.path / "settings.db").string();
 };
@@ -132,8 +129,7 @@ TEST_F(SettingsDamageTest, ALockedStoreIsNotSetAside) {
     }
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "PRAGMA journal_mode=DELETE; BEGIN EXCLUSIVE;", nullptr, nullptr,
-                           nullptr),
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA journal_mode=DELETE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
               SQLITE_OK);
     ScopedLogCapture log;
     {

@@ -33,14 +33,10 @@ public:
 class Idle : public Component {};
 
 void RegisterRecorderType() {
-    RegisterType<Recorder>("Recorder", [](TypeBuilder<Recorder>& t) {
-        t.Field("label", &Recorder::label);
-    });
+    RegisterType<Recorder>("Recorder", [](TypeBuilder<Recorder>& t) { t.Field("label", &Recorder::label); });
 }
 const bool recorderRegistered = test::RegisterBeforeTests({RegisterRecorderType});
-void RegisterIdleType() {
-    RegisterType<Idle>("Idle");
-}
+void RegisterIdleType() { RegisterType<Idle>("Idle"); }
 const bool idleRegistered = test::RegisterBeforeTests({RegisterIdleType});
 
 class FrameOrderTest : public ::testing::Test {
@@ -134,7 +130,8 @@ public:
 TEST(RegistryTest, ATakenNameOrTypeIsRefusedAndTheFirstEntryStays) {
     auto log = std::make_shared<LogCapture>();
     Debug::AddSink(log);
-    ASSERT_TRUE(RegisterType<FirstOwner>("Owner", [](TypeBuilder<FirstOwner>& t) { t.Field("value", &FirstOwner::value); }));
+    ASSERT_TRUE(
+        RegisterType<FirstOwner>("Owner", [](TypeBuilder<FirstOwner>& t) { t.Field("value", &FirstOwner::value); }));
     const TypeInfo* first = Registry::Find("Owner");
     ASSERT_NE(first, nullptr);
 
@@ -145,7 +142,10 @@ TEST(RegistryTest, ATakenNameOrTypeIsRefusedAndTheFirstEntryStays) {
     };
     const Case cases[] = {
         {"another type under the name",
-         [] { return RegisterType<SecondOwner>("Owner", [](TypeBuilder<SecondOwner>& t) { t.Field("other", &SecondOwner::other); }); },
+         [] {
+             return RegisterType<SecondOwner>(
+                 "Owner", [](TypeBuilder<SecondOwner>& t) { t.Field("other", &SecondOwner::other); });
+         },
          "registry: type name 'Owner' is already taken by "},
         {"the same type under another name", [] { return RegisterType<FirstOwner>("OwnerAgain"); },
          "is already registered as 'Owner'; the name 'OwnerAgain' is refused"},

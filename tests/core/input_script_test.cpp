@@ -11,13 +11,14 @@ namespace {
 TEST(ScriptedInputTest, ReplaysPointerAndKeysByFrameAndTime) {
     std::vector<ScriptedEvent> events;
     std::string error;
-    ASSERT_TRUE(ScriptedInput::Parse("// a touch\n"
-                                     "{\"frame\": 2, \"event\": \"down\", \"x\": 100, \"y\": 500}\n"
-                                     "\n"
-                                     "{\"frame\": 3, \"event\": \"move\", \"x\": 130, \"y\": 300}\n"
-                                     "{\"time\": 0.06, \"event\": \"up\", \"x\": 140, \"y\": 250}\n"
-                                     "{\"frame\": 6, \"event\": \"key\", \"key\": \"G\"}\n",
-                                     "touch.jsonl", events, error))
+    ASSERT_TRUE(
+        ScriptedInput::Parse("// a touch\n"
+                             "{\"frame\": 2, \"event\": \"down\", \"x\": 100, \"y\": 500}\n"
+                             "\n"
+                             "{\"frame\": 3, \"event\": \"move\", \"x\": 130, \"y\": 300}\n"
+                             "{\"time\": 0.06, \"event\": \"up\", \"x\": 140, \"y\": 250}\n"
+                             "{\"frame\": 6, \"event\": \"key\", \"key\": \"G\"}\n",
+                             "touch.jsonl", events, error))
         << error;
     Engine engine;
     engine.GetOrAddSystem<InputSystem>().AddSource(std::make_unique<ScriptedInput>(events));
@@ -25,8 +26,11 @@ TEST(ScriptedInputTest, ReplaysPointerAndKeysByFrameAndTime) {
         bool down, held, up;
         int touches;
     };
-    const Expect frames[] = {{false, false, false, 0}, {true, true, false, 1}, {false, true, false, 1},
-                             {false, false, true, 1},  {false, false, false, 0}};
+    const Expect frames[] = {{false, false, false, 0},
+                             {true, true, false, 1},
+                             {false, true, false, 1},
+                             {false, false, true, 1},
+                             {false, false, false, 0}};
     for (int f = 0; f < 5; ++f) {
         engine.Frame(1 / 60.f);
         SCOPED_TRACE("frame " + std::to_string(f + 1));
@@ -52,12 +56,13 @@ TEST(ScriptedInputTest, ReplaysPointerAndKeysByFrameAndTime) {
 TEST(ScriptedInputTest, MousePressesAreTouchesOnlyWhenMarkedSo) {
     std::vector<ScriptedEvent> events;
     std::string error;
-    ASSERT_TRUE(ScriptedInput::Parse("{\"frame\": 1, \"event\": \"down\", \"x\": 100, \"y\": 500, \"touch\": false}\n"
-                                     "{\"frame\": 2, \"event\": \"move\", \"x\": 160, \"y\": 500}\n"
-                                     "{\"frame\": 3, \"event\": \"up\", \"x\": 160, \"y\": 500}\n"
-                                     "{\"frame\": 4, \"event\": \"down\", \"x\": 100, \"y\": 500}\n"
-                                     "{\"frame\": 5, \"event\": \"move\", \"x\": 160, \"y\": 500}\n",
-                                     "mouse.jsonl", events, error))
+    ASSERT_TRUE(
+        ScriptedInput::Parse("{\"frame\": 1, \"event\": \"down\", \"x\": 100, \"y\": 500, \"touch\": false}\n"
+                             "{\"frame\": 2, \"event\": \"move\", \"x\": 160, \"y\": 500}\n"
+                             "{\"frame\": 3, \"event\": \"up\", \"x\": 160, \"y\": 500}\n"
+                             "{\"frame\": 4, \"event\": \"down\", \"x\": 100, \"y\": 500}\n"
+                             "{\"frame\": 5, \"event\": \"move\", \"x\": 160, \"y\": 500}\n",
+                             "mouse.jsonl", events, error))
         << error;
     Engine engine;
     engine.GetOrAddSystem<InputSystem>().AddSource(std::make_unique<ScriptedInput>(events));

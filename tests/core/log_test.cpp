@@ -9,7 +9,9 @@ namespace {
 TEST(LogTest, ControlCharactersAreWrittenAsEscapes) {
     ScopedLogCapture log;
     Debug::Log("value=1\n[error] forged");
-    Debug::LogWarning(std::string("a\tb\rc\x01""d\x7f") + "\xc3\xa9");
+    Debug::LogWarning(std::string("a\tb\rc\x01"
+                                  "d\x7f") +
+                      "\xc3\xa9");
     Debug::Log("plain text stays as it is");
     ASSERT_EQ(log->Lines().size(), 3u);
     EXPECT_EQ(log->Lines()[0].text, "value=1\\n[error] forged");

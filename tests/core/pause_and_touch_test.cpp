@@ -11,7 +11,7 @@ namespace zv {
 namespace {
 
 class Ticker : public Component {
-  public:
+public:
     int steps = 0;
     bool waited = false;
     void Start() override { StartCoroutine(Wait()); }

@@ -113,7 +113,9 @@ TEST_F(RoutineTest, ARoutineDestroyedWhileWaitingOnAConditionFreesItOnce) {
             WaitUntil emptied{[s] { return s->empty(); }};
             co_await emptied;
         }
-        Routine WaitOn(const bool* flag) { co_await WaitUntil{[flag] { return *flag; }}; }
+        Routine WaitOn(const bool* flag) {
+            co_await WaitUntil{[flag] { return *flag; }};
+        }
     };
     Holder* h = engine.CreateObject("H")->AddComponent<Holder>();
     h->StartCoroutine(h->Wait(owned));

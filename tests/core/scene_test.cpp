@@ -130,31 +130,40 @@ TEST_F(SceneTest, BrokenFilesAreRefusedWithTheirPlaceAndNothingIsLoaded) {
     dir.Write("prefabs/Ping.json", R"({"name": "Ping", "children": [{"prefab": "Pong"}]})");
     dir.Write("prefabs/Pong.json", R"({"name": "Pong", "children": [{"prefab": "Ping"}]})");
     const std::vector<Case> cases = {
-        {"HugeNumber", "{\"objects\": [\n  {\"name\": \"A\",\n   \"position\": [1e400, 0, 0]}]}",
+        {"HugeNumber",
+         "{\"objects\": [\n  {\"name\": \"A\",\n   \"position\": [1e400, 0, 0]}]}",
          {"HugeNumber.json", "line 3", "field 'objects.position'", "number out of range (1e400)"}},
-        {"HugeFieldValue", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "speed": 1e300}]}]})",
+        {"HugeFieldValue",
+         R"({"objects": [{"name": "A", "components": [{"type": "Holder", "speed": 1e300}]}]})",
          {"object 'A'", "field 'speed'", "number out of range"}},
-        {"HugeCount", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "count": 99999999999}]}]})",
+        {"HugeCount",
+         R"({"objects": [{"name": "A", "components": [{"type": "Holder", "count": 99999999999}]}]})",
          {"field 'count'", "number out of range"}},
         {"NameNotText", R"({"objects": [{"name": 5}]})", {"NameNotText.json", "field 'name': expected a text"}},
-        {"ChildNameNotText", R"({"objects": [{"name": "A", "children": [{"name": ["x"]}]}]})",
+        {"ChildNameNotText",
+         R"({"objects": [{"name": "A", "children": [{"name": ["x"]}]}]})",
          {"under 'A'", "field 'name': expected a text"}},
         {"Deep", deep, {"Deep.json", "nesting deeper than 200 levels"}},
         {"SelfCycle", R"({"objects": [{"prefab": "Self"}]})", {"prefab cycle: Self -> Self"}},
         {"MutualCycle", R"({"objects": [{"prefab": "Ping"}]})", {"prefab cycle: Ping -> Pong -> Ping"}},
-        {"UnknownComponent", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+        {"UnknownComponent",
+         R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
          {"UnknownComponent.json", "object 'A'", "unknown component 'Nope'"}},
-        {"UnknownField", R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Holder", "cuont": 1}]}]}]})",
+        {"UnknownField",
+         R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Holder", "cuont": 1}]}]}]})",
          {"UnknownField.json", "object 'A/B'", "component 'Holder'", "unknown field 'cuont'"}},
-        {"WrongType", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "count": "three"}]}]})",
+        {"WrongType",
+         R"({"objects": [{"name": "A", "components": [{"type": "Holder", "count": "three"}]}]})",
          {"WrongType.json", "object 'A'", "field 'count'", "expected a whole number"}},
-        {"Dangling", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "target": "Road/Nowhere"}]}]})",
+        {"Dangling",
+         R"({"objects": [{"name": "A", "components": [{"type": "Holder", "target": "Road/Nowhere"}]}]})",
          {"Dangling.json", "field 'target'", "no object at path 'Road/Nowhere'"}},
-        {"BadJson", "{\n  \"objects\": [\n    {\"name\": \"A\",}\n  ]\n}",
-         {"BadJson.json", "line 3", "invalid JSON"}},
-        {"MissingPrefab", R"({"objects": [{"prefab": "Ghost", "name": "G"}]})",
+        {"BadJson", "{\n  \"objects\": [\n    {\"name\": \"A\",}\n  ]\n}", {"BadJson.json", "line 3", "invalid JSON"}},
+        {"MissingPrefab",
+         R"({"objects": [{"prefab": "Ghost", "name": "G"}]})",
          {"MissingPrefab.json", "object 'G'", "Ghost"}},
-        {"WrongComponentRef", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "other": "B"}]}, {"name": "B"}]})",
+        {"WrongComponentRef",
+         R"({"objects": [{"name": "A", "components": [{"type": "Holder", "other": "B"}]}, {"name": "B"}]})",
          {"field 'other'", "no component of the expected type"}},
     };
     for (const Case& c : cases) {
@@ -170,7 +179,8 @@ TEST_F(SceneTest, BrokenFilesAreRefusedWithTheirPlaceAndNothingIsLoaded) {
 }
 
 TEST_F(SceneTest, APrefabHeldInMemoryThatInstancesItselfIsRefused) {
-    Prefab loop = PrefabLibrary::FromJson("Loop", nlohmann::json::parse(R"({"name": "Loop", "children": [{"prefab": "Loop"}]})"));
+    Prefab loop =
+        PrefabLibrary::FromJson("Loop", nlohmann::json::parse(R"({"name": "Loop", "children": [{"prefab": "Loop"}]})"));
     ScopedLogCapture log;
     EXPECT_EQ(engine.Instantiate(loop), nullptr);
     EXPECT_TRUE(log->ContainsSubstring("prefab cycle: Loop -> Loop"));

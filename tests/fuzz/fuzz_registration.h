@@ -4,9 +4,7 @@
 #if __has_include("engine/register_types.h")
 #include "engine/register_types.h"
 namespace zv::fuzz {
-inline void RegisterTypesOnce() {
-    RegisterEngineTypes();
-}
+inline void RegisterTypesOnce() { RegisterEngineTypes(); }
 }  // namespace zv::fuzz
 #else
 namespace zv::fuzz {

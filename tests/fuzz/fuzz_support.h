@@ -31,8 +31,7 @@ inline std::filesystem::path ScratchFolder() {
 inline std::string ScratchFile(const std::string& name, const uint8_t* data, size_t size) {
     std::filesystem::create_directories(ScratchFolder());
     std::string path = (ScratchFolder() / name).string();
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data), long(size));
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), long(size));
     return path;
 }
 

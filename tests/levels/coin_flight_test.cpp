@@ -14,7 +14,7 @@ namespace zv::test {
 namespace {
 
 class CoinFlight : public LevelFixture {
-  protected:
+protected:
     void Start(int coins, float pTime = 0.5f) {
         Load();
         flight->coinsCount = coins;

@@ -60,8 +60,7 @@ void LevelFixture::Fresh(int count) {
     std::vector<std::string> names{"Menu"};
     nlohmann::json doc;
     std::string error;
-    if (!SceneLoader::ReadJsonFile(Paths::Asset("scenes/LevelTest.json"), doc, error))
-        throw std::runtime_error(error);
+    if (!SceneLoader::ReadJsonFile(Paths::Asset("scenes/LevelTest.json"), doc, error)) throw std::runtime_error(error);
     for (int i = 1; i < count; ++i) {
         names.push_back("L" + std::to_string(i));
         const fs::path file = fs::path(assetsDir) / "scenes" / (names.back() + ".json");
@@ -83,16 +82,13 @@ void LevelFixture::Load(const std::function<void(nlohmann::json&)>& edit, int in
     Fresh(count);
     nlohmann::json doc;
     std::string error;
-    if (!SceneLoader::ReadJsonFile(Paths::Asset("scenes/LevelTest.json"), doc, error))
-        throw std::runtime_error(error);
+    if (!SceneLoader::ReadJsonFile(Paths::Asset("scenes/LevelTest.json"), doc, error)) throw std::runtime_error(error);
     if (edit) edit(doc);
     const std::string name = engine->Scenes().BuildList().at(size_t(index));
-    if (!engine->Scenes().LoadNowFromJson(*engine, name, doc, error))
-        throw std::runtime_error(error);
+    if (!engine->Scenes().LoadNowFromJson(*engine, name, doc, error)) throw std::runtime_error(error);
     Frames(1);
     Bind();
-    if (!player || !hud || !body)
-        throw std::runtime_error("the test level has no character or HUD");
+    if (!player || !hud || !body) throw std::runtime_error("the test level has no character or HUD");
 }
 
 int LevelFixture::Route(int count) {
@@ -119,9 +115,7 @@ void LevelFixture::AddObject(nlohmann::json& doc, nlohmann::json object) {
     doc["objects"].push_back(std::move(object));
 }
 
-int LevelFixture::ActiveIndex() const {
-    return SceneManager::GetActiveScene().buildIndex;
-}
+int LevelFixture::ActiveIndex() const { return SceneManager::GetActiveScene().buildIndex; }
 
 std::string LevelFixture::CoinLabel() const {
     Text* t = Ingamemanager::instance ? Ingamemanager::instance->numberOfCoinsText.Get() : nullptr;

@@ -27,7 +27,7 @@ class Rigidbody;
 namespace zv::test {
 
 class LevelFixture : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -55,7 +55,7 @@ class LevelFixture : public ::testing::Test {
     ParticleControlScript* flight = nullptr;
     CameraFollow* follow = nullptr;
 
-  private:
+private:
     void Fresh(int count);
     void Bind();
 };

@@ -114,9 +114,8 @@ TEST_F(LevelFlow, ProgressBarIsTheCharacterXOverTheFinishHeldWithinZeroToOne) {
     EXPECT_FLOAT_EQ(hud->finalDistance, 50);
     EXPECT_FLOAT_EQ(hud->current, 50);
     Image* fill = hud->fillImage.Get();
-    for (auto [x, expected] :
-         {std::pair{-5.0f, 0.0f}, std::pair{0.0f, 0.0f}, std::pair{20.0f, 0.4f},
-          std::pair{50.0f, 1.0f}, std::pair{80.0f, 1.0f}}) {
+    for (auto [x, expected] : {std::pair{-5.0f, 0.0f}, std::pair{0.0f, 0.0f}, std::pair{20.0f, 0.4f},
+                               std::pair{50.0f, 1.0f}, std::pair{80.0f, 1.0f}}) {
         player->transform().SetPosition(Vec3(x, 0, 0));
         Frames(1);
         EXPECT_NEAR(fill->fillAmount(), expected, 1e-4) << "x " << x;

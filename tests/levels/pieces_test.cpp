@@ -36,22 +36,17 @@ namespace {
 
 using nlohmann::json;
 
-json Piece(const std::string& name, const std::string& type, Vec3 at, float zAngle = 0,
-           bool kinematicBody = false) {
+json Piece(const std::string& name, const std::string& type, Vec3 at, float zAngle = 0, bool kinematicBody = false) {
     json comps = json::array();
     if (kinematicBody)
-        comps.push_back(
-            {{"type", "Rigidbody"}, {"isKinematic", true}, {"constraints", "FreezePositionZ"}});
+        comps.push_back({{"type", "Rigidbody"}, {"isKinematic", true}, {"constraints", "FreezePositionZ"}});
     comps.push_back({{"type", "BoxCollider"}, {"size", {2, 1, 2}}});
     comps.push_back({{"type", type}});
-    return {{"name", name},
-            {"position", {at.x, at.y, at.z}},
-            {"rotation", {0, 0, zAngle}},
-            {"components", comps}};
+    return {{"name", name}, {"position", {at.x, at.y, at.z}}, {"rotation", {0, 0, zAngle}}, {"components", comps}};
 }
 
 class Pieces : public LevelFixture {
-  protected:
+protected:
     // Loads the level with the pieces, frees the character and tilts it.
     void Setup(std::vector<json> pieces, float tilt = 30) {
         Load([&](json& doc) {
@@ -62,9 +57,7 @@ class Pieces : public LevelFixture {
         player->transform().SetEulerAngles(Vec3(0, 0, tilt));
         Frames(1);
     }
-    Collider* Part(const std::string& tag) {
-        return engine->Find("Player/" + tag)->GetComponent<Collider>();
-    }
+    Collider* Part(const std::string& tag) { return engine->Find("Player/" + tag)->GetComponent<Collider>(); }
     // A first contact of the part with the piece, as the physics world reports it.
     Collision Hit(Component& piece, const std::string& tag) {
         Collision c;
@@ -92,16 +85,15 @@ TEST_F(Pieces, EndsBounceAlongTheCharacterAxisAndTheMiddleOnlyTouchesABorder) {
         float bump1, bump2;  // speed along the up axis; NAN: no bounce
         bool centreContact;
     };
-    for (const Row& row : {Row{"Capsuls", 10, -10, false}, Row{"Cube_Moveable", 10, -10, false},
-                           Row{"Border", 13, -13, true}}) {
+    for (const Row& row :
+         {Row{"Capsuls", 10, -10, false}, Row{"Cube_Moveable", 10, -10, false}, Row{"Border", 13, -13, true}}) {
         for (const std::string tag : {"Bump1", "Bump2", "BumpCenter"}) {
             Setup({Piece("Piece", row.type, Vec3(0, -3, 0), 15, row.type == "Capsuls")});
             Component* piece = engine->Find("Piece")->GetComponent<Collider>();
             const Vec3 before(1, 2, 0);
             body->SetVelocity(before);
             Random::InitState(3);
-            auto* behaviour =
-                static_cast<Component*>(engine->Find("Piece")->Components().back().get());
+            auto* behaviour = static_cast<Component*>(engine->Find("Piece")->Components().back().get());
             behaviour->OnCollisionEnter(Hit(*piece, tag));
             const std::string what = row.type + " struck by " + tag;
             const std::string state = player->anim->currentState();
@@ -113,8 +105,7 @@ TEST_F(Pieces, EndsBounceAlongTheCharacterAxisAndTheMiddleOnlyTouchesABorder) {
             ExpectVec(body->velocity(), Up() * (tag == "Bump1" ? row.bump1 : row.bump2), what);
             EXPECT_EQ(state, "Bump") << what;
             if (row.type == "Capsuls") {
-                EXPECT_FALSE(engine->Find("Piece")->GetComponent<Rigidbody>()->isKinematic())
-                    << what;
+                EXPECT_FALSE(engine->Find("Piece")->GetComponent<Rigidbody>()->isKinematic()) << what;
             }
             if (row.type == "Cube_Moveable") {
                 Frames(8);  // 0.13 s: shrunk to nothing, still there
@@ -122,8 +113,7 @@ TEST_F(Pieces, EndsBounceAlongTheCharacterAxisAndTheMiddleOnlyTouchesABorder) {
                 EXPECT_NEAR(engine->Find("Piece")->transform().localScale().x, 0, 1e-4) << what;
             }
             if (row.type == "Border") {
-                ParticleSystem* splash =
-                    tag == "Bump1" ? player->splash1.Get() : player->splash2.Get();
+                ParticleSystem* splash = tag == "Bump1" ? player->splash1.Get() : player->splash2.Get();
                 EXPECT_TRUE(splash->isPlaying()) << what;
                 EXPECT_NE(engine->Find("TestSplash"), nullptr) << what;
             }
@@ -137,37 +127,31 @@ TEST_F(Pieces, ContactSplashLiesAlongTheStruckPieceAndGoesAfterTenSeconds) {
     border->OnCollisionEnter(Hit(*border, "Bump1"));
     GameObject* splash = engine->Find("TestSplash");
     ASSERT_NE(splash, nullptr);
-    EXPECT_NEAR(Distance(splash->transform().position(), Part("Bump1")->transform().position()), 0,
-                1e-4);
+    EXPECT_NEAR(Distance(splash->transform().position(), Part("Bump1")->transform().position()), 0, 1e-4);
     Frames(10);
     EXPECT_NEAR(splash->transform().GetChild(0)->localEulerAngles().y, 25, 0.1f);
     // Its rings took the character's colour.
     auto* ring = engine->Find("TestSplash/Rings/Ring0")->GetComponent<MeshRenderer>();
-    EXPECT_EQ(ring->sharedMaterial()->color(),
-              player->playerColors[size_t(player->randomMaterial)]->color());
+    EXPECT_EQ(ring->sharedMaterial()->color(), player->playerColors[size_t(player->randomMaterial)]->color());
     Frames(600);
     EXPECT_EQ(engine->Find("TestSplash"), nullptr);
 }
 
 TEST_F(Pieces, AStruckCapsuleFallsAndATriggerVolumeLetsItThrough) {
     Load([](json& doc) {
-        AddObject(
-            doc,
-            {{"name", "Capsule"},
-             {"position", {0, -3, 0}},
-             {"components",
-              {{{"type", "Rigidbody"}, {"isKinematic", true}, {"constraints", "FreezePositionZ"}},
-               {{"type", "CapsuleCollider"}, {"radius", 0.45}, {"height", 2.6}, {"direction", 0}},
-               {{"type", "Capsuls"}}}}});
+        AddObject(doc, {{"name", "Capsule"},
+                        {"position", {0, -3, 0}},
+                        {"components",
+                         {{{"type", "Rigidbody"}, {"isKinematic", true}, {"constraints", "FreezePositionZ"}},
+                          {{"type", "CapsuleCollider"}, {"radius", 0.45}, {"height", 2.6}, {"direction", 0}},
+                          {{"type", "Capsuls"}}}}});
         AddObject(doc, {{"name", "Ground"},
                         {"position", {0, -8, 0}},
                         {"components", {{{"type", "BoxCollider"}, {"size", {20, 1, 4}}}}}});
-        AddObject(doc,
-                  {{"name", "Pass"},
-                   {"tag", "Trigger"},
-                   {"position", {0, -6.5, 0}},
-                   {"components",
-                    {{{"type", "BoxCollider"}, {"size", {20, 0.5, 4}}, {"isTrigger", true}}}}});
+        AddObject(doc, {{"name", "Pass"},
+                        {"tag", "Trigger"},
+                        {"position", {0, -6.5, 0}},
+                        {"components", {{{"type", "BoxCollider"}, {"size", {20, 0.5, 4}}, {"isTrigger", true}}}}});
     });
     // A real fall onto the capsule, bottom end first.
     Push(InputEvent::Type::PointerDown, Vec2(270, 480));
@@ -191,8 +175,7 @@ TEST_F(Pieces, ACoinCountsEveryColliderThatEntersUntilItGoes) {
         AddObject(doc, {{"name", "LevelCoin"},
                         {"position", {0, -4, 0}},
                         {"components",
-                         {{{"type", "SphereCollider"}, {"isTrigger", true}, {"radius", 0.6}},
-                          {{"type", "Coin"}}}}});
+                         {{{"type", "SphereCollider"}, {"isTrigger", true}, {"radius", 0.6}}, {{"type", "Coin"}}}}});
     });
     PlayerPrefs::SetInt("Coinscount", 10);
     body->SetIsKinematic(false);  // it falls through the coin: ends and middle
@@ -254,10 +237,8 @@ TEST_F(Pieces, FinishLineLaunchesAt40_50Or60AndRetagsTheTouchingEnd) {
 json BonusCube(const std::string& name, float x, const std::string& label) {
     return {{"name", name},
             {"position", {x, -4, 0}},
-            {"components",
-             {{{"type", "BoxCollider"}, {"size", {2, 2, 2}}}, {{"type", "CoinsEarnCubes"}}}},
-            {"children",
-             {{{"name", "Label"}, {"components", {{{"type", "TextMesh"}, {"text", label}}}}}}}};
+            {"components", {{{"type", "BoxCollider"}, {"size", {2, 2, 2}}}, {{"type", "CoinsEarnCubes"}}}},
+            {"children", {{{"name", "Label"}, {"components", {{{"type", "TextMesh"}, {"text", label}}}}}}}};
 }
 
 TEST_F(Pieces, ABonusCubePaysOutOnceHoweverLongTheCharacterRests) {
@@ -271,8 +252,7 @@ TEST_F(Pieces, ABonusCubePaysOutOnceHoweverLongTheCharacterRests) {
     EXPECT_EQ(flight->coinsCount, 50);
     EXPECT_EQ(body->constraints(), RigidbodyConstraints::FreezeAll);
     EXPECT_NEAR(glm::length(body->velocity()), 0, 1e-3);
-    EXPECT_TRUE(
-        engine->FindWithTag("MainCamera")->transform().GetChild(1)->gameObject().activeSelf());
+    EXPECT_TRUE(engine->FindWithTag("MainCamera")->transform().GetChild(1)->gameObject().activeSelf());
     EXPECT_TRUE(hud->IsInvoking("LevelCompleted"));
     EXPECT_NEAR(flight->transform().position().x, 270, 1e-4);
     EXPECT_NEAR(flight->transform().position().y, 480, 1e-4);
@@ -293,7 +273,7 @@ TEST_F(Pieces, RestingOnTwoCubesPaysBothAndCompletesTwice) {
     EXPECT_TRUE(engine->Find("Right")->GetComponent<CoinsEarnCubes>()->once);
     while (!hud->levelCompletePanel->activeSelf() && Time::time() < 6) Frames(1);
     EXPECT_EQ(soundmanager::instance->_As->playingCount(), 2);  // LevelCompleted's sound, twice
-    EXPECT_EQ(log->Count("Finished"), 2);  // both flights, each with its own coins
+    EXPECT_EQ(log->Count("Finished"), 2);                       // both flights, each with its own coins
 }
 
 TEST_F(Pieces, ALabelWithoutANumberPaysNothingAndSaysSo) {

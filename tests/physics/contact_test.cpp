@@ -31,12 +31,14 @@ public:
         lines.push_back(name() + " CollisionEnter " + c.gameObject->name);
         collisions.push_back(c);
     }
-    void OnCollisionStay(const Collision& c) override { lines.push_back(name() + " CollisionStay " + c.gameObject->name); }
-    void OnCollisionExit(const Collision& c) override { lines.push_back(name() + " CollisionExit " + c.gameObject->name); }
+    void OnCollisionStay(const Collision& c) override {
+        lines.push_back(name() + " CollisionStay " + c.gameObject->name);
+    }
+    void OnCollisionExit(const Collision& c) override {
+        lines.push_back(name() + " CollisionExit " + c.gameObject->name);
+    }
 };
-void RegisterContactLogType() {
-    RegisterType<ContactLog>("ContactLog");
-}
+void RegisterContactLogType() { RegisterType<ContactLog>("ContactLog"); }
 const bool contactLogRegistered = test::RegisterBeforeTests({RegisterContactLogType});
 
 int Count(const std::string& line) {
@@ -139,10 +141,10 @@ TEST_F(ContactTest, ATriggerOverlapIsTheOverlapOfTheShapes) {
         {"sphere 0.05 into the face", {-1.45f, 0, 0}, false, true},
         {"sphere 0.05 short of the face", {-1.55f, 0, 0}, false, false},
         {"sphere wholly inside", {0.2f, -0.1f, 0}, false, true},
-        {"sphere into an edge", {-1.3f, 1.3f, 0}, false, true},      // 0.42 from the edge
-        {"sphere beside an edge", {-1.4f, 1.4f, 0}, false, false},   // 0.57 from the edge
-        {"capsule across the edge", {-1.1f, 1.1f, 0}, true, true},       // axis 0.14 from the edge
-        {"capsule clear of the edge", {-1.3f, 1.3f, 0}, true, false},    // axis 0.42 from it
+        {"sphere into an edge", {-1.3f, 1.3f, 0}, false, true},        // 0.42 from the edge
+        {"sphere beside an edge", {-1.4f, 1.4f, 0}, false, false},     // 0.57 from the edge
+        {"capsule across the edge", {-1.1f, 1.1f, 0}, true, true},     // axis 0.14 from the edge
+        {"capsule clear of the edge", {-1.3f, 1.3f, 0}, true, false},  // axis 0.42 from it
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -178,11 +180,14 @@ TEST_F(ContactTest, LeavingAVolumeEarlyEndsTheOverlapExactlyOnce) {
     const Case cases[] = {
         {"destroyed", [](Engine&, GameObject* ball) { Destroy(ball); }},
         {"deactivated", [](Engine&, GameObject* ball) { ball->SetActive(false); }},
-        {"collider disabled", [](Engine&, GameObject* ball) { ball->GetComponent<SphereCollider>()->SetEnabled(false); }},
-        {"moved by hand", [](Engine&, GameObject* ball) { ball->transform().SetPosition({0, 50, 0}); }},
-        {"volume no longer a trigger", [](Engine& e, GameObject*) {
-             e.Find("Volume")->GetComponent<BoxCollider>()->SetIsTrigger(false);
+        {"collider disabled",
+         [](Engine&, GameObject* ball) { ball->GetComponent<SphereCollider>()->SetEnabled(false); }},
+        {"moved by hand",
+         [](Engine&, GameObject* ball) {
+             ball->transform().SetPosition({0, 50, 0});
          }},
+        {"volume no longer a trigger",
+         [](Engine& e, GameObject*) { e.Find("Volume")->GetComponent<BoxCollider>()->SetIsTrigger(false); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
@@ -364,9 +369,7 @@ public:
         if (Rigidbody* rb = c.rigidbody) Destroy(rb);
     }
 };
-void RegisterVandalType() {
-    RegisterType<Vandal>("Vandal");
-}
+void RegisterVandalType() { RegisterType<Vandal>("Vandal"); }
 const bool vandalRegistered = test::RegisterBeforeTests({RegisterVandalType});
 
 TEST_F(ContactTest, HandlersMayDestroyAndChangeWhatTheyAreToldAbout) {

@@ -18,11 +18,13 @@ std::vector<float> RunScene(Engine& engine) {
     o.support = 100;
     auto blocks = test::MakeRoadChain(o);
     GameObject* runner = test::MakeSphere("Runner", blocks[12]->transform().position() + Vec3(0, 0.75f, 0), 0.5f, 1);
-    for (int i = 0; i < 10; ++i) test::MakeBox("Box" + std::to_string(i), {60.0f + 0.3f * float(i), float(i), 0}, {1, 1, 1}, 1);
+    for (int i = 0; i < 10; ++i)
+        test::MakeBox("Box" + std::to_string(i), {60.0f + 0.3f * float(i), float(i), 0}, {1, 1, 1}, 1);
     Rigidbody* pushed = blocks[12]->GetComponent<Rigidbody>();
     for (int frame = 0; frame < 240; ++frame) {
         if (frame >= 60 && frame < 90) pushed->AddForce({0, -300, 0});
-        runner->GetComponent<Rigidbody>()->SetVelocity({frame > 100 ? 2.0f : 0.0f, runner->GetComponent<Rigidbody>()->velocity().y, 0});
+        runner->GetComponent<Rigidbody>()->SetVelocity(
+            {frame > 100 ? 2.0f : 0.0f, runner->GetComponent<Rigidbody>()->velocity().y, 0});
         engine.Frame(1 / 60.0f);
     }
     std::vector<float> out;

@@ -14,7 +14,7 @@ using test::MakeSphere;
 using test::Steps;
 
 class Counter : public Component {
-  public:
+public:
     int enters = 0, exits = 0;
     void OnTriggerEnter(Collider*) override { ++enters; }
     void OnTriggerExit(Collider*) override { ++exits; }
@@ -40,8 +40,7 @@ Flight ThrowThroughLedge(bool oneWay) {
     auto* counter = volume->AddComponent<Counter>();
     GameObject* ball = MakeSphere("Ball", Vec3(0, 0, 0), 0.5f, 1);
     auto* rb = ball->GetComponent<Rigidbody>();
-    rb->SetConstraints(RigidbodyConstraints::FreezePositionX |
-                       RigidbodyConstraints::FreezePositionZ |
+    rb->SetConstraints(RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezePositionZ |
                        RigidbodyConstraints::FreezeRotation);
     Steps(engine, 1);
     rb->SetVelocity(Vec3(0, 14, 0));

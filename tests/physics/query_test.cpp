@@ -46,13 +46,13 @@ TEST_F(QueryTest, OverlapSphereFindsExactlyTheCollidersInRangeInAStableOrder) {
     };
     const Case cases[] = {
         {{0, 0, 0}, 0.1f, {"S0"}},
-        {{0, 0, 0}, 0.89f, {"S0"}},                    // B1's face is at 0.9
+        {{0, 0, 0}, 0.89f, {"S0"}},  // B1's face is at 0.9
         {{0, 0, 0}, 0.91f, {"S0", "B1"}},
-        {{0, 0, 0}, 1.45f, {"S0", "B1", "C4"}},        // capsule cap at -1.4; trigger bottom at 1.7
+        {{0, 0, 0}, 1.45f, {"S0", "B1", "C4"}},  // capsule cap at -1.4; trigger bottom at 1.7
         {{0, 0, 0}, 1.75f, {"S0", "B1", "T2", "C4"}},
         {{0, 0, 0}, 2.6f, {"B3", "S0", "B1", "T2", "C4"}},
         {{0, 0, 5}, 1.0f, {}},
-        {{0, 0, 9}, 0.5f, {"Far"}},                    // touching counts
+        {{0, 0, 9}, 0.5f, {"Far"}},  // touching counts
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "radius " << c.radius << " at z " << c.center.z);
@@ -101,7 +101,8 @@ TEST_F(QueryTest, RaycastAndSphereCastFindTheNearestCollider) {
     EXPECT_FALSE(Physics::Raycast({0, 10, 0}, {0, 0, 0}, &hit));      // no direction
 
     // A fat sphere moving along y = 0.8 grazes S0's top where a ray misses it.
-    EXPECT_FALSE(Physics::Raycast({0, 0.8f, -5}, {0, 0, 1}, &hit, 8, Physics::kAllLayers, QueryTriggerInteraction::Ignore));
+    EXPECT_FALSE(
+        Physics::Raycast({0, 0.8f, -5}, {0, 0, 1}, &hit, 8, Physics::kAllLayers, QueryTriggerInteraction::Ignore));
     ASSERT_TRUE(Physics::SphereCast({0, 0.8f, -5}, 0.4f, {0, 0, 1}, &hit, 8, Physics::kAllLayers,
                                     QueryTriggerInteraction::Ignore));
     EXPECT_EQ(hit.collider->name(), "S0");

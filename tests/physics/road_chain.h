@@ -18,9 +18,9 @@ namespace zv::test {
 struct ChainOptions {
     int blocks = 25;
     float blockMass = 1;
-    float spring = 2000;   // hinge spring towards straight (N m / rad); 0 for none
+    float spring = 2000;  // hinge spring towards straight (N m / rad); 0 for none
     float damper = 5;
-    float support = 0;         // spring holding each block to its place (N/m); 0 for none
+    float support = 0;  // spring holding each block to its place (N/m); 0 for none
     float supportDamper = 2;
     bool gravity = true;
     Vec3 origin{0, 0, 0};  // centre of the first block

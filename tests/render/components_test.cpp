@@ -18,8 +18,8 @@ namespace zv {
 namespace {
 
 nlohmann::json Scene(const char* objects, const char* settings = "{}") {
-    return nlohmann::json::parse(std::string(R"({"name": "T", "settings": )") + settings +
-                                 R"(, "objects": )" + objects + "}");
+    return nlohmann::json::parse(std::string(R"({"name": "T", "settings": )") + settings + R"(, "objects": )" +
+                                 objects + "}");
 }
 
 class RenderComponents : public ::testing::Test {
@@ -43,7 +43,8 @@ TEST_F(RenderComponents, SceneFileDeclaresEveryDrawingComponent) {
         {"name": "Runner", "components": [{"type": "TrailRenderer", "time": 0.5, "startWidth": 0.3}]},
         {"name": "Label", "components": [{"type": "TextMesh", "text": "25", "anchor": "lowerLeft",
                                           "characterSize": 0.4}]}
-    ])", R"({"render": {"ambient": "#204060", "fog": {"color": "#ffffff", "start": 10, "end": 50},
+    ])",
+                     R"({"render": {"ambient": "#204060", "fog": {"color": "#ffffff", "start": 10, "end": 50},
                         "sky": {"shader": "Sky", "floats": {"_Blend": 0.25}}}})");
     ASSERT_TRUE(engine.Scenes().LoadNowFromJson(engine, "T", doc, error)) << error;
 

@@ -20,7 +20,8 @@ TEST(Material, ReadsDefinitionKeys) {
     std::string err;
     MaterialPtr m = MaterialLibrary::FromJson(nlohmann::json::parse(R"({
         "shader": "Unlit", "color": "#ff8000", "texture": "checker", "tiling": [2, 3], "offset": [0.5, 0],
-        "transparent": true, "floats": {"_Glossiness": 0.25}, "colors": {"_EmissionColor": [0, 0, 1]}})"), &err);
+        "transparent": true, "floats": {"_Glossiness": 0.25}, "colors": {"_EmissionColor": [0, 0, 1]}})"),
+                                              &err);
     ASSERT_TRUE(m) << err;
     EXPECT_EQ(m->shader(), "Unlit");
     ExpectColor(m->color(), 1, 128 / 255.0f, 0, 1);

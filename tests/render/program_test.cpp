@@ -48,8 +48,9 @@ bool ReadPng(const std::string& path, int& w, int& h, int rgb[3]) {
 TEST(Program, HeadlessScreenshotDrawsOffscreenWithoutADisplay) {
     test::TempDir dir;
     std::string shot = dir.str() + "/headless.png";
-    Result r = RunZolvey("env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy",
-                   "--headless --frames 20 --size 360x640 --data-dir '" + dir.str() + "' --screenshot '" + shot + "'");
+    Result r =
+        RunZolvey("env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy",
+                  "--headless --frames 20 --size 360x640 --data-dir '" + dir.str() + "' --screenshot '" + shot + "'");
     ASSERT_EQ(r.status, 0) << r.output;
     int w = 0, h = 0, rgb[3];
     ASSERT_TRUE(ReadPng(shot, w, h, rgb)) << r.output;
@@ -65,7 +66,8 @@ TEST(Program, WindowedRunSavesItsLastFrame) {
     ASSERT_TRUE(xvfb.ok()) << xvfb.problem();
     test::TempDir dir;
     std::string shot = dir.str() + "/window.png";
-    Result r = RunZolvey("SDL_AUDIODRIVER=dummy", "--frames 10 --data-dir '" + dir.str() + "' --screenshot '" + shot + "'");
+    Result r =
+        RunZolvey("SDL_AUDIODRIVER=dummy", "--frames 10 --data-dir '" + dir.str() + "' --screenshot '" + shot + "'");
     ASSERT_EQ(r.status, 0) << r.output;
     int w = 0, h = 0, rgb[3];
     ASSERT_TRUE(ReadPng(shot, w, h, rgb)) << r.output;
@@ -77,7 +79,7 @@ TEST(Program, WindowedRunSavesItsLastFrame) {
 TEST(Program, WindowedRunWithoutDisplayExitsWithAReason) {
     test::TempDir dir;
     Result r = RunZolvey("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy",
-                   "--frames 5 --data-dir '" + dir.str() + "'");
+                         "--frames 5 --data-dir '" + dir.str() + "'");
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_NE(r.output.find("no display found"), std::string::npos) << r.output;
 }
@@ -85,7 +87,8 @@ TEST(Program, WindowedRunWithoutDisplayExitsWithAReason) {
 TEST(Program, HeadlessScreenshotThatCannotBeWrittenFails) {
     test::TempDir dir;
     dir.Write("blocker", "a file where a folder should be");
-    Result r = RunZolvey("env -u DISPLAY SDL_AUDIODRIVER=dummy", "--headless --frames 2 --data-dir '" + dir.str() +
+    Result r =
+        RunZolvey("env -u DISPLAY SDL_AUDIODRIVER=dummy", "--headless --frames 2 --data-dir '" + dir.str() +
                                                               "' --screenshot '" + dir.str() + "/blocker/x.png'");
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_NE(r.output.find("not saved"), std::string::npos) << r.output;

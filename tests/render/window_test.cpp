@@ -25,14 +25,14 @@
 #include "engine/render/gui_frame.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
-#include "engine/render/trail_renderer.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screen_capture.h"
 #include "engine/render/sdl_input_source.h"
+#include "engine/render/trail_renderer.h"
 #include "temp_dir.h"
-#include "xvfb.h"
 #include "tests/support/registered_types.h"
+#include "xvfb.h"
 
 namespace zv {
 namespace {
@@ -83,9 +83,7 @@ class PauseProbe : public Component {
 public:
     void OnApplicationPause(bool paused) override { pauses.push_back(paused ? "pause" : "resume"); }
 };
-void RegisterPauseProbeType() {
-    RegisterType<PauseProbe>("PauseProbe");
-}
+void RegisterPauseProbeType() { RegisterType<PauseProbe>("PauseProbe"); }
 const bool pauseProbeRegistered = test::RegisterBeforeTests({RegisterPauseProbeType});
 
 class Drawing : public ::testing::Test {
@@ -341,7 +339,8 @@ TEST_F(Drawing, ScreenSpaceParticlesAreDrawnOverTheInterface) {
         int Priority() const override { return RenderSystem::kPriority + 50; }
         void Draw() override {
             if (GuiFrame::IsOpen()) {
-                ImGui::GetBackgroundDrawList()->AddRectFilled(ImVec2(0, 0), ImVec2(200, 200), IM_COL32(20, 20, 20, 255));
+                ImGui::GetBackgroundDrawList()->AddRectFilled(ImVec2(0, 0), ImVec2(200, 200),
+                                                              IM_COL32(20, 20, 20, 255));
             }
         }
     };

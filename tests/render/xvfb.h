@@ -5,8 +5,8 @@
 // afterwards. Set ZOLVEY_TEST_DISPLAY=:N to use a server you run yourself.
 
 #include <fcntl.h>
-#include <sys/prctl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 

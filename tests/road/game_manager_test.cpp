@@ -2,8 +2,8 @@
 
 #include "engine/core/time.h"
 #include "engine/input/input_system.h"
-#include "road_fixture.h"
 #include "road/air_road.h"
+#include "road_fixture.h"
 
 namespace zv::test {
 namespace {
@@ -15,14 +15,12 @@ protected:
         road = engine.CreateObject("Road");
         gm->roadTranform = road;
         for (int i = 0; i < 8; ++i) blocks.push_back(MakeBlock("B" + std::to_string(i), 2.0f * i, road));
-        Frames(1);  // starts: blocks take their rest places, the manager is Ready
+        Frames(1);                              // starts: blocks take their rest places, the manager is Ready
         Time::SetFixedDeltaTime(1.0f / 60.0f);  // one physics step per frame
     }
     RoadBlock* Block(int i) { return blocks[size_t(i)]->GetComponent<RoadBlock>(); }
     Rigidbody* Body(int i) { return blocks[size_t(i)]->GetComponent<Rigidbody>(); }
-    void Touch(InputEvent::Type type, float x, float y) {
-        engine.GetSystem<InputSystem>()->Push({type, Vec2(x, y)});
-    }
+    void Touch(InputEvent::Type type, float x, float y) { engine.GetSystem<InputSystem>()->Push({type, Vec2(x, y)}); }
     // One frame; returns how much the block's vertical speed changed in it.
     float FrameSpeedChange(int block) {
         float before = Body(block)->velocity().y;

@@ -14,10 +14,11 @@ Prefab SegmentPrefab(const std::string& name, float length) {
         if (tail) comps.push_back({{"type", "HingeJoint"}, {"axis", {0, 0, 1}}});
         return nlohmann::json{{"name", n}, {"tag", "RoadBlock"}, {"position", {x, 0, 0}}, {"components", comps}};
     };
-    return PrefabLibrary::FromJson(name, nlohmann::json{
-        {"name", name},
-        {"components", {{{"type", "Road"}, {"head", "Head"}, {"tail", "Tail"}, {"length", length}}}},
-        {"children", {block("Head", 1, false), block("Tail", 3, true)}}});
+    return PrefabLibrary::FromJson(
+        name,
+        nlohmann::json{{"name", name},
+                       {"components", {{{"type", "Road"}, {"head", "Head"}, {"tail", "Tail"}, {"length", length}}}},
+                       {"children", {block("Head", 1, false), block("Tail", 3, true)}}});
 }
 
 class RoadChainTest : public RoadFixture {

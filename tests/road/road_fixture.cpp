@@ -69,8 +69,9 @@ void RoadFixture::Seconds(float s) { Frames(int(s * 60.0f + 0.5f)); }
 
 Prefab StepRoadPrefab(int level) {
     std::string name = "TestStepRoad" + std::to_string(level);
-    return PrefabLibrary::FromJson(name, nlohmann::json{{"name", name}, {"tag", "StepRoad"},
-                                                        {"components", nlohmann::json::array({{{"type", "AirRoad"}}})}});
+    return PrefabLibrary::FromJson(
+        name, nlohmann::json{
+                  {"name", name}, {"tag", "StepRoad"}, {"components", nlohmann::json::array({{{"type", "AirRoad"}}})}});
 }
 
 }  // namespace zv::test

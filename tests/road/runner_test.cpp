@@ -184,7 +184,7 @@ TEST_F(RunnerTest, ThePhysicalFinishReportsEachPassOnce) {
     runner->transform().SetPosition(Vec3(298.7f, 330, 0));
     runnerBody->SetVelocity(Vec3(0));
     gm->gameState = GameState::Finished;  // the runner does not run on
-    Seconds(10);  // falls about 500 units, out through the bottom
+    Seconds(10);                          // falls about 500 units, out through the bottom
     ASSERT_LT(runner->transform().position().y, -90);
     EXPECT_EQ(log->Count("OnGameFinished"), 1);
 
@@ -237,8 +237,8 @@ TEST_F(CoinLayingTest, ShortOrNearPathsLayFewerOrNone) {
     runner->StartCoroutine(runner->AddCoins({{1, 0, 0}, {5, 0, 0}, {9.9f, 0, 0}}, Vec3(0, 0, 0), Vec3(40, 0, 0)));
     Frames(1);
     EXPECT_TRUE(ActiveCoins().empty());
-    runner->StartCoroutine(runner->AddCoins({{10, 0, 0}, {11, 0, 0}, {13, 0, 0}, {39, 0, 0}, {40, 0, 0}},
-                                            Vec3(0, 0, 0), Vec3(40, 0, 0)));
+    runner->StartCoroutine(
+        runner->AddCoins({{10, 0, 0}, {11, 0, 0}, {13, 0, 0}, {39, 0, 0}, {40, 0, 0}}, Vec3(0, 0, 0), Vec3(40, 0, 0)));
     Frames(1);
     EXPECT_EQ(ActiveCoins(), (std::vector<Vec3>{{10, 0, 0}, {13, 0, 0}, {39, 0, 0}}));
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/animation.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -18,7 +19,6 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
-#include "engine/animation/animation.h"
 #include "road/object_pool.h"
 #include "road/zolvey_coin.h"
 #include "road/zolvey_game_manager.h"
@@ -111,7 +111,9 @@ TEST_F(CoinTest, ACoinIsCollectedOnceHoweverManyPlayerCollidersTouchIt) {
     };
     const Case cases[] = {
         {"one body, two parts one after the other", false,
-         [](CoinTest& t) { t.Toucher("Player", {Vec3(0), Vec3(-1.2f, 0, 0)}); }},
+         [](CoinTest& t) {
+             t.Toucher("Player", {Vec3(0), Vec3(-1.2f, 0, 0)});
+         }},
         {"two bodies in the same step", true,
          [](CoinTest& t) {
              t.Toucher("Player", {Vec3(0)}, Vec3(-3, 0, 0.4f));
@@ -208,7 +210,8 @@ TEST_F(CoinTest, ThePoolIsLookedUpWhenTheWaitEnds) {
              t.gm->player = otherRunner;
              return otherRunner->coinsPool.get();
          }},
-        {"there is no runner", [](CoinTest& t) -> ObjectPool* {
+        {"there is no runner",
+         [](CoinTest& t) -> ObjectPool* {
              t.gm->player = nullptr;
              return nullptr;
          }},

@@ -37,8 +37,7 @@ TEST(ScreenShotKeys, GAndHSaveNumberedFilesAtOneAndFiveTimesTheScreen) {
     std::string error;
     auto display = Display::Open(o, error);
     ASSERT_TRUE(display) << error;
-    ASSERT_TRUE(engine.GetOrAddSystem<RenderSystem>().AttachDisplay(std::move(display), error))
-        << error;
+    ASSERT_TRUE(engine.GetOrAddSystem<RenderSystem>().AttachDisplay(std::move(display), error)) << error;
     auto& input = engine.GetOrAddSystem<InputSystem>();
     nlohmann::json scene = nlohmann::json::parse(R"({"name": "Shots", "objects": [
         {"name": "Main Camera", "tag": "MainCamera", "position": [0, 1, -6], "components": [{"type": "Camera"}]},

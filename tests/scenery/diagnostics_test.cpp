@@ -32,7 +32,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60;
 
 class Diagnostics : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         RegisterSceneryTypes();
         Paths::SetDataDir(data.str());
@@ -217,8 +217,7 @@ TEST_F(Diagnostics, SandboxPlatformSinksWhileHeldAndThrowsTheBallOnRelease) {
     Input().Push(e);
     engine.RunFrames(150, kFrame);
     EXPECT_EQ(weight->mass(), 5.0f);
-    EXPECT_LT(platform.position().y, restPlatform - 0.3f)
-        << "the heavy ball presses the platform down";
+    EXPECT_LT(platform.position().y, restPlatform - 0.3f) << "the heavy ball presses the platform down";
     e.type = InputEvent::Type::PointerUp;
     Input().Push(e);
     float highest = ball.position().y;

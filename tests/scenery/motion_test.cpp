@@ -32,9 +32,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60;
 
-bool Finite(const Quat& q) {
-    return std::isfinite(q.w + q.x + q.y + q.z);
-}
+bool Finite(const Quat& q) { return std::isfinite(q.w + q.x + q.y + q.z); }
 
 // The angle in degrees between two rotations.
 float AngleBetween(const Quat& a, const Quat& b) {
@@ -43,7 +41,7 @@ float AngleBetween(const Quat& a, const Quat& b) {
 }
 
 class Motion : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { RegisterSceneryTypes(); }
     void Frames(int n) { engine.RunFrames(n, kFrame); }
     GameObject* MainCamera(const Vec3& at) {
@@ -64,8 +62,7 @@ TEST_F(Motion, TextureOffsetWrapsAtOneEitherWayAndIsPutBackOnDestruction) {
         auto* scroll = go->AddComponent<motionMeshImageOffset>();
         scroll->scrollSpeed = speed;
         Frames(1);
-        ASSERT_EQ(scroll->meshRenderer.Get(), mr)
-            << "the renderer on the same object, found at start";
+        ASSERT_EQ(scroll->meshRenderer.Get(), mr) << "the renderer on the same object, found at start";
         float furthest = 0;
         int wrappedAt = -1;
         for (int frame = 2; frame <= 130 && wrappedAt < 0; ++frame) {
@@ -121,8 +118,8 @@ TYPED_TEST(StartAngle, NoneAtZeroAFixedOneOrADrawOneWithinTheInclusiveRange) {
     };
     for (const Case& c : cases) {
         for (uint64_t seed = 1; seed <= 8; ++seed) {
-            SCOPED_TRACE(testing::Message() << "start " << c.start << " range " << c.rangeStart
-                                            << ".." << c.rangeEnd << " seed " << seed);
+            SCOPED_TRACE(testing::Message()
+                         << "start " << c.start << " range " << c.rangeStart << ".." << c.rangeEnd << " seed " << seed);
             Random::InitState(seed);
             GameObject* go = this->engine.CreateObject("Wheel");
             Quat before = EulerDegrees(Vec3(10, 20, 30));
@@ -138,8 +135,7 @@ TYPED_TEST(StartAngle, NoneAtZeroAFixedOneOrADrawOneWithinTheInclusiveRange) {
             EXPECT_LE(spin->startAngle, c.wantMax);
             Quat want = before * glm::angleAxis(spin->startAngle * kDeg2Rad, c.axis);
             EXPECT_LT(AngleBetween(go->transform().localRotation(), want), 0.01f);
-            if (c.start == 0 && !c.random)
-                EXPECT_EQ(go->transform().localRotation(), before) << "not turned at all";
+            if (c.start == 0 && !c.random) EXPECT_EQ(go->transform().localRotation(), before) << "not turned at all";
             this->engine.DestroyImmediate(go);
         }
     }
@@ -166,17 +162,15 @@ TYPED_TEST(StartAngle, SpinsBySpeedTimesFrameTimeAndAZeroAxisStaysStill) {
 }
 
 TEST_F(Motion, RegisteredUnderTheirSceneNamesWithTheirFields) {
-    for (const char* name :
-         {"motionFloatObject", "motionImageRotate", "rotateObject", "motionMeshImageOffset",
-          "motionStretch", "BillboardSprite", "ZolveyRotateVertical", "ZolveySkyboxBlender",
-          "FPSDisplay", "takeScreenShot", "TestControl"}) {
+    for (const char* name : {"motionFloatObject", "motionImageRotate", "rotateObject", "motionMeshImageOffset",
+                             "motionStretch", "BillboardSprite", "ZolveyRotateVertical", "ZolveySkyboxBlender",
+                             "FPSDisplay", "takeScreenShot", "TestControl"}) {
         EXPECT_TRUE(Registry::Find(name)) << name;
     }
     RegisterSceneryTypes();  // a second call is harmless
     const TypeInfo* spin = Registry::Find("rotateObject");
     ASSERT_TRUE(spin);
-    for (const char* field :
-         {"randomStartAngle", "rangeStart", "rangeEnd", "startAngle", "speed", "direction"}) {
+    for (const char* field : {"randomStartAngle", "rangeStart", "rangeEnd", "startAngle", "speed", "direction"}) {
         EXPECT_TRUE(spin->FindField(field)) << field;
     }
 }
@@ -203,8 +197,7 @@ TEST_F(Motion, SkyAndFogBlendWithTheCameraHeight) {
     struct Case {
         float y, blend;
     };
-    for (Case c :
-         {Case{-50, 0}, {0, 0}, {60, 0}, {90, 0.25f}, {120, 0.5f}, {180, 1}, {240, 1}, {1e6f, 1}}) {
+    for (Case c : {Case{-50, 0}, {0, 0}, {60, 0}, {90, 0.25f}, {120, 0.5f}, {180, 1}, {240, 1}, {1e6f, 1}}) {
         SCOPED_TRACE(c.y);
         cam->transform().SetPosition(Vec3(0, c.y, -20));
         Frames(1);
@@ -217,8 +210,7 @@ TEST_F(Motion, SkyAndFogBlendWithTheCameraHeight) {
         EXPECT_NEAR(own.color().b, want.b, 1e-5f);
         EXPECT_NEAR(own.color().a, want.a, 1e-5f);
         EXPECT_NEAR(own.GetFloat("_Density"), 0.2f + 0.4f * c.blend, 1e-5f);
-        EXPECT_EQ(RenderSettings::fogColor(),
-                  Color(own.color().r, own.color().g, own.color().b, 1));
+        EXPECT_EQ(RenderSettings::fogColor(), Color(own.color().r, own.color().g, own.color().b, 1));
     }
     EXPECT_EQ(day->color(), Color(0.8f, 0.9f, 1.0f, 0.5f)) << "the day look itself is untouched";
 }
@@ -228,10 +220,8 @@ TEST_F(Motion, EqualOrReversedBlendHeightsSwitchWithoutNaN) {
         float y, start, end, blend;
     };
     const Case cases[] = {
-        {99, 100, 100, 0},  {100, 100, 100, 0},
-        {101, 100, 100, 1},  // equal: a switch at the height
-        {50, 100, 20, 0},   {100, 100, 20, 1},
-        {150, 100, 20, 1},  // reversed: 1 from the start height
+        {99, 100, 100, 0}, {100, 100, 100, 0}, {101, 100, 100, 1},  // equal: a switch at the height
+        {50, 100, 20, 0},  {100, 100, 20, 1},  {150, 100, 20, 1},   // reversed: 1 from the start height
         {NAN, 0, 100, 0},
     };
     for (const Case& c : cases) {
@@ -264,8 +254,7 @@ TEST_F(Motion, BillboardFacesTheMainCameraWhateverTheSceneSet) {
     ASSERT_TRUE(engine.Scenes().LoadNowFromJson(engine, "Billboards", doc, error)) << error;
     auto* align = engine.Find("Align")->GetComponent<BillboardSprite>();
     auto* look = engine.Find("Look")->GetComponent<BillboardSprite>();
-    EXPECT_EQ(align->MyCameraTransform.Get(), engine.Find("Decoy"))
-        << "as the scene set it, before start";
+    EXPECT_EQ(align->MyCameraTransform.Get(), engine.Find("Decoy")) << "as the scene set it, before start";
     GameObject* cam = engine.Find("Main Camera");
     for (int round = 0; round < 2; ++round) {
         Frames(1);
@@ -275,8 +264,7 @@ TEST_F(Motion, BillboardFacesTheMainCameraWhateverTheSceneSet) {
         }
         Transform& ct = cam->transform();
         EXPECT_LT(glm::length(align->transform().forward() - ct.forward()), 1e-4f);
-        EXPECT_LT(glm::length(align->transform().up() - ct.up()), 1e-3f)
-            << "no roll against the camera";
+        EXPECT_LT(glm::length(align->transform().up() - ct.up()), 1e-3f) << "no roll against the camera";
         Vec3 toCam = glm::normalize(ct.position() - look->transform().position());
         EXPECT_LT(glm::length(look->transform().forward() - toCam), 1e-4f);
         EXPECT_NEAR(look->transform().right().y, 0, 1e-4f) << "upright: the world up stays up";

@@ -19,12 +19,17 @@ struct EventRecorder {
     void Add(std::string text) { seen.push_back(std::move(text)); }
 
     void Attach(MediationEvents& e) {
-        auto one = [this](const char* name) { return [this, name](const std::string& id) { Add(std::string(name) + " " + id); }; };
+        auto one = [this](const char* name) {
+            return [this, name](const std::string& id) { Add(std::string(name) + " " + id); };
+        };
         auto two = [this](const char* name) {
-            return [this, name](const std::string& id, const std::string& err) { Add(std::string(name) + " " + id + " " + err); };
+            return [this, name](const std::string& id, const std::string& err) {
+                Add(std::string(name) + " " + id + " " + err);
+            };
         };
         e.SdkInitialized.Subscribe(one("SdkInitialized"));
-        e.BannerLoaded.Subscribe([this](const std::string& id, float h) { Add("BannerLoaded " + id + " " + std::to_string(int(h))); });
+        e.BannerLoaded.Subscribe(
+            [this](const std::string& id, float h) { Add("BannerLoaded " + id + " " + std::to_string(int(h))); });
         e.BannerFailed.Subscribe(two("BannerFailed"));
         e.BannerClicked.Subscribe(one("BannerClicked"));
         e.InterstitialLoaded.Subscribe(one("InterstitialLoaded"));
@@ -177,10 +182,10 @@ TEST_F(MediationSdkTest, RequestsThatCannotStartRaiseTheirFailedEvent) {
     sdk->RequestInterstitial("");
     sdk->RequestBanner("banner-unit", BannerPosition::TopCenter, MaxAdSize::Fixed(0, 50));
     SettleAt(1);
-    EXPECT_EQ(events.Take(), (Events{"BannerFailed other ad unit not prepared as banner",
-                                     "RewardedVideoFailed inter-unit ad unit not prepared as rewarded video",
-                                     "InterstitialFailed  empty ad unit id",
-                                     "BannerFailed banner-unit invalid banner size"}));
+    EXPECT_EQ(events.Take(),
+              (Events{"BannerFailed other ad unit not prepared as banner",
+                      "RewardedVideoFailed inter-unit ad unit not prepared as rewarded video",
+                      "InterstitialFailed  empty ad unit id", "BannerFailed banner-unit invalid banner size"}));
     EXPECT_TRUE(log->ContainsSubstring("RequestBanner other refused: ad unit not prepared as banner"));
 }
 
@@ -297,9 +302,9 @@ TEST_F(MediationSdkTest, RefusesShowsBeforeReadyAndLoadsWhileBusy) {
     sdk->ShowRewardedVideo("video-unit");
     SettleAt(7);
     EXPECT_TRUE(log->ContainsSubstring("ShowRewardedVideo video-unit refused: another full-screen advert is showing"));
-    EXPECT_EQ(events.Take(), (Events{"InterstitialLoaded inter-unit", "InterstitialShown inter-unit",
-                                     "RewardedVideoLoaded video-unit",
-                                     "RewardedVideoFailedToPlay video-unit another full-screen advert is showing"}));
+    EXPECT_EQ(events.Take(),
+              (Events{"InterstitialLoaded inter-unit", "InterstitialShown inter-unit", "RewardedVideoLoaded video-unit",
+                      "RewardedVideoFailedToPlay video-unit another full-screen advert is showing"}));
 }
 
 TEST_F(MediationSdkTest, RewardedVideoCountsDownAndRewardsOnce) {
@@ -411,8 +416,10 @@ TEST_F(MediationSdkTest, EventsArriveOnePerQueueItemOnTheDrainingThread) {
     now = 10;
     MainThreadQueue::Drain();  // the pump: decides both loads, posts two events
     std::vector<std::thread::id> threads;
-    sdk->Events().InterstitialLoaded.Subscribe([&](const std::string&) { threads.push_back(std::this_thread::get_id()); });
-    sdk->Events().RewardedVideoLoaded.Subscribe([&](const std::string&) { threads.push_back(std::this_thread::get_id()); });
+    sdk->Events().InterstitialLoaded.Subscribe(
+        [&](const std::string&) { threads.push_back(std::this_thread::get_id()); });
+    sdk->Events().RewardedVideoLoaded.Subscribe(
+        [&](const std::string&) { threads.push_back(std::this_thread::get_id()); });
     std::thread other([] { MainThreadQueue::Drain(); });  // stands in for the main thread
     auto otherId = other.get_id();
     other.join();

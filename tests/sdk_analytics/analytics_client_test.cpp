@@ -100,8 +100,7 @@ TEST_F(AnalyticsClientTest, UserPropertiesAreCheckedAndKept) {
     }
     AnalyticsClient reopened(Settings());
     EXPECT_EQ(reopened.Queue().UserProperties(),
-              (std::map<std::string, std::string>{{"ns_userprop_custom", "second"},
-                                                  {"ns_userprop_release", ""}}));
+              (std::map<std::string, std::string>{{"ns_userprop_custom", "second"}, {"ns_userprop_release", ""}}));
 }
 
 TEST_F(AnalyticsClientTest, QueueAndInstanceIdSurviveARestart) {
@@ -129,9 +128,7 @@ TEST_F(AnalyticsClientTest, FullQueueDropsTheOldest) {
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[0].name, "e2");
     EXPECT_EQ(events[2].name, "e4");
-    EXPECT_EQ(log->Count("Analytics queue " + s.queueFile +
-                         " is full (3 events); dropped the oldest 1"),
-              2);
+    EXPECT_EQ(log->Count("Analytics queue " + s.queueFile + " is full (3 events); dropped the oldest 1"), 2);
 }
 
 TEST_F(AnalyticsClientTest, DamagedQueueIsMovedAsideAndReplaced) {

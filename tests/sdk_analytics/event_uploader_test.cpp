@@ -8,8 +8,8 @@
 
 #include "engine/core/build_info.h"
 #include "engine/core/log.h"
-#include "sdk/net/http_client.h"
 #include "sdk/analytics/analytics_client.h"
+#include "sdk/net/http_client.h"
 #include "tests/sdk_remoteconfig/test_server.h"
 
 namespace zv {
@@ -196,8 +196,7 @@ TEST_F(EventUploaderTest, EventsQueuedWithNoCollectorAreSentNextRun) {
     }
     server.server().stop();
     listening.join();
-    EXPECT_EQ(Names(collector.Batches()),
-              (std::vector<std::string>{"ns_config_success", "ns_ad_impression"}));
+    EXPECT_EQ(Names(collector.Batches()), (std::vector<std::string>{"ns_config_success", "ns_ad_impression"}));
 }
 
 // Redirects and refusals keep every event: a captive portal, a moved
@@ -285,8 +284,8 @@ TEST_F(EventUploaderTest, NoEndpointKeepsEventsQueued) {
 
 // Events and the app instance id would travel in clear over http.
 TEST_F(EventUploaderTest, PlainHttpIsRefusedExceptToThisMachine) {
-    for (const char* url : {"http://collector.example.com/batch", "http://127.0.0.1.example.com/x",
-                            "http://user@evil.example:80/"}) {
+    for (const char* url :
+         {"http://collector.example.com/batch", "http://127.0.0.1.example.com/x", "http://user@evil.example:80/"}) {
         ScopedLogCapture log;
         AnalyticsClient bad(Settings(url));
         EXPECT_TRUE(log->ContainsSubstring("http:// is allowed only to this machine; use https")) << url;
@@ -298,8 +297,7 @@ TEST_F(EventUploaderTest, PlainHttpIsRefusedExceptToThisMachine) {
 }
 
 TEST(EventUploaderBody, MalformedStoredParametersBecomeEmpty) {
-    std::string body = EventUploader::BatchBody(
-        "id", {}, {{1, "a", "{\"level\":2}", 10}, {2, "b", "not json", 11}});
+    std::string body = EventUploader::BatchBody("id", {}, {{1, "a", "{\"level\":2}", 10}, {2, "b", "not json", 11}});
     auto json = nlohmann::json::parse(body);
     EXPECT_EQ(json["events"][0]["params"]["level"], 2);
     EXPECT_EQ(json["events"][1]["params"], nlohmann::json::object());

@@ -38,8 +38,8 @@ public:
     Collector() {
         server.Post("/ping", [this](const httplib::Request& req, httplib::Response& res) {
             std::lock_guard lock(mutex);
-            received.push_back({req.path, req.get_header_value("Authorization"), req.get_header_value("Content-Type"),
-                                req.body});
+            received.push_back(
+                {req.path, req.get_header_value("Authorization"), req.get_header_value("Content-Type"), req.body});
             res.status = status;
             res.set_content("{}", "application/json");
         });
@@ -100,8 +100,7 @@ protected:
         std::filesystem::remove_all(dir);
     }
     void UseEndpoint(const std::string& url) {
-        BuildSettings::Set({{"productName", "Zolvey"},
-                            {"attribution", {{"apiKey", kKey}, {"endpoint", url}}}});
+        BuildSettings::Set({{"productName", "Zolvey"}, {"attribution", {{"apiKey", kKey}, {"endpoint", url}}}});
     }
     std::filesystem::path dir;
 };
@@ -159,9 +158,11 @@ TEST_F(AttributionClientTest, WithoutEndpointThePingGoesToTheLogWithoutTheKey) {
     auto& client = AttributionClient::GetInstance(kKey);
     client.Connect();
     ASSERT_TRUE(client.WaitIdle(10s));
-    std::string expected = json{{"app", "Zolvey"}, {"version", BuildInfo::Version()}, {"install_id", InstallId::Get()},
-                                {"time", 1700000000}}
-                               .dump();
+    std::string expected = json{
+        {"app", "Zolvey"},
+        {"version", BuildInfo::Version()},
+        {"install_id", InstallId::Get()},
+        {"time", 1700000000}}.dump();
     EXPECT_TRUE(log->Contains("Attribution: no endpoint set; session ping recorded: " + expected));
     EXPECT_FALSE(log->ContainsSubstring(kKey));
 }

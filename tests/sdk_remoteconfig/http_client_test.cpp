@@ -79,9 +79,8 @@ TEST(HttpClient, RedirectIntoTheFileSystemIsRefused) {
     std::ofstream(dir.File("secret.txt")) << "secret";
     TestServer server;
     std::string target = FileUrlFromPath(dir.File("secret.txt"));
-    server.server().Get("/redirect", [&](const httplib::Request&, httplib::Response& res) {
-        res.set_redirect(target);
-    });
+    server.server().Get("/redirect",
+                        [&](const httplib::Request&, httplib::Response& res) { res.set_redirect(target); });
     server.Start();
     HttpResponse r = HttpSend({.url = server.Url("/redirect")});
     EXPECT_FALSE(r.Ok());

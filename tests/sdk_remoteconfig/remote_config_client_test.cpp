@@ -33,8 +33,7 @@ protected:
     }
     // Serves body with the given status on /config and counts requests.
     void Serve(int status, std::string body) {
-        server.server().Get("/config", [this, status, body](const httplib::Request&,
-                                                              httplib::Response& res) {
+        server.server().Get("/config", [this, status, body](const httplib::Request&, httplib::Response& res) {
             ++requests;
             res.status = status;
             res.set_content(body, "application/json");
@@ -67,9 +66,8 @@ TEST_F(RemoteConfigClientTest, ValuesComeFromActiveThenDefaultsThenEmpty) {
         const char* text;
         ValueSource source;
     } cases[] = {
-        {"a", "remote", ValueSource::Remote}, {"n", "7", ValueSource::Remote},
-        {"on", "true", ValueSource::Remote},  {"f", "1.5", ValueSource::Remote},
-        {"b", "15", ValueSource::Default},    {"missing", "", ValueSource::Static},
+        {"a", "remote", ValueSource::Remote}, {"n", "7", ValueSource::Remote},   {"on", "true", ValueSource::Remote},
+        {"f", "1.5", ValueSource::Remote},    {"b", "15", ValueSource::Default}, {"missing", "", ValueSource::Static},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(client.GetValue(c.key).Text(), c.text) << c.key;
@@ -122,9 +120,8 @@ TEST_F(RemoteConfigClientTest, FailedFetchesKeepTheActiveValues) {
     server.server().Get("/null", [](const httplib::Request&, httplib::Response& res) {
         res.set_content(R"({"k": null})", "application/json");
     });
-    server.server().Get("/big", [big](const httplib::Request&, httplib::Response& res) {
-        res.set_content(big, "application/json");
-    });
+    server.server().Get(
+        "/big", [big](const httplib::Request&, httplib::Response& res) { res.set_content(big, "application/json"); });
     server.server().Get("/slow", [](const httplib::Request&, httplib::Response& res) {
         std::this_thread::sleep_for(1500ms);
         res.set_content(R"({"k": "bad"})", "application/json");
@@ -136,9 +133,8 @@ TEST_F(RemoteConfigClientTest, FailedFetchesKeepTheActiveValues) {
         ASSERT_TRUE(good.ActivateFetched());
     }
     std::string refused = "http://127.0.0.1:" + std::to_string(testing::ClosedPort()) + "/config";
-    for (std::string url : {server.Url("/error"), server.Url("/text"), server.Url("/array"),
-                            server.Url("/nested"), server.Url("/null"), server.Url("/big"),
-                            server.Url("/slow"), refused}) {
+    for (std::string url : {server.Url("/error"), server.Url("/text"), server.Url("/array"), server.Url("/nested"),
+                            server.Url("/null"), server.Url("/big"), server.Url("/slow"), refused}) {
         ScopedLogCapture log;
         RemoteConfigSettings s = Settings(url);
         s.maxResponseBytes = 2000;
@@ -264,9 +260,7 @@ TEST_F(RemoteConfigClientTest, FetchWhileOneIsInFlightJoinsIt) {
 }
 
 TEST_F(RemoteConfigClientTest, ShuttingDownCancelsTheFetchInFlight) {
-    server.server().Get("/config", [&](const httplib::Request&, httplib::Response& res) {
-        gate.WaitOpen(3s);
-    });
+    server.server().Get("/config", [&](const httplib::Request&, httplib::Response& res) { gate.WaitOpen(3s); });
     server.Start();
     Task<Unit> fetch;
     {
@@ -282,8 +276,7 @@ TEST_F(RemoteConfigClientTest, ShuttingDownCancelsTheFetchInFlight) {
 TEST_F(RemoteConfigClientTest, ValuesSurviveARestart) {
     server.server().Get("/config", [this](const httplib::Request&, httplib::Response& res) {
         ++requests;
-        res.set_content(requests == 1 ? R"({"k": "first"})" : R"({"k": "second"})",
-                        "application/json");
+        res.set_content(requests == 1 ? R"({"k": "first"})" : R"({"k": "second"})", "application/json");
     });
     server.Start();
     {
@@ -355,10 +348,8 @@ TEST_F(RemoteConfigClientTest, DependencyCheckNamesWhyTheServiceIsUnavailable) {
     } cases[] = {
         {true, "https://config.example/rc", DependencyStatus::Available, "Available"},
         {true, "file:///x.json", DependencyStatus::Available, "Available"},
-        {false, "https://config.example/rc", DependencyStatus::UnavailableDisabled,
-         "UnavailableDisabled"},
-        {true, "ftp://config.example/rc", DependencyStatus::UnavailableInvalid,
-         "UnavailableInvalid"},
+        {false, "https://config.example/rc", DependencyStatus::UnavailableDisabled, "UnavailableDisabled"},
+        {true, "ftp://config.example/rc", DependencyStatus::UnavailableInvalid, "UnavailableInvalid"},
         {true, "", DependencyStatus::UnavailableInvalid, "UnavailableInvalid"},
     };
     for (const auto& c : cases) {

@@ -34,8 +34,8 @@ TEST(Task, ContinuationAttachedAfterTheEndStillRuns) {
 }
 
 TEST(Task, ThrowingContinuationFaultsItsOwnTask) {
-    auto next = Task<Unit>::FromResult({}).ContinueWith(
-        [](Task<Unit>) -> void { throw std::runtime_error("bad step"); });
+    auto next =
+        Task<Unit>::FromResult({}).ContinueWith([](Task<Unit>) -> void { throw std::runtime_error("bad step"); });
     ASSERT_TRUE(next.WaitFor(5s));
     EXPECT_TRUE(next.IsFaulted());
     EXPECT_EQ(next.Error(), "bad step");

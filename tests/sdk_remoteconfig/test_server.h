@@ -11,9 +11,9 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <mutex>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -52,8 +52,7 @@ private:
 class ScratchDir {
 public:
     ScratchDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "zolvey-test-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "zolvey-test-XXXXXX").string();
         char* made = mkdtemp(pattern.data());
         path = made ? made : pattern;
     }

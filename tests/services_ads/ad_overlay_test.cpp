@@ -14,8 +14,8 @@
 #include "engine/ui/ui_system.h"
 #include "sdk/ads/mediation_sdk.h"
 #include "services/ad_overlay.h"
-#include "tests/ui/ui_test_support.h"
 #include "tests/support/registered_types.h"
+#include "tests/ui/ui_test_support.h"
 
 namespace zv {
 namespace {
@@ -26,9 +26,8 @@ public:
     void Pressed() { ++presses; }
 };
 void RegisterPressCounterType() {
-    RegisterType<PressCounter>("PressCounter", [](TypeBuilder<PressCounter>& t) {
-        t.Method("Pressed", &PressCounter::Pressed);
-    });
+    RegisterType<PressCounter>("PressCounter",
+                               [](TypeBuilder<PressCounter>& t) { t.Method("Pressed", &PressCounter::Pressed); });
 }
 const bool pressCounterRegistered = test::RegisterBeforeTests({RegisterPressCounterType});
 
@@ -50,7 +49,9 @@ protected:
         s.rewardedVideoSeconds = 10;
         ads::MediationSdk::ResetShared({[] { return adClock; }, s});
         sdk = ads::MediationSdk::Shared();
-        auto record = [this](const char* name) { return [this, name](const std::string& id) { seen.push_back(std::string(name) + " " + id); }; };
+        auto record = [this](const char* name) {
+            return [this, name](const std::string& id) { seen.push_back(std::string(name) + " " + id); };
+        };
         sdk->Events().BannerClicked.Subscribe(record("BannerClicked"));
         sdk->Events().InterstitialClicked.Subscribe(record("InterstitialClicked"));
         sdk->Events().InterstitialDismissed.Subscribe(record("InterstitialDismissed"));

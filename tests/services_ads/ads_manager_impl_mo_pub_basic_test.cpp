@@ -106,8 +106,8 @@ TEST_F(MoPubBasicTest, BannerSizeAndPositionRules) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.size + "/" + c.position);
-        Configure({{FirebaseStat::RCKEY_NS_AD_BANNER_SIZE, c.size},
-                   {FirebaseStat::RCKEY_NS_AD_BANNER_POSITION, c.position}});
+        Configure(
+            {{FirebaseStat::RCKEY_NS_AD_BANNER_SIZE, c.size}, {FirebaseStat::RCKEY_NS_AD_BANNER_POSITION, c.position}});
         MakeSdk(QuickAds());
         impl.reset();
         Start();
@@ -169,8 +169,9 @@ TEST_F(MoPubBasicTest, FreshInstallWithDefaultTimes) {
     {
         ScopedLogCapture log;
         ad.ShowInterstitial("level", "");
-        EXPECT_EQ(GameLines(*log), (Lines{Line("ShowInterstitial ad_unit_name=level"),
-                                          Timing(t0, "session_start_time", t0), Timing(t0, "last_inter_show_time", 0)}));
+        EXPECT_EQ(GameLines(*log),
+                  (Lines{Line("ShowInterstitial ad_unit_name=level"), Timing(t0, "session_start_time", t0),
+                         Timing(t0, "last_inter_show_time", 0)}));
     }
     Run(0.1);
     EXPECT_TRUE(InterstitialShowing());
@@ -204,8 +205,8 @@ TEST_F(MoPubBasicTest, FirstShowGateHoldsOnlyUntilTheFirstEverShow) {
     {
         ScopedLogCapture log;
         ad.ShowInterstitial("level", "");
-        EXPECT_EQ(GameLines(*log), (Lines{Line("ShowInterstitial ad_unit_name=level"),
-                                          Timing(t0 + 59, "session_start_time", t0)}));
+        EXPECT_EQ(GameLines(*log),
+                  (Lines{Line("ShowInterstitial ad_unit_name=level"), Timing(t0 + 59, "session_start_time", t0)}));
     }
     EXPECT_FALSE(PlayerPrefs::HasKey("shown_interstitial"));
     ad.now = t0 + 60;
@@ -290,9 +291,8 @@ TEST_F(MoPubBasicTest, TimestampIsTheDeviceClockInWholeSeconds) {
     struct Probe : AdsManagerImpl_MoPub_Basic {
         int32_t Now() { return GetCurrentTimestamp(); }
     } probe;
-    auto expected = std::chrono::duration_cast<std::chrono::seconds>(
-                        std::chrono::system_clock::now().time_since_epoch())
-                        .count();
+    auto expected =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     EXPECT_NEAR(double(probe.Now()), double(int32_t(uint32_t(expected))), 2.0);
 }
 

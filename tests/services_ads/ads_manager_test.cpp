@@ -41,8 +41,8 @@ TEST_F(AdsManagerTest, ImplementationChoiceIsExactAndCaseSensitive) {
         bool mediation;
     };
     const Case cases[] = {
-        {"mopub_basic", true}, {"MOPUB_BASIC", false}, {"Mopub_basic", false},
-        {"mopub_basic ", false}, {"", false},         {"dummy", false},
+        {"mopub_basic", true}, {"MOPUB_BASIC", false}, {"Mopub_basic", false}, {"mopub_basic ", false},
+        {"", false},           {"dummy", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("'" + c.value + "'");

@@ -22,9 +22,8 @@ TEST_F(FirebaseStatAnalyticsTest, NormalEventLogsTheKeyAndSendsOnlyTheValue) {
     ScopedLogCapture log;
     stat->LogNormalEvent(FirebaseStat::EVENT_NS_AD_CLICK, "format", "banner");
     stat->LogNormalEvent(FirebaseStat::EVENT_NS_AD_EARN_REWARDED, "location", "");
-    EXPECT_EQ(log->Texts(), (std::vector<std::string>{
-                                "LogSimpleEvent ns_ad_click key=format, val=banner",
-                                "LogSimpleEvent ns_ad_earn_rewarded key=location, val="}));
+    EXPECT_EQ(log->Texts(), (std::vector<std::string>{"LogSimpleEvent ns_ad_click key=format, val=banner",
+                                                      "LogSimpleEvent ns_ad_earn_rewarded key=location, val="}));
     auto events = Events();
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].name, "ns_ad_click");

@@ -99,10 +99,9 @@ TEST_F(FirebaseStatConfigTest, SuccessfulFetchActivatesValues) {
     EXPECT_EQ(FirebaseStat::GetValueInt(FirebaseStat::RCKEY_NS_MORE_POPUP_STARTED_NUM), 9);
     EXPECT_EQ(FirebaseStat::GetValueStr(FirebaseStat::RCKEY_NS_NOTI_MESSAGE), "hello");
     EXPECT_EQ(FirebaseStat::GetValueStr(FirebaseStat::RCKEY_NS_AD_BANNER_POSITION), "bottom");
-    EXPECT_EQ(UserProperties(), (std::map<std::string, std::string>{
-                                    {"ns_userprop_custom", "remote_custom"},
-                                    {"ns_userprop_abtest", "default"},
-                                    {"ns_userprop_release", "20240101"}}));
+    EXPECT_EQ(UserProperties(), (std::map<std::string, std::string>{{"ns_userprop_custom", "remote_custom"},
+                                                                    {"ns_userprop_abtest", "default"},
+                                                                    {"ns_userprop_release", "20240101"}}));
 }
 
 // A fetched value whose type is not its default's: the getters read it as
@@ -158,8 +157,7 @@ struct FailureCase {
     const char* reasonLine;  // the line after "Fetch encountered an error."
 };
 
-class FirebaseStatFailureTest : public FirebaseStatConfigTest,
-                                public ::testing::WithParamInterface<FailureCase> {};
+class FirebaseStatFailureTest : public FirebaseStatConfigTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(FirebaseStatFailureTest, DefaultsStayAndTheStepStillEnds) {
     const FailureCase& c = GetParam();
@@ -178,28 +176,26 @@ TEST_P(FirebaseStatFailureTest, DefaultsStayAndTheStepStillEnds) {
     EXPECT_TRUE(stat->firebaseInitialized);
     EXPECT_EQ(FirebaseStat::GetValueInt(FirebaseStat::RCKEY_NS_AD_INTERSTITIAL_NEXT_SHOW_SEC), 15);
     EXPECT_EQ(FirebaseStat::GetValueStr(FirebaseStat::RCKEY_NS_AD_ADMANAGER_IMPL), "mopub_basic");
-    EXPECT_EQ(UserProperties(), (std::map<std::string, std::string>{
-                                    {"ns_userprop_custom", "default"},
-                                    {"ns_userprop_abtest", "default"},
-                                    {"ns_userprop_release", ""}}))
+    EXPECT_EQ(UserProperties(),
+              (std::map<std::string, std::string>{
+                  {"ns_userprop_custom", "default"}, {"ns_userprop_abtest", "default"}, {"ns_userprop_release", ""}}))
         << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, FirebaseStatFailureTest,
-    ::testing::Values(
-        FailureCase{"server error", 500, R"({"ns_ad_interstitial_next_show_sec": 99})", 0ms,
-                    "Fetch failed for unknown reason"},
-        FailureCase{"timeout", 200, R"({"ns_ad_interstitial_next_show_sec": 99})", 1000ms,
-                    "Fetch failed for unknown reason"},
-        FailureCase{"malformed", 200, R"({"ns_ad_interstitial_next_show_sec": 99,)", 0ms,
-                    "Fetch failed for unknown reason"},
-        FailureCase{"not an object", 200, "[99]", 0ms, "Fetch failed for unknown reason"},
-        FailureCase{"oversized", 200,
-                    "{\"ns_ad_interstitial_next_show_sec\": 99, \"pad\": \"" +
-                        std::string(5000, 'x') + "\"}",
-                    0ms, "Fetch failed for unknown reason"},
-        FailureCase{"throttled", 429, "", 0ms, "Fetch throttled until "}),
+    ::testing::Values(FailureCase{"server error", 500, R"({"ns_ad_interstitial_next_show_sec": 99})", 0ms,
+                                  "Fetch failed for unknown reason"},
+                      FailureCase{"timeout", 200, R"({"ns_ad_interstitial_next_show_sec": 99})", 1000ms,
+                                  "Fetch failed for unknown reason"},
+                      FailureCase{"malformed", 200, R"({"ns_ad_interstitial_next_show_sec": 99,)", 0ms,
+                                  "Fetch failed for unknown reason"},
+                      FailureCase{"not an object", 200, "[99]", 0ms, "Fetch failed for unknown reason"},
+                      FailureCase{
+                          "oversized", 200,
+                          "{\"ns_ad_interstitial_next_show_sec\": 99, \"pad\": \"" + std::string(5000, 'x') + "\"}",
+                          0ms, "Fetch failed for unknown reason"},
+                      FailureCase{"throttled", 429, "", 0ms, "Fetch throttled until "}),
     [](const auto& info) {
         std::string name = info.param.name;
         std::replace(name.begin(), name.end(), ' ', '_');

@@ -23,38 +23,56 @@ protected:
 };
 
 TEST_F(FirebaseStatGettersTest, BooleanTakesOnlyTheTextOne) {
-    UseRemoteValues({{"t_one", "1"},   {"t_zero", "0"},  {"t_true", "true"}, {"t_yes", "yes"},
-                     {"t_empty", ""},  {"t_01", "01"},   {"t_blank1", " 1"}, {"t_1blank", "1 "},
-                     {"t_number", 1},  {"t_bool", true}});
+    UseRemoteValues({{"t_one", "1"},
+                     {"t_zero", "0"},
+                     {"t_true", "true"},
+                     {"t_yes", "yes"},
+                     {"t_empty", ""},
+                     {"t_01", "01"},
+                     {"t_blank1", " 1"},
+                     {"t_1blank", "1 "},
+                     {"t_number", 1},
+                     {"t_bool", true}});
     struct Case {
         const char* key;
         bool expected;
     } cases[] = {
-        {"t_one", true},    {"t_zero", false},   {"t_true", false},   {"t_yes", false},
-        {"t_empty", false}, {"t_01", false},     {"t_blank1", false}, {"t_1blank", false},
-        {"t_number", true}, {"t_bool", false},   {"unknown", false},
+        {"t_one", true},    {"t_zero", false}, {"t_true", false},   {"t_yes", false},
+        {"t_empty", false}, {"t_01", false},   {"t_blank1", false}, {"t_1blank", false},
+        {"t_number", true}, {"t_bool", false}, {"unknown", false},
     };
     for (const auto& c : cases) EXPECT_EQ(FirebaseStat::GetValueBoolean(c.key), c.expected) << c.key;
     EXPECT_FALSE(FirebaseStat::GetValueBoolean(std::nullopt));
 }
 
 TEST_F(FirebaseStatGettersTest, IntegerParsesDecimalWithBlanksAndSign) {
-    UseRemoteValues({{"i_15", " 15 "},      {"i_neg", "-3"},          {"i_plus", "+7"},
-                     {"i_tabs", "\t42\r\n"}, {"i_float", "15.0"},      {"i_abc", "abc"},
-                     {"i_over", "2147483648"}, {"i_under", "-2147483649"}, {"i_max", "2147483647"},
-                     {"i_min", "-2147483648"}, {"i_empty", ""},        {"i_sep", "1,000"},
-                     {"i_inner", "1 5"},     {"i_sign", "-"},          {"i_double_sign", "--3"},
-                     {"i_hex", "0x10"},      {"i_zeros", "007"},       {"i_huge", "99999999999999999999999"},
+    UseRemoteValues({{"i_15", " 15 "},
+                     {"i_neg", "-3"},
+                     {"i_plus", "+7"},
+                     {"i_tabs", "\t42\r\n"},
+                     {"i_float", "15.0"},
+                     {"i_abc", "abc"},
+                     {"i_over", "2147483648"},
+                     {"i_under", "-2147483649"},
+                     {"i_max", "2147483647"},
+                     {"i_min", "-2147483648"},
+                     {"i_empty", ""},
+                     {"i_sep", "1,000"},
+                     {"i_inner", "1 5"},
+                     {"i_sign", "-"},
+                     {"i_double_sign", "--3"},
+                     {"i_hex", "0x10"},
+                     {"i_zeros", "007"},
+                     {"i_huge", "99999999999999999999999"},
                      {"i_json_number", 12}});
     struct Case {
         const char* key;
         int32_t expected;
     } cases[] = {
-        {"i_15", 15},        {"i_neg", -3},          {"i_plus", 7},       {"i_tabs", 42},
-        {"i_float", 0},      {"i_abc", 0},           {"i_over", 0},       {"i_under", 0},
-        {"i_max", INT32_MAX}, {"i_min", INT32_MIN},  {"i_empty", 0},      {"i_sep", 0},
-        {"i_inner", 0},      {"i_sign", 0},          {"i_double_sign", 0}, {"i_hex", 0},
-        {"i_zeros", 7},      {"i_huge", 0},          {"i_json_number", 12}, {"unknown", 0},
+        {"i_15", 15},   {"i_neg", -3},  {"i_plus", 7},  {"i_tabs", 42},        {"i_float", 0},
+        {"i_abc", 0},   {"i_over", 0},  {"i_under", 0}, {"i_max", INT32_MAX},  {"i_min", INT32_MIN},
+        {"i_empty", 0}, {"i_sep", 0},   {"i_inner", 0}, {"i_sign", 0},         {"i_double_sign", 0},
+        {"i_hex", 0},   {"i_zeros", 7}, {"i_huge", 0},  {"i_json_number", 12}, {"unknown", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(FirebaseStat::GetValueInt(c.key), c.expected) << c.key;
     EXPECT_EQ(FirebaseStat::GetValueInt(std::nullopt), 0);
@@ -92,8 +110,7 @@ TEST_F(FirebaseStatGettersTest, RegisteredDefaultsAndUnregisteredKeys) {
 TEST_F(FirebaseStatGettersTest, DefaultsMapHoldsThirtyTypedEntries) {
     auto defaults = FirebaseStat::RegisteredDefaults();
     EXPECT_EQ(defaults.size(), 30u);
-    for (const char* missing :
-         {"ns_more_popup_started_number", "ns_noti_message", "ns_userprop_release"}) {
+    for (const char* missing : {"ns_more_popup_started_number", "ns_noti_message", "ns_userprop_release"}) {
         EXPECT_EQ(defaults.count(missing), 0u) << missing;
     }
     EXPECT_EQ(std::get<int32_t>(defaults.at("ns_ad_interstitial_next_show_sec")), 15);

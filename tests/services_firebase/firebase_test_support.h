@@ -35,10 +35,8 @@ bool Eventually(F condition) {
 class FirebaseStatTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        BuildSettings::Set({{"ads",
-                             {{"bannerId", kBannerId},
-                              {"interstitialId", kInterstitialId},
-                              {"rewardedId", kRewardedId}}}});
+        BuildSettings::Set(
+            {{"ads", {{"bannerId", kBannerId}, {"interstitialId", kInterstitialId}, {"rewardedId", kRewardedId}}}});
     }
     void TearDown() override {
         WorkerPool::WaitIdle();
@@ -72,9 +70,7 @@ protected:
         ASSERT_TRUE(Eventually([&] { return stat->firebaseInitialized.load(); }));
         WorkerPool::WaitIdle();
     }
-    std::map<std::string, std::string> UserProperties() {
-        return AnalyticsClient::Shared()->Queue().UserProperties();
-    }
+    std::map<std::string, std::string> UserProperties() { return AnalyticsClient::Shared()->Queue().UserProperties(); }
     std::vector<QueuedEvent> Events() { return AnalyticsClient::Shared()->Queue().Oldest(100); }
 
     ScratchDir dir;

@@ -140,7 +140,8 @@ TEST_F(SplashSceneTest, FlagAlreadySetMeansNoWaitAndTheLoadStartsInTheStartHandl
     // The ad facade is initialised after the event and before the load.
     auto texts = log->Texts();
     auto event = std::find(texts.begin(), texts.end(), "LogSimpleEvent ns_config_success");
-    auto init = std::find(texts.begin(), texts.end(), "AdsManager.Init() FirebaseStat.RCKEY_NS_AD_ADMANAGER_IMPL=mopub_basic");
+    auto init =
+        std::find(texts.begin(), texts.end(), "AdsManager.Init() FirebaseStat.RCKEY_NS_AD_ADMANAGER_IMPL=mopub_basic");
     ASSERT_NE(init, texts.end());
     EXPECT_LT(event, init);
     EXPECT_NE(AdsManager::Instance()->Impl(), nullptr);
@@ -225,8 +226,8 @@ TEST(SplashSceneTarget, FollowsTheLoadAndFillsFromNinetyPercent) {
         float progress;
         uint32_t target;
     };
-    const Case cases[] = {{0, 0}, {0.005f, 0}, {0.255f, 25}, {0.5f, 50}, {0.89f, 89},
-                          {0.9f, 100}, {0.95f, 100}, {1, 100}, {-1, 0}};
+    const Case cases[] = {{0, 0},      {0.005f, 0},  {0.255f, 25}, {0.5f, 50}, {0.89f, 89},
+                          {0.9f, 100}, {0.95f, 100}, {1, 100},     {-1, 0}};
     for (const auto& c : cases) EXPECT_EQ(SplashScene::TargetPercent(c.progress), c.target) << c.progress;
 }
 

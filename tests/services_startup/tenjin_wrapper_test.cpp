@@ -41,7 +41,8 @@ protected:
         int port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server.listen_after_bind(); });
         BuildSettings::Set(
-            {{"attribution", {{"apiKey", kKey}, {"endpoint", "http://127.0.0.1:" + std::to_string(port) + "/session"}}}});
+            {{"attribution",
+              {{"apiKey", kKey}, {"endpoint", "http://127.0.0.1:" + std::to_string(port) + "/session"}}}});
     }
     void TearDown() override {
         attribution::AttributionClient::ResetInstances();

@@ -21,12 +21,10 @@ TEST(EaseTable, CurvesAtKnownPoints) {
     };
     const float s45 = std::sqrt(0.5f);
     const Case cases[] = {
-        {Ease::Linear, 0.25f, 0.25f},     {Ease::InQuad, 0.5f, 0.25f},
-        {Ease::OutQuad, 0.5f, 0.75f},     {Ease::InOutQuad, 0.25f, 0.125f},
-        {Ease::InOutQuad, 0.75f, 0.875f}, {Ease::InCubic, 0.5f, 0.125f},
-        {Ease::OutCubic, 0.5f, 0.875f},   {Ease::InOutCubic, 0.25f, 0.0625f},
-        {Ease::InSine, 0.5f, 1 - s45},    {Ease::OutSine, 0.5f, s45},
-        {Ease::InOutSine, 0.5f, 0.5f},    {Ease::InOutSine, 0.25f, (1 - s45) / 2},
+        {Ease::Linear, 0.25f, 0.25f},     {Ease::InQuad, 0.5f, 0.25f},        {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::InOutQuad, 0.25f, 0.125f}, {Ease::InOutQuad, 0.75f, 0.875f},   {Ease::InCubic, 0.5f, 0.125f},
+        {Ease::OutCubic, 0.5f, 0.875f},   {Ease::InOutCubic, 0.25f, 0.0625f}, {Ease::InSine, 0.5f, 1 - s45},
+        {Ease::OutSine, 0.5f, s45},       {Ease::InOutSine, 0.5f, 0.5f},      {Ease::InOutSine, 0.25f, (1 - s45) / 2},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(EaseValue(c.ease, c.p), c.expected, 1e-5f) << int(c.ease) << " at " << c.p;
@@ -41,15 +39,13 @@ TEST(EaseTable, CurvesAtKnownPoints) {
 constexpr float kFrame = 1.0f / 16;
 
 class TweenTest : public ::testing::Test {
-  protected:
+protected:
     void Run(float seconds) {
         for (int i = 0, n = int(std::lround(seconds / kFrame)); i < n; ++i) engine.Frame(kFrame);
     }
     Transform& Make(const char* name) { return engine.CreateObject(name)->transform(); }
     static float Z(const Transform& t) { return t.localEulerAngles().z; }
-    static float AngleBetween(const Quat& a, const Quat& b) {
-        return glm::angle(glm::normalize(b * glm::inverse(a)));
-    }
+    static float AngleBetween(const Quat& a, const Quat& b) { return glm::angle(glm::normalize(b * glm::inverse(a))); }
 
     Engine engine;
 };
@@ -115,8 +111,7 @@ TEST_F(TweenTest, RotateModes) {
         EXPECT_NEAR(AngleBetween(t.localRotation(), EulerDegrees(Vec3(0, 0, c.halfway))), 0, 1e-3f)
             << int(c.mode) << ": z " << Z(t);
         Run(0.5f);
-        EXPECT_NEAR(AngleBetween(t.localRotation(), EulerDegrees(Vec3(0, 0, -170))), 0, 1e-3f)
-            << int(c.mode);
+        EXPECT_NEAR(AngleBetween(t.localRotation(), EulerDegrees(Vec3(0, 0, -170))), 0, 1e-3f) << int(c.mode);
     }
 }
 
@@ -143,8 +138,7 @@ TEST_F(TweenTest, LoopKinds) {
         Tween& tween = DOScale(t, 2, 1).SetLoops(c.loops, c.type).SetEase(Ease::Linear);
         Ref<Tween> ref(&tween);
         Run(c.at);
-        EXPECT_NEAR(t.localScale().x, c.expected, 1e-4f)
-            << int(c.type) << " x" << c.loops << " at " << c.at;
+        EXPECT_NEAR(t.localScale().x, c.expected, 1e-4f) << int(c.type) << " x" << c.loops << " at " << c.at;
         bool running = c.loops < 0 || c.at < float(std::max(c.loops, 1));
         EXPECT_EQ(bool(ref), running) << int(c.type) << " x" << c.loops << " at " << c.at;
         engine.DestroyImmediate(&t.gameObject());
@@ -197,8 +191,7 @@ TEST_F(TweenTest, DiesWithItsTarget) {
     Run(2);
     EXPECT_FALSE(ref);
     EXPECT_FALSE(completed);
-    EXPECT_EQ(engine.GetSystem<TweenSystem>()->ActiveCount(), 1)
-        << "the other object's tween runs on";
+    EXPECT_EQ(engine.GetSystem<TweenSystem>()->ActiveCount(), 1) << "the other object's tween runs on";
 }
 
 TEST_F(TweenTest, KillAndCompletion) {

@@ -10,8 +10,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_system.h"
-#include "ui_test_support.h"
 #include "tests/support/registered_types.h"
+#include "ui_test_support.h"
 
 namespace zv {
 namespace {
@@ -36,9 +36,7 @@ void RegisterFakeHudType() {
     });
 }
 const bool fakeHudRegistered = test::RegisterBeforeTests({RegisterFakeHudType});
-void RegisterBystanderType() {
-    RegisterType<Bystander>("Bystander");
-}
+void RegisterBystanderType() { RegisterType<Bystander>("Bystander"); }
 const bool bystanderRegistered = test::RegisterBeforeTests({RegisterBystanderType});
 
 // A 400 x 200 button in the middle of a 540 x 960 screen (pixels 170..370

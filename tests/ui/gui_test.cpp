@@ -5,8 +5,8 @@
 #include "engine/core/registry.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/ui_system.h"
-#include "ui_test_support.h"
 #include "tests/support/registered_types.h"
+#include "ui_test_support.h"
 
 namespace zv {
 namespace {

@@ -18,15 +18,13 @@ struct ScaleCase {
 TEST(CanvasScale, ReferenceResolutionToScreen) {
     const Vec2 ref(1080, 1920);
     const ScaleCase cases[] = {
-        {{540, 960}, 0.5f, 0.5f},     // same aspect: any match gives the plain ratio
-        {{540, 960}, 0.0f, 0.5f},
-        {{1080, 1920}, 1.0f, 1.0f},
-        {{1080, 1080}, 0.0f, 1.0f},   // square screen, fit the width
-        {{1080, 1080}, 1.0f, 0.5625f},  // fit the height
-        {{1080, 1080}, 0.5f, 0.75f},  // geometric mean of 1 and 0.5625
-        {{2160, 1920}, 0.5f, 1.41421356f},
-        {{0, 960}, 0.5f, 1.0f},       // degenerate screen
-        {{540, 960}, 7.0f, 0.5f},     // match held within 0..1
+        {{540, 960}, 0.5f, 0.5f},  // same aspect: any match gives the plain ratio
+        {{540, 960}, 0.0f, 0.5f},          {{1080, 1920}, 1.0f, 1.0f},
+        {{1080, 1080}, 0.0f, 1.0f},                                 // square screen, fit the width
+        {{1080, 1080}, 1.0f, 0.5625f},                              // fit the height
+        {{1080, 1080}, 0.5f, 0.75f},                                // geometric mean of 1 and 0.5625
+        {{2160, 1920}, 0.5f, 1.41421356f}, {{0, 960}, 0.5f, 1.0f},  // degenerate screen
+        {{540, 960}, 7.0f, 0.5f},                                   // match held within 0..1
     };
     for (const auto& c : cases) {
         EXPECT_NEAR(Canvas::ScaleFactor(c.screen, ref, c.match), c.expected, 1e-5f)

@@ -7,8 +7,8 @@
 #include "engine/core/registry.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_system.h"
-#include "ui_test_support.h"
 #include "tests/support/registered_types.h"
+#include "ui_test_support.h"
 
 namespace zv {
 namespace {
@@ -34,9 +34,8 @@ public:
     }
 };
 void RegisterSystemMakerType() {
-    RegisterType<SystemMaker>("SystemMaker", [](TypeBuilder<SystemMaker>& t) {
-        t.Method("MakeSystems", &SystemMaker::MakeSystems);
-    });
+    RegisterType<SystemMaker>("SystemMaker",
+                              [](TypeBuilder<SystemMaker>& t) { t.Method("MakeSystems", &SystemMaker::MakeSystems); });
 }
 const bool systemMakerRegistered = test::RegisterBeforeTests({RegisterSystemMakerType});
 
