@@ -56,13 +56,15 @@ private:
         std::lock_guard lock(Mutex());
         if (--InFlightCount() == 0) Idle().notify_all();
     }
+    // Never destroyed: a worker may still end its token while the process
+    // runs its exit handlers, after this header's statics would be gone.
     static std::mutex& Mutex() {
-        static std::mutex m;
-        return m;
+        static auto* m = new std::mutex;
+        return *m;
     }
     static std::condition_variable& Idle() {
-        static std::condition_variable cv;
-        return cv;
+        static auto* cv = new std::condition_variable;
+        return *cv;
     }
     static int& InFlightCount() {
         static int n = 0;
