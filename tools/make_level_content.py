@@ -10,10 +10,7 @@ DECORATIONS: it gets the level's table entry and returns extra objects.
 
 Run: python3 tools/make_level_content.py
 """
-import json
-import os
-
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+from content_files import write
 
 # ---- the physical set-up --------------------------------------------------
 # A side view: everything stands in the z = 0 plane and the character is held
@@ -43,19 +40,6 @@ BACKGROUNDS = [
     ("#7fd3ff", "#d9f3ff"), ("#ffb38a", "#ffe6c7"), ("#9b8cff", "#e0dbff"),
     ("#5fe0b8", "#d8fff1"), ("#ff8fb8", "#ffe0ec"), ("#5f7dff", "#c8d4ff"),
 ]
-
-
-def comment_header(lines):
-    return "".join("// " + l + "\n" for l in lines)
-
-
-def write(path, obj, comments):
-    full = os.path.join(ROOT, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w") as f:
-        f.write(comment_header(comments))
-        f.write(json.dumps(obj, indent=1))
-        f.write("\n")
 
 
 def mat(color, gloss=0.3, shader=None, transparent=False):

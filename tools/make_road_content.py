@@ -5,10 +5,7 @@ The road is generated because it is regular (blocks, joints, volumes) and its
 physical values are tuned together; the numbers live here, once, with why.
 Run: python3 tools/make_road_content.py
 """
-import json
-import os
-
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+from content_files import write
 
 # ---- the physical set-up --------------------------------------------------
 # The road is a rubber band of light blocks. Rigid links pinned at both ends
@@ -47,19 +44,6 @@ COLORS = {
     "block": "#ffb23f", "block_alt": "#ffc861", "step": ["#6fd3ff", "#8be08f", "#c39bff", "#ff8fb8"],
     "runner": "#ff5a5f", "ground": "#7fcf6a", "coin": "#ffd400", "anchor": "#ffffff",
 }
-
-
-def comment_header(lines):
-    return "".join("// " + l + "\n" for l in lines)
-
-
-def write(path, obj, comments):
-    full = os.path.join(ROOT, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w") as f:
-        f.write(comment_header(comments))
-        f.write(json.dumps(obj, indent=1))
-        f.write("\n")
 
 
 def block(name, x, color, tag="RoadBlock", link_to=None, extra=None):
