@@ -12,7 +12,10 @@ std::string assetsDir = "assets";
 std::string dataDir;
 }  // namespace
 
-const std::string& Paths::AssetsDir() { return assetsDir; }
+std::string Paths::AssetsDir() {
+    std::lock_guard lock(pathsMutex);
+    return assetsDir;
+}
 
 void Paths::SetAssetsDir(std::string dir) {
     std::lock_guard lock(pathsMutex);
@@ -29,7 +32,7 @@ std::string Paths::DefaultDataDir() {
     return ".zolvey";
 }
 
-const std::string& Paths::DataDir() {
+std::string Paths::DataDir() {
     std::lock_guard lock(pathsMutex);
     if (dataDir.empty()) dataDir = DefaultDataDir();
     std::error_code ec;

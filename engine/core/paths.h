@@ -8,16 +8,17 @@ namespace zv {
 class Paths {
 public:
     // The content folder (scenes, prefabs, settings, sounds).
-    static const std::string& AssetsDir();
+    static std::string AssetsDir();
     static void SetAssetsDir(std::string dir);
 
     // The user data folder; created on first use. Defaults to
     // $XDG_DATA_HOME/zolvey, else ~/.local/share/zolvey.
-    static const std::string& DataDir();
+    static std::string DataDir();
     static void SetDataDir(std::string dir);
     static std::string DefaultDataDir();
 
-    // A path inside the assets or data folder.
+    // A path inside the assets or data folder. All of these may be called from
+    // worker threads, so they return copies taken under the lock.
     static std::string Asset(const std::string& relative);
     static std::string Data(const std::string& relative);
 };
