@@ -9,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "engine/core/routine.h"
 #include "engine/core/time.h"
 #include "tests/support/registered_types.h"
 
@@ -32,12 +33,36 @@ public:
 
 class Idle : public Component {};
 
+// Starts a waiting routine and a delayed call when it starts, so that the
+// frame shows where each is resumed or called.
+class Scheduler : public Component {
+public:
+    void Start() override {
+        trace.push_back("s.Start");
+        StartCoroutine(EveryFrame());
+        Invoke("Ping", 0.03f);
+    }
+    void Update() override { trace.push_back("s.Update"); }
+    void LateUpdate() override { trace.push_back("s.LateUpdate"); }
+    void Ping() { trace.push_back("s.Ping"); }
+    Routine EveryFrame() {
+        for (int pass = 0;; ++pass) {
+            trace.push_back("s.routine" + std::to_string(pass));
+            co_await NextFrame{};
+        }
+    }
+};
+
 void RegisterRecorderType() {
     RegisterType<Recorder>("Recorder", [](TypeBuilder<Recorder>& t) { t.Field("label", &Recorder::label); });
 }
 const bool recorderRegistered = test::RegisterBeforeTests({RegisterRecorderType});
 void RegisterIdleType() { RegisterType<Idle>("Idle"); }
 const bool idleRegistered = test::RegisterBeforeTests({RegisterIdleType});
+void RegisterSchedulerType() {
+    RegisterType<Scheduler>("Scheduler", [](TypeBuilder<Scheduler>& t) { t.Method("Ping", &Scheduler::Ping); });
+}
+const bool schedulerRegistered = test::RegisterBeforeTests({RegisterSchedulerType});
 
 class FrameOrderTest : public ::testing::Test {
 protected:
@@ -58,6 +83,22 @@ TEST_F(FrameOrderTest, MomentsRunInFrameOrderWithStartBeforeFirstStep) {
 
     engine.Frame(0.01f);  // no fixed step this frame
     EXPECT_EQ(trace, (std::vector<std::string>{"a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(FrameOrderTest, RoutinesAndDelayedCallsRunAfterUpdateAndBeforeLateUpdate) {
+    engine.CreateObject("S")->AddComponent<Scheduler>();
+    // A routine's first pass runs at once, inside Start.
+    engine.Frame(0.02f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"s.Start", "s.routine0", "s.Update", "s.LateUpdate"}));
+    trace.clear();
+    engine.Frame(0.02f);  // the call is due 0.03 s after Start: not yet
+    EXPECT_EQ(trace, (std::vector<std::string>{"s.Update", "s.routine1", "s.LateUpdate"}));
+    trace.clear();
+    engine.Frame(0.02f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"s.Update", "s.routine2", "s.Ping", "s.LateUpdate"}));
+    trace.clear();
+    engine.Frame(0.02f);  // a delayed call runs once
+    EXPECT_EQ(trace, (std::vector<std::string>{"s.Update", "s.routine3", "s.LateUpdate"}));
 }
 
 TEST_F(FrameOrderTest, OnlyOverriddenMomentsAreListed) {
