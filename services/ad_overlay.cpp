@@ -1,10 +1,10 @@
 #include "services/ad_overlay.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <imgui.h>
 
-#include "engine/input/input.h"
 #include "engine/ui/ui_painter.h"
 
 #include "sdk/ads/mediation_sdk.h"
@@ -20,11 +20,6 @@ const Color kRewardedFill(0.16f, 0.12f, 0.24f, 0.97f);
 const Color kBadgeFill(1.0f, 0.82f, 0.25f, 1);
 const Color kDark(0.12f, 0.12f, 0.14f, 1);
 const Color kLight(1, 1, 1, 1);
-
-Vec2 Pointer() {
-    Vec3 p = Input::mousePosition();
-    return {p.x, p.y};
-}
 
 std::string SecondsText(double seconds) { return std::to_string(int(std::ceil(seconds))); }
 
@@ -44,7 +39,10 @@ void AdOverlay::Refresh(const Vec2& screen) {
     fullScreen = false;
     countdown.clear();
     screenSize = screen;
-    pixelsPerPoint = screen.x > 0 ? screen.x / kPointsAcross : 1;
+    // A phone keeps its density when it turns: the points follow the
+    // shorter side, so a banner keeps its height in landscape.
+    const float across = std::min(screen.x, screen.y);
+    pixelsPerPoint = across > 0 ? across / kPointsAcross : 1;
     ads::AdScreen view = ads::MediationSdk::Shared()->Screen();
     // Banners: the SDK's rectangles are measured from the top edge.
     for (const ads::BannerView& b : view.banners) {
@@ -104,29 +102,23 @@ const AdOverlay::Control* AdOverlay::At(const Vec2& point) const {
 
 bool AdOverlay::HitTest(const Vec2& point) const { return fullScreen || At(point) != nullptr; }
 
-bool AdOverlay::HandlePointer() {
-    Vec2 p = Pointer();
-    bool took = false;
-    if (Input::GetMouseButtonDown(0)) {
-        const Control* c = At(p);
+void AdOverlay::HandlePointer(const PointerState& pointer) {
+    if (pointer.down) {
+        const Control* c = At(pointer.position);
         pressed = c != nullptr;
         if (c) {
             pressedPart = c->part;
             pressedUnit = c->adUnitId;
         }
-        took = pressed || fullScreen;
     }
-    if (Input::GetMouseButtonUp(0)) {
-        const Control* c = At(p);
+    if (pointer.up) {
+        const Control* c = At(pointer.position);
         if (pressed && c && c->part == pressedPart && c->adUnitId == pressedUnit) {
             Control used = *c;
             Use(used);
-            took = true;
         }
-        took = took || pressed || fullScreen;
         pressed = false;
     }
-    return took || (fullScreen && Input::GetMouseButton(0));
 }
 
 void AdOverlay::Draw(ImDrawList* list) const {

@@ -3,10 +3,12 @@
 // SDK places them, a full-screen interstitial whose close control appears
 // after its delay, a full-screen rewarded video with its countdown; each
 // marked as a test advert. Presses and releases on them call the SDK's
-// click and close operations. While a full-screen advert shows it takes
-// every press, so the UI beneath it cannot be used.
+// click and close operations. A press on an advert is the advert's alone,
+// and while a full-screen advert shows it takes every press, so neither the
+// game nor the UI beneath sees them.
 //
-// Sizes are in the SDK's points, 360 points across the screen's width.
+// Sizes are in the SDK's points, 360 points across the screen's shorter
+// side (its width in portrait, its height in landscape).
 // Installed over the UI by the program (Install); the autoplay bot keeps
 // one of its own to read where the close controls are.
 
@@ -41,9 +43,8 @@ public:
     // Whether a point lies on an advert (any point while one fills the screen).
     bool HitTest(const Vec2& point) const override;
 
-    // Turns this frame's pointer into advert clicks and closes; true when
-    // the adverts took the pointer (the UI beneath should not see it).
-    bool HandlePointer() override;
+    // Turns the presses the adverts claimed into advert clicks and closes.
+    void HandlePointer(const PointerState& pointer) override;
     void Draw(ImDrawList* list) const override;
 
 private:

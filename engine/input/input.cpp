@@ -10,9 +10,49 @@ struct State {
     bool held = false, down = false, up = false;
     bool touch = true;  // the press is touch 0 as well
     Vec2 position{0}, lastPosition{0};
+    PointerState captured;  // a press claimed by the captor, kept from the fields above
     std::array<bool, size_t(KeyCode::Count)> keys{}, keysDown{};
 };
 State state;
+PointerCaptor captor;
+
+void Press(const InputEvent& e) {
+    if (!state.held && !state.captured.held && captor && captor(e.position)) {
+        state.captured.down = state.captured.held = true;
+    }
+    if (state.captured.held) {
+        state.captured.position = e.position;
+        return;
+    }
+    if (!state.held) {
+        state.down = true;
+        state.held = true;
+        state.touch = e.touch;
+        state.lastPosition = e.position;  // no movement on the first frame
+    }
+    state.position = e.position;
+}
+
+void Move(const InputEvent& e) {
+    if (state.captured.held) {
+        state.captured.position = e.position;
+    } else {
+        state.position = e.position;
+    }
+}
+
+void Release(const InputEvent& e) {
+    if (state.captured.held) {
+        state.captured.up = true;
+        state.captured.held = false;
+        state.captured.position = e.position;
+        return;
+    }
+    // Not held in the frame it goes up, as on the platforms.
+    if (state.held) state.up = true;
+    state.held = false;
+    state.position = e.position;
+}
 
 const char* const kKeyNames[] = {"None", "A", "B", "C", "D", "E", "F", "G", "H", "I",     "J",      "K",     "L", "M",
                                  "N",    "O", "P", "Q", "R", "S", "T", "U", "V", "W",     "X",      "Y",     "Z", "0",
@@ -61,27 +101,19 @@ bool Input::GetKey(KeyCode key) { return key != KeyCode::None && state.keys[size
 
 void Input::BeginFrame(const std::vector<InputEvent>& events) {
     state.down = state.up = false;
+    state.captured.down = state.captured.up = false;
     state.lastPosition = state.position;
     state.keysDown.fill(false);
     for (const InputEvent& e : events) {
         switch (e.type) {
             case InputEvent::Type::PointerDown:
-                if (!state.held) {
-                    state.down = true;
-                    state.held = true;
-                    state.touch = e.touch;
-                    state.lastPosition = e.position;  // no movement on the first frame
-                }
-                state.position = e.position;
+                Press(e);
                 break;
             case InputEvent::Type::PointerMove:
-                state.position = e.position;
+                Move(e);
                 break;
             case InputEvent::Type::PointerUp:
-                // Not held in the frame it goes up, as on the platforms.
-                if (state.held) state.up = true;
-                state.held = false;
-                state.position = e.position;
+                Release(e);
                 break;
             case InputEvent::Type::KeyDown:
                 if (!state.keys[size_t(e.key)]) state.keysDown[size_t(e.key)] = true;
@@ -97,5 +129,8 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
 }
 
 void Input::Reset() { state = State{}; }
+
+void Input::SetPointerCaptor(PointerCaptor c) { captor = std::move(c); }
+const PointerState& Input::CapturedPointer() { return state.captured; }
 
 }  // namespace zv

@@ -3,6 +3,7 @@
 // mouse button), touch 0 (while the pointer's press is a touch) and keys. Positions are screen pixels with the
 // origin at the bottom-left and y going up.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,6 +80,18 @@ struct InputEvent {
     bool touch = true;
 };
 
+// The primary pointer as one of its readers sees it: pressed this frame,
+// held, released this frame, and where it is.
+struct PointerState {
+    bool down = false, held = false, up = false;
+    Vec2 position{0};
+};
+
+// Something drawn over the game (an advert view) that takes the presses
+// landing on it, as a phone's native views do: told where a press goes
+// down, it claims the press or not.
+using PointerCaptor = std::function<bool(const Vec2& point)>;
+
 class Input {
 public:
     static bool GetMouseButtonDown(int button);
@@ -89,6 +102,11 @@ public:
     static Touch GetTouch(int index);
     static bool GetKeyDown(KeyCode key);
     static bool GetKey(KeyCode key);
+
+    // A claimed press, from down to up, reaches only CapturedPointer(): the
+    // game's pointer and touches never see it. Kept across Reset.
+    static void SetPointerCaptor(PointerCaptor captor);
+    static const PointerState& CapturedPointer();
 
     // Starts a new frame: clears the edges of the last one, then applies
     // the events in order.

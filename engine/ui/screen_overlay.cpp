@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/application.h"
+
 namespace zv {
 
 namespace {
@@ -14,6 +16,7 @@ std::vector<std::shared_ptr<ScreenOverlay>>& Installed() {
 void ScreenOverlays::Install(std::shared_ptr<ScreenOverlay> overlay) {
     auto& all = Installed();
     if (overlay && std::find(all.begin(), all.end(), overlay) == all.end()) all.push_back(std::move(overlay));
+    Input::SetPointerCaptor(&ScreenOverlays::TakesPoint);
 }
 
 void ScreenOverlays::Remove(const std::shared_ptr<ScreenOverlay>& overlay) {
@@ -22,5 +25,15 @@ void ScreenOverlays::Remove(const std::shared_ptr<ScreenOverlay>& overlay) {
 }
 
 const std::vector<std::shared_ptr<ScreenOverlay>>& ScreenOverlays::All() { return Installed(); }
+
+bool ScreenOverlays::TakesPoint(const Vec2& point) {
+    const Vec2 screen(float(Screen::width()), float(Screen::height()));
+    bool takes = false;
+    for (const auto& overlay : Installed()) {
+        overlay->Refresh(screen);
+        takes = takes || overlay->HitTest(point);
+    }
+    return takes;
+}
 
 }  // namespace zv

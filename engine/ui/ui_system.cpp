@@ -55,16 +55,11 @@ void UISystem::Relayout() { UILayout::Build(Engine::Get(), ScreenSize(), element
 
 void UISystem::FrameStart() {
     Relayout();
-    bool taken = false;
     for (const auto& overlay : ScreenOverlays::All()) {
         overlay->Refresh(ScreenSize());
-        taken = overlay->HandlePointer() || taken;
+        overlay->HandlePointer(Input::CapturedPointer());
     }
-    if (taken) {
-        pressedControl = nullptr;  // a press an overlay took never reaches the UI
-    } else {
-        HandlePointer();
-    }
+    HandlePointer();
     UpdateControlStates();
 }
 
@@ -102,21 +97,30 @@ Selectable* UISystem::ControlAt(const Vec2& point) const {
     return s && s->IsInteractable() ? s : nullptr;
 }
 
-bool UISystem::IsPointerOverUI() const {
-    Vec2 p = PointerPosition();
+namespace {
+bool OnOverlay(const Vec2& p) {
     for (const auto& overlay : ScreenOverlays::All()) {
         if (overlay->HitTest(p)) return true;
     }
-    return HitTest(p) != nullptr;
+    return false;
+}
+}  // namespace
+
+bool UISystem::IsPointerOverUI() const {
+    Vec2 p = PointerPosition();
+    return OnOverlay(p) || HitTest(p) != nullptr;
 }
 
+// Presses on an overlay never get here (the overlay claims them); a press
+// that began beneath an advert which then came up is let go over it and
+// works nothing.
 void UISystem::HandlePointer() {
     Vec2 p = PointerPosition();
     if (Input::GetMouseButtonDown(0)) pressedControl = ControlAt(p);
     if (Input::GetMouseButtonUp(0)) {
         Selectable* pressed = pressedControl.Get();
         pressedControl = nullptr;
-        if (pressed && ControlAt(p) == pressed) pressed->OnPointerClick();
+        if (pressed && ControlAt(p) == pressed && !OnOverlay(p)) pressed->OnPointerClick();
     }
 }
 

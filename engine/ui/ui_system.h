@@ -8,7 +8,8 @@
 // frame, the canvases are drawn, the OnGUI pass runs and its labels are
 // drawn on top. Everything but the drawing also runs without a window, so
 // clicks work headless with scripted input. Installed screen overlays (the
-// test adverts) are drawn over the canvases and take the pointer first. Added on demand by the UI
+// test adverts) are drawn over the canvases and are handed the presses they
+// claimed (engine/ui/screen_overlay.h). Added on demand by the UI
 // components (or by a program that wants the OnGUI pass without a canvas).
 
 #include <vector>

@@ -136,6 +136,66 @@ TEST_F(AdOverlayTest, BannerSitsWhereTheSdkPutsItAndTakesItsClicks) {
     EXPECT_EQ(counter->presses, 1) << "beside the banner the UI is used";
 }
 
+// A phone keeps its density when it turns, so a banner is as tall in
+// landscape as in portrait (it does not grow with the wider side).
+TEST_F(AdOverlayTest, ABannerKeepsItsHeightInLandscape) {
+    struct Case {
+        int width, height;
+        Rect expected;
+    };
+    const Case cases[] = {
+        {540, 960, Rect(30, 0, 480, 75)},    {720, 1280, Rect(40, 0, 640, 100)},   {960, 540, Rect(240, 0, 480, 75)},
+        {1280, 720, Rect(320, 0, 640, 100)}, {2400, 1080, Rect(720, 0, 960, 150)},
+    };
+    sdk->RequestBanner("banner", ads::BannerPosition::BottomCenter, ads::MaxAdSize::Fixed(320, 50));
+    Settle(adClock + 0.2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        Screen::SetSize(c.width, c.height);
+        Settle(adClock);
+        ASSERT_EQ(overlay().Controls().size(), 1u);
+        EXPECT_EQ(overlay().Controls()[0].rect, c.expected);
+    }
+}
+
+// The game reads Input; a press that lands on an advert must not show up
+// there at any moment of it, even when it is dragged off the advert.
+TEST_F(AdOverlayTest, APressOnTheBannerIsKeptFromTheGamesPointer) {
+    sdk->RequestBanner("banner", ads::BannerPosition::BottomCenter, ads::MaxAdSize::Fixed(320, 50));
+    Settle(adClock + 0.2);
+    struct Seen {
+        bool game = false, captured = false;
+    };
+    auto frame = [&] {
+        engine.Frame(1.0f / 60);
+        Seen s;
+        s.game = Input::GetMouseButtonDown(0) || Input::GetMouseButton(0) || Input::GetMouseButtonUp(0) ||
+                 Input::touchCount() > 0;
+        const PointerState& c = Input::CapturedPointer();
+        s.captured = c.down || c.held || c.up;
+        return s;
+    };
+    Push(InputEvent::Type::PointerDown, {270, 30});
+    std::vector<Seen> seenFrames{frame()};
+    Push(InputEvent::Type::PointerMove, {270, 500});
+    seenFrames.push_back(frame());
+    Push(InputEvent::Type::PointerUp, {270, 500});
+    seenFrames.push_back(frame());
+    for (size_t i = 0; i < seenFrames.size(); ++i) {
+        EXPECT_FALSE(seenFrames[i].game) << "frame " << i << ": the game saw the banner's press";
+        EXPECT_TRUE(seenFrames[i].captured) << "frame " << i;
+    }
+    EXPECT_EQ(Input::CapturedPointer().position, Vec2(270, 500));
+    EXPECT_EQ(counter->presses, 0) << "let go over the button: still the banner's press";
+    EXPECT_TRUE(seen.empty()) << "let go beside the banner: no click";
+
+    Push(InputEvent::Type::PointerDown, {270, 500});
+    Seen beside = frame();
+    EXPECT_TRUE(beside.game);
+    EXPECT_FALSE(beside.captured);
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+}
+
 TEST_F(AdOverlayTest, RewardedVideoCannotBeClosedDuringItsCountdown) {
     sdk->RequestRewardedVideo("video");
     Settle(adClock + 0.2);
