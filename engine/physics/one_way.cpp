@@ -53,4 +53,8 @@ bool OneWayPassesThrough(const btCollisionObject& x, const btCollisionObject& y,
     return xOneWay ? PassesBelow(x, *ox, y, *oy, dt) : PassesBelow(y, *oy, x, *ox, dt);
 }
 
+bool OneWayDispatcher::needsResponse(const btCollisionObject* x, const btCollisionObject* y) {
+    return btCollisionDispatcher::needsResponse(x, y) && !OneWayPassesThrough(*x, *y, stepTime);
+}
+
 }  // namespace zv

@@ -154,7 +154,7 @@ PhysicsWorld::~PhysicsWorld() {
 
 void PhysicsWorld::Create() {
     config = std::make_unique<btDefaultCollisionConfiguration>();
-    dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+    dispatcher = std::make_unique<OneWayDispatcher>(config.get());
     dispatcher->setNearCallback(&NearPhase);
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -888,6 +888,7 @@ void PhysicsWorld::Step(float dt) {
     Sync();
     ApplyForces();
     // One step of exactly dt: the engine's accumulator decides how many.
+    dispatcher->SetStepTime(dt);
     world->stepSimulation(dt, 0, dt);
     ++steps;
     WriteBack();

@@ -26,9 +26,9 @@ struct Flight {
     int enters = 0, exits = 0;
 };
 
-// A ball thrown up at 14 m/s from below a ledge (top at y = 5) that has a
-// trigger volume on top of it, like a step road's landing volume.
-Flight ThrowThroughLedge(bool oneWay) {
+// A ball thrown up from below a ledge (top at y = 5) that has a trigger
+// volume on top of it, like a step road's landing volume.
+Flight ThrowThroughLedge(bool oneWay, float speed = 14) {
     Engine engine;
     engine.GetOrAddSystem<PhysicsSystem>();
     Physics::SetGravity(Vec3(0, -10, 0));
@@ -43,9 +43,9 @@ Flight ThrowThroughLedge(bool oneWay) {
     rb->SetConstraints(RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezePositionZ |
                        RigidbodyConstraints::FreezeRotation);
     Steps(engine, 1);
-    rb->SetVelocity(Vec3(0, 14, 0));
+    rb->SetVelocity(Vec3(0, speed, 0));
     Flight f;
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 400; ++i) {
         Steps(engine, 1);
         f.highest = std::max(f.highest, ball->transform().position().y);
     }
@@ -61,6 +61,15 @@ TEST(OneWayTest, ABodyRisesThroughAOneWayLedgeAndLandsOnItsTop) {
     EXPECT_NEAR(f.finalY, 5.5f, 0.15f);  // resting on the top
     EXPECT_EQ(f.enters, 1);              // the volume saw it come down, not go up
     EXPECT_EQ(f.exits, 0);
+}
+
+// Fast enough to be swept (it moves more than half its size in a step):
+// the sweep and its predicted contacts obey the same rule.
+TEST(OneWayTest, AFastBodyRisesThroughAOneWayLedgeAndLandsOnItsTop) {
+    const Flight f = ThrowThroughLedge(true, 30);
+    EXPECT_GT(f.highest, 40.0f);  // 30 m/s rises 45 m
+    EXPECT_NEAR(f.finalY, 5.5f, 0.15f);
+    EXPECT_EQ(f.enters, 1);
 }
 
 TEST(OneWayTest, AnOrdinaryLedgeStopsTheBodyFromBelow) {
