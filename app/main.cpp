@@ -2,6 +2,7 @@
 #include <cstring>
 #include <memory>
 
+#include "app/analytics_command.h"
 #include "app/autoplay_bot.h"
 #include "app/command_line.h"
 #include "app/fps_option.h"
@@ -12,7 +13,6 @@
 #include "road/register_types.h"
 #include "scenery/register_types.h"
 #include "sdk/analytics/analytics_client.h"
-#include "sdk/analytics/analytics_command.h"
 #include "sdk/attribution/attribution_client.h"
 #include "sdk/net/http_client.h"
 #include "sdk/remoteconfig/worker_pool.h"

@@ -7,9 +7,9 @@
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/input/input_system.h"
+#include "engine/input/sdl_input_source.h"
 #include "engine/render/display.h"
 #include "engine/render/render_system.h"
-#include "engine/render/sdl_input_source.h"
 
 namespace zv {
 

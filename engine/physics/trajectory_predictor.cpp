@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/time.h"
+#include "engine/core/debug_draw.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
@@ -77,11 +77,16 @@ void TrajectoryPredictor::Predict(const Vec3& start, const Vec3& velocity, const
         points.push_back(next);
     }
 
-    line.points = points;
-    line.shownAt = Time::unscaledTime();
-    line.duration = drawDebugLine ? std::max(0.0f, debugLineDuration) : -1;
-    line.color = lineColor;
-    line.width = lineWidth;
+    if (drawDebugLine) {
+        DebugDraw::Polyline(points, lineColor, std::max(0.0f, debugLineDuration), lineWidth, this);
+    } else {
+        DebugDraw::Forget(this);
+    }
 }
+
+// A hidden or removed predictor shows no path.
+void TrajectoryPredictor::OnDisable() { DebugDraw::Forget(this); }
+
+void TrajectoryPredictor::OnDestroy() { DebugDraw::Forget(this); }
 
 }  // namespace zv

@@ -6,8 +6,9 @@
 // p(t) = p0 + g t / d + (v0 - g / d)(1 - e^(-d t)) / d). The last point is
 // the hit point when the path meets something.
 //
-// The path is kept as a debug line for debugLineDuration seconds of real
-// time after each prediction, for the drawing code to show.
+// With drawDebugLine set, each prediction draws the path as a debug line
+// (engine/core/debug_draw.h) for debugLineDuration seconds of real time, in
+// place of the line of the prediction before.
 
 #include <vector>
 
@@ -21,17 +22,6 @@ namespace zv {
 
 class Collider;
 class Rigidbody;
-
-struct TrajectoryLine {
-    std::vector<Vec3> points;
-    float shownAt = 0;   // unscaled time of the prediction
-    float duration = 0;  // seconds of unscaled time
-    Color color{1, 1, 1, 1};
-    float width = 0.1f;
-    bool IsVisibleAt(float unscaledTime) const {
-        return points.size() >= 2 && unscaledTime <= shownAt + duration + 1e-6f;
-    }
-};
 
 class TrajectoryPredictor : public Component {
 public:
@@ -57,14 +47,15 @@ public:
     Collider* hitCollider() const { return hit.Get(); }
     bool hitSomething() const { return hitFound; }
     const RaycastHit& hitInfo() const { return hitData; }
-    const TrajectoryLine& debugLine() const { return line; }
+
+    void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     std::vector<Vec3> points;
     Ref<Collider> hit;
     bool hitFound = false;
     RaycastHit hitData;
-    TrajectoryLine line;
 };
 
 // Where a body thrown from p0 at v0 is after t seconds, under gravity g and

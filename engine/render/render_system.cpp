@@ -9,7 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
-#include "engine/render/debug_draw.h"
+#include "engine/render/debug_lines.h"
 #include "engine/render/display.h"
 #include "engine/render/frame_target.h"
 #include "engine/render/gui_layer.h"
@@ -53,6 +53,7 @@ struct RenderSystem::Impl {
     std::unique_ptr<SceneRenderer> scene;
     FrameTarget frame;
     RenderStats stats;
+    DebugLines debugLines;
     struct Capture {
         std::string path;
         int factor;
@@ -77,14 +78,18 @@ struct RenderSystem::Impl {
 RenderSystem::RenderSystem() : impl(std::make_unique<Impl>()) {
     // Made after the active scene loaded (by its first drawing component):
     // take its settings now.
-    DebugDraw::Clear();  // lines timed by another engine's clock
+    DebugDraw::SetTarget(&impl->debugLines);
     auto& scenes = Engine::Get().Scenes();
     if (std::string e = RenderSettings::Apply(scenes.Settings()); !e.empty()) {
         Debug::LogError(scenes.PathOf(scenes.Active().name) + ": settings: " + e);
     }
 }
 
-RenderSystem::~RenderSystem() = default;
+RenderSystem::~RenderSystem() {
+    if (DebugDraw::Target() == &impl->debugLines) DebugDraw::SetTarget(nullptr);
+}
+
+const DebugLines& RenderSystem::debugLines() const { return impl->debugLines; }
 
 std::string RenderSystem::ApplySceneSettings(const nlohmann::json& settings) { return RenderSettings::Apply(settings); }
 
@@ -134,7 +139,7 @@ void RenderSystem::Draw() {
     impl->width = w;
     impl->height = h;
     impl->stats = RenderStats{};
-    impl->scene->Collect(Engine::Get());
+    impl->scene->Collect(Engine::Get(), impl->debugLines);
     impl->frame.BindScene();
     impl->scene->DrawCameras(w, h, impl->stats);
     impl->frame.Resolve();
@@ -163,7 +168,7 @@ void RenderSystem::FrameEnd() {
         impl->drawData = nullptr;
     }
     impl->captures.clear();
-    DebugDraw::Expire(Time::unscaledTime());
+    impl->debugLines.Expire(Time::unscaledTime());
 }
 
 bool RenderSystem::Impl::DrawAt(int factor, std::vector<uint8_t>& rgba, int& w, int& h, std::string& error) {

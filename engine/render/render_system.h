@@ -18,6 +18,7 @@
 
 namespace zv {
 
+class DebugLines;
 class Display;
 
 struct RenderStats {
@@ -51,6 +52,8 @@ public:
     void RequestScreenshot(const std::string& path, int sizeFactor);
 
     const RenderStats& stats() const;
+    // The debug lines it draws (engine/core/debug_draw.h).
+    const DebugLines& debugLines() const;
 
     struct Impl;
 

@@ -10,7 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
-#include "engine/render/debug_draw.h"
+#include "engine/render/debug_lines.h"
 #include "engine/render/gui_frame.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
@@ -19,9 +19,6 @@
 #include "engine/render/shaders.h"
 #include "engine/render/text_mesh.h"
 #include "engine/render/trail_renderer.h"
-#ifdef ZOLVEY_HAVE_PHYSICS
-#include "engine/physics/trajectory_predictor.h"
-#endif
 
 namespace zv {
 
@@ -118,7 +115,7 @@ bool SceneRenderer::Init(std::string& error) {
     return true;
 }
 
-void SceneRenderer::Collect(Engine& engine) {
+void SceneRenderer::Collect(Engine& engine, const DebugLines& debug) {
     meshes.clear();
     trails.clear();
     particles.clear();
@@ -139,17 +136,9 @@ void SceneRenderer::Collect(Engine& engine) {
             } else if (auto* tm = dynamic_cast<TextMesh*>(comp)) {
                 if (!tm->text.empty()) texts.push_back(tm);
             }
-#ifdef ZOLVEY_HAVE_PHYSICS
-            else if (auto* tp = dynamic_cast<TrajectoryPredictor*>(comp)) {
-                const TrajectoryLine& l = tp->debugLine();
-                if (tp->drawDebugLine && l.IsVisibleAt(Time::unscaledTime())) {
-                    lines.push_back({l.points, l.color, l.width});
-                }
-            }
-#endif
         }
     }
-    for (const DebugDraw::Entry& e : DebugDraw::Entries()) lines.push_back({e.points, e.color, e.width});
+    for (const DebugLines::Entry& e : debug.Entries()) lines.push_back({e.points, e.color, e.width});
     if (++frames % 120 == 0) gpu.Collect();
 }
 

@@ -18,6 +18,7 @@
 namespace zv {
 
 class Camera;
+class DebugLines;
 class MeshRenderer;
 class ParticleSystem;
 class TextMesh;
@@ -49,7 +50,7 @@ public:
     bool Init(std::string& error);
 
     // Gathers what to draw this frame (after the frame's updates).
-    void Collect(Engine& engine);
+    void Collect(Engine& engine, const DebugLines& debug);
     // Every camera's view at this size, into the bound framebuffer.
     void DrawCameras(int width, int height, RenderStats& stats);
     // Screen-space particles over everything, scale = pixels per screen pixel.

@@ -8,12 +8,9 @@
 #include <imgui_internal.h>
 
 #include "engine/core/game_object.h"
+#include "engine/render/gui_frame.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-
-#if ZOLVEY_HAVE_RENDER
-#include "engine/render/gui_frame.h"
-#endif
 
 namespace zv {
 
@@ -69,10 +66,8 @@ bool UIPainter::FrameOpen() {
 }
 
 ImFont* UIPainter::PickFont(float pixelSize, bool bold) {
-#if ZOLVEY_HAVE_RENDER
     // The renderer's DejaVu Sans sizes, when it opened the frame.
     if (GuiFrame::IsOpen()) return GuiFrame::Font(pixelSize, bold);
-#endif
     ImFontAtlas* atlas = ImGui::GetIO().Fonts;
     bool haveBold = false;
     for (ImFont* f : atlas->Fonts) haveBold = haveBold || IsBoldFont(f);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/debug_draw.h"
 #include "engine/core/time.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/trajectory_predictor.h"
@@ -113,24 +114,65 @@ TEST(TrajectoryPredictorTest, DragMatchesTheSimulatedBody) {
     EXPECT_NEAR(predicted.x, 6 * (1 - std::exp(-0.8f * 2)) / 0.8f, 1e-3f);
 }
 
-TEST(TrajectoryPredictorTest, KeepsItsDebugLineForTheSetDuration) {
+// Keeps the debug lines drawn, as the drawing system's store would.
+class DrawnLines : public DebugDrawTarget {
+public:
+    struct Line {
+        std::vector<Vec3> points;
+        Color color;
+        float duration, width;
+        const void* owner;
+    };
+    DrawnLines() { DebugDraw::SetTarget(this); }
+    ~DrawnLines() override { DebugDraw::SetTarget(nullptr); }
+    void AddPolyline(const std::vector<Vec3>& points, const Color& color, float duration, float width,
+                     const void* owner) override {
+        RemoveLines(owner);
+        lines.push_back({points, color, duration, width, owner});
+    }
+    void RemoveLines(const void* owner) override {
+        std::erase_if(lines, [owner](const Line& l) { return l.owner == owner; });
+    }
+    std::vector<Line> lines;
+};
+
+TEST(TrajectoryPredictorTest, DrawsItsPathForTheSetDurationWhileOn) {
     Engine engine;
+    DrawnLines drawn;
     GameObject* ball = MakeSphere("Ball", {0, 5, 0}, 0.5f, 1);
     auto* tp = ball->AddComponent<TrajectoryPredictor>();
     tp->testCollisions = false;
     tp->iterationLimit = 10;
-    engine.Frame(1 / 60.0f);
     tp->debugLineDuration = 0.5f;
+    tp->lineColor = {0, 1, 0, 1};
+    tp->lineWidth = 0.2f;
+    engine.Frame(1 / 60.0f);
     tp->Predict(ball->GetComponent<Rigidbody>());
-    const TrajectoryLine& line = tp->debugLine();
+    ASSERT_EQ(drawn.lines.size(), 1u);
+    const DrawnLines::Line& line = drawn.lines[0];
     EXPECT_EQ(line.points, tp->predictionPoints());
-    const float now = Time::unscaledTime();
-    EXPECT_TRUE(line.IsVisibleAt(now));
-    EXPECT_TRUE(line.IsVisibleAt(now + 0.49f));
-    EXPECT_FALSE(line.IsVisibleAt(now + 0.51f));
+    EXPECT_EQ(line.owner, tp);
+    EXPECT_FLOAT_EQ(line.duration, 0.5f);
+    EXPECT_FLOAT_EQ(line.width, 0.2f);
+    EXPECT_EQ(line.color, Color(0, 1, 0, 1));
+
+    tp->debugLineDuration = -1;  // from a scene file: drawn for this frame only
+    tp->Predict(ball->GetComponent<Rigidbody>());
+    ASSERT_EQ(drawn.lines.size(), 1u);
+    EXPECT_FLOAT_EQ(drawn.lines[0].duration, 0);
+
     tp->drawDebugLine = false;
     tp->Predict(ball->GetComponent<Rigidbody>());
-    EXPECT_FALSE(tp->debugLine().IsVisibleAt(now));
+    EXPECT_TRUE(drawn.lines.empty());
+    tp->drawDebugLine = true;
+    tp->Predict(ball->GetComponent<Rigidbody>());
+    tp->SetEnabled(false);
+    EXPECT_TRUE(drawn.lines.empty()) << "a switched-off predictor shows no path";
+    tp->SetEnabled(true);
+    tp->Predict(ball->GetComponent<Rigidbody>());
+    Destroy(ball);
+    engine.Frame(1 / 60.0f);
+    EXPECT_TRUE(drawn.lines.empty()) << "nor does a removed one";
 }
 
 }  // namespace

@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/application.h"
+#include "engine/core/debug_draw.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/core/scene.h"
+#include "engine/physics/trajectory_predictor.h"
 #include "engine/render/camera.h"
-#include "engine/render/debug_draw.h"
+#include "engine/render/debug_lines.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
+#include "engine/render/render_system.h"
 #include "engine/render/screen_capture.h"
 #include "engine/render/text_mesh.h"
 #include "engine/render/trail_renderer.h"
@@ -171,17 +174,47 @@ TEST_F(RenderComponents, TrailKeepsRecentPointsAndRestartsWhenShownAgain) {
     EXPECT_EQ(trail->GetPosition(0), Vec3(100, 0, 0));
 }
 
-TEST_F(RenderComponents, DebugLinesLastTheirDuration) {
-    DebugDraw::Clear();
+TEST_F(RenderComponents, DebugLinesLastTheirDurationAndAnOwnersLineReplacesItsLast) {
+    const DebugLines& store = engine.GetOrAddSystem<RenderSystem>().debugLines();
     engine.Frame(1 / 60.0f);
     DebugDraw::Line({0, 0, 0}, {1, 0, 0});            // this frame only
     DebugDraw::Line({0, 0, 0}, {0, 1, 0}, {}, 0.1f);  // a tenth of a second
     DebugDraw::Polyline({{0, 0, 0}}, {}, 10);         // one point is no line
-    EXPECT_EQ(DebugDraw::Entries().size(), 2u);
+    EXPECT_EQ(store.Entries().size(), 2u);
     engine.Frame(1 / 60.0f);  // drawn, then the one-frame line goes
-    EXPECT_EQ(DebugDraw::Entries().size(), 1u);
+    EXPECT_EQ(store.Entries().size(), 1u);
     for (int i = 0; i < 6; ++i) engine.Frame(1 / 60.0f);
-    EXPECT_EQ(DebugDraw::Entries().size(), 0u);
+    EXPECT_EQ(store.Entries().size(), 0u);
+
+    int owner = 0, other = 0;
+    DebugDraw::Polyline({{0, 0, 0}, {1, 0, 0}}, {}, 5, 0.05f, &owner);
+    DebugDraw::Polyline({{0, 0, 0}, {2, 0, 0}}, {}, 5, 0.05f, &other);
+    DebugDraw::Polyline({{0, 0, 0}, {3, 0, 0}}, {}, 5, 0.05f, &owner);
+    ASSERT_EQ(store.Entries().size(), 2u);
+    EXPECT_EQ(store.Entries()[0].points.back(), Vec3(3, 0, 0));
+    DebugDraw::Forget(&owner);
+    ASSERT_EQ(store.Entries().size(), 1u);
+    EXPECT_EQ(store.Entries()[0].owner, &other);
+}
+
+TEST_F(RenderComponents, ThePredictedPathReachesTheDrawingSystemWhileItsPredictorIsOn) {
+    const DebugLines& store = engine.GetOrAddSystem<RenderSystem>().debugLines();
+    GameObject* ball = engine.CreateObject("Ball");
+    auto* tp = ball->AddComponent<TrajectoryPredictor>();
+    tp->testCollisions = false;
+    tp->iterationLimit = 10;
+    tp->lineColor = {1, 0, 0, 1};
+    tp->debugLineDuration = 1;
+    for (int frame = 0; frame < 3; ++frame) {
+        tp->Predict({0, 5, 0}, {float(frame), 0, 0}, {0, -10, 0}, 0);
+        engine.Frame(1 / 60.0f);
+    }
+    ASSERT_EQ(store.Entries().size(), 1u) << "one path, the last";
+    EXPECT_EQ(store.Entries()[0].points, tp->predictionPoints());
+    EXPECT_EQ(store.Entries()[0].color, Color(1, 0, 0, 1));
+    tp->Predict({0, 5, 0}, {1, 0, 0}, {0, -10, 0}, 0);
+    ball->SetActive(false);
+    EXPECT_TRUE(store.Entries().empty()) << "a hidden predictor shows no path";
 }
 
 TEST_F(RenderComponents, ScreenshotWithoutDisplayWarnsAndWritesNothing) {

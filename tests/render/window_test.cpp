@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "engine/core/application.h"
+#include "engine/core/debug_draw.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
@@ -19,8 +20,8 @@
 #include "engine/core/settings.h"
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
+#include "engine/input/sdl_input_source.h"
 #include "engine/render/camera.h"
-#include "engine/render/debug_draw.h"
 #include "engine/render/display.h"
 #include "engine/render/gui_frame.h"
 #include "engine/render/mesh_renderer.h"
@@ -28,7 +29,6 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screen_capture.h"
-#include "engine/render/sdl_input_source.h"
 #include "engine/render/trail_renderer.h"
 #include "temp_dir.h"
 #include "tests/support/registered_types.h"

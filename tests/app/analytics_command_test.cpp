@@ -1,4 +1,4 @@
-#include "sdk/analytics/analytics_command.h"
+#include "app/analytics_command.h"
 
 #include <gtest/gtest.h>
 

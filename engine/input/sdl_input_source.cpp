@@ -1,4 +1,4 @@
-#include "engine/render/sdl_input_source.h"
+#include "engine/input/sdl_input_source.h"
 
 #include <SDL.h>
 #include <imgui.h>
