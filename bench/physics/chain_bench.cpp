@@ -27,6 +27,7 @@
 #include "engine/core/engine.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/bullet_math.h"
+#include "engine/physics/continuous_collision.h"
 #include "engine/physics/fixed_joint.h"
 #include "engine/physics/hinge_joint.h"
 #include "engine/physics/physics.h"
@@ -133,11 +134,7 @@ private:
         shape->calculateLocalInertia(1, inertia);
         body->setMassProps(1, inertia);
         body->updateInertiaTensor();
-        btVector3 centre;
-        btScalar radius;
-        shape->getBoundingSphere(centre, radius);
-        body->setCcdMotionThreshold(radius * 0.5f);
-        body->setCcdSweptSphereRadius(radius * 0.4f);
+        SetSweep(*body);
         const btTransform pose(btQuaternion::getIdentity(), btVector3(2 * i, 0, 0));
         body->setWorldTransform(pose);
         body->setInterpolationWorldTransform(pose);

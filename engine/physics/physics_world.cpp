@@ -7,6 +7,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/physics/continuous_collision.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/one_way.h"
 #include "engine/physics/physics_system.h"
@@ -553,15 +554,13 @@ void PhysicsWorld::SetBodyMotion(BodyState& s, bool hasSolid) {
     body->updateInertiaTensor();
 }
 
-// A body that moves more than half its size in a step is swept, so a fast
-// fall cannot pass through what it lands on.
+// Kinematic bodies and bodies without a solid part are never swept.
 void PhysicsWorld::SetContinuousCollision(BodyState& s, bool hasSolid) {
-    if (s.rb->isKinematic() || !hasSolid) return;
-    btVector3 centre;
-    btScalar radius = 0;
-    s.solid.shape->getBoundingSphere(centre, radius);
-    s.rigid()->setCcdMotionThreshold(radius * 0.5f);
-    s.rigid()->setCcdSweptSphereRadius(radius * 0.4f);
+    if (!hasSolid) {
+        s.rigid()->setCcdMotionThreshold(0);
+        return;
+    }
+    SetSweep(*s.rigid());
 }
 
 // Back into the world at its object's pose, with its settings.

@@ -40,9 +40,19 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "zolvey exited with ${rc}: ${err}")
 endif()
 # A runner that crosses the finish again while the advert is up (it bounced
-# back off a key) asks again in the same run; the facade shows one.
-string(REGEX REPLACE "(val=interstitial\n)(OnGameFinished\n[^\n]*ShowInterstitial[^\n]*\n)+" "\\1" runs "${out}")
-string(REGEX MATCHALL "OnGameFinished" finishes "${runs}")
+# back off a key) asks again in the same run, seconds of game time later;
+# the facade shows one. Finishes within 10 s of the one before are one run.
+string(REGEX MATCHALL "OnGameFinished\n[^\n]*ShowInterstitial[^\n]*\ncurtime=[0-9]+" asks "${out}")
+set(finishes "")
+set(last -100)
+foreach(ask ${asks})
+  string(REGEX MATCH "[0-9]+$" now "${ask}")
+  math(EXPR gap "${now} - ${last}")
+  if(gap GREATER 10)
+    list(APPEND finishes ${now})
+  endif()
+  set(last ${now})
+endforeach()
 string(REGEX MATCHALL "ns_ad_impression key=format, val=interstitial" shows "${out}")
 list(LENGTH finishes nfinishes)
 list(LENGTH shows nshows)
