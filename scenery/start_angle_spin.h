@@ -5,7 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
-#include "engine/core/registry.h"
+#include "engine/core/type_info.h"
 
 namespace zv {
 

@@ -1,6 +1,7 @@
 #include "services/splash_scene.h"
 
 #include "engine/core/registry.h"
+#include "engine/core/scene.h"
 #include "services/ads_manager.h"
 #include "services/firebase_stat.h"
 #include "services/register_types.h"

@@ -10,10 +10,11 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
-#include "engine/core/scene.h"
 #include "engine/ui/image.h"
 
 namespace zv {
+
+class AsyncOperation;  // engine/core/scene.h
 
 class SplashScene : public Component {
 public:

@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/field_codec.h"
+#include "engine/core/load_context.h"
 #include "engine/core/math.h"
 
 namespace zv {

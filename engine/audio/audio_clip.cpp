@@ -8,6 +8,8 @@
 
 #include <SDL.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/paths.h"
 
 namespace zv {

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/field_codec.h"
+#include "engine/core/load_context.h"
 
 namespace zv {
 

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <mutex>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/json_reader.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"

@@ -3,7 +3,7 @@
 // ids, service keys and endpoints. Read once; a missing or broken file leaves
 // an empty object and a warning.
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 namespace zv {

@@ -1,6 +1,7 @@
 #include "engine/core/component.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/engine_internal.h"
 #include "engine/core/game_object.h"
 #include "engine/core/registry.h"
 
@@ -31,7 +32,7 @@ void Component::SetEnabled(bool on) {
             enabledCalled = true;
             OnEnable();
         }
-        Engine::Get().WakeComponent(this);
+        EngineInternal::WakeComponent(Engine::Get(), this);
     } else if (enabledCalled) {
         enabledCalled = false;
         OnDisable();
@@ -45,15 +46,17 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
 void Component::StopCoroutine(RoutineHandle handle) { Engine::Get().StopRoutine(handle); }
 
 void Component::StopAllCoroutines() {
-    if (routineCount > 0) Engine::Get().StopRoutines(this);
+    if (routineCount > 0) EngineInternal::StopRoutines(Engine::Get(), this);
 }
 
 void Component::Invoke(const std::string& method, float delaySeconds) {
-    Engine::Get().ScheduleInvoke(this, method, delaySeconds);
+    EngineInternal::ScheduleInvoke(Engine::Get(), this, method, delaySeconds);
 }
 
-void Component::CancelInvoke(const std::string& method) { Engine::Get().CancelInvoke(this, &method); }
-void Component::CancelInvoke() { Engine::Get().CancelInvoke(this, nullptr); }
-bool Component::IsInvoking(const std::string& method) const { return Engine::Get().IsInvoking(this, method); }
+void Component::CancelInvoke(const std::string& method) { EngineInternal::CancelInvoke(Engine::Get(), this, &method); }
+void Component::CancelInvoke() { EngineInternal::CancelInvoke(Engine::Get(), this, nullptr); }
+bool Component::IsInvoking(const std::string& method) const {
+    return EngineInternal::IsInvoking(Engine::Get(), this, method);
+}
 
 }  // namespace zv

@@ -18,7 +18,7 @@
 #include <typeindex>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
@@ -97,10 +97,6 @@ public:
         return out;
     }
 
-    // Takes staged objects (from the scene loader) into the engine and
-    // wakes them; roots is in creation order, parents before children.
-    void Adopt(std::vector<std::unique_ptr<GameObject>> staged, int sceneId);
-
     // Systems.
     template <class T>
     T* GetSystem() const {
@@ -122,12 +118,7 @@ public:
     // goes or the scene changes, if sceneBound).
     RoutineHandle StartRoutine(Component* owner, Routine routine);
     void StopRoutine(RoutineHandle handle);
-    void StopRoutines(Component* owner);
     int RoutineCount() const;
-
-    void ScheduleInvoke(Component* owner, const std::string& method, float delay);
-    void CancelInvoke(Component* owner, const std::string* method);
-    bool IsInvoking(const Component* owner, const std::string& method) const;
 
     // Pause and resume notices to every component that listens.
     void SetApplicationPaused(bool paused);
@@ -138,22 +129,31 @@ public:
 
     // Scenes.
     SceneManagerState& Scenes() { return *scenes; }
-    int NewSceneId() { return ++sceneCounter; }
     int ActiveSceneId() const { return activeSceneId; }
-    void SetActiveSceneId(int id) { activeSceneId = id; }
     // Destroys every object of the active scene at once (scene change).
     void UnloadActiveScene();
     // True while a scene is being unloaded or the engine is shutting down:
     // components going away then should not start new work.
     bool isTearingDown() const { return tearingDown; }
 
-    // Component bookkeeping used by GameObject.
+private:
+    // Bookkeeping for the objects, components and scenes of engine/core,
+    // reached through engine/core/engine_internal.h.
+    friend class EngineInternal;
     void OnComponentAttached(Component* c);
     void OnObjectActivated(GameObject* go);
     void OnObjectDeactivated(GameObject* go);
     void WakeComponent(Component* c);
+    void StopRoutines(Component* owner);
+    void ScheduleInvoke(Component* owner, const std::string& method, float delay);
+    void CancelInvoke(Component* owner, const std::string* method);
+    bool IsInvoking(const Component* owner, const std::string& method) const;
+    // Takes staged objects (from the scene loader) into the engine and
+    // wakes them; roots is in creation order, parents before children.
+    void Adopt(std::vector<std::unique_ptr<GameObject>> staged, int sceneId);
+    int NewSceneId() { return ++sceneCounter; }
+    void SetActiveSceneId(int id) { activeSceneId = id; }
 
-private:
     struct RoutineEntry;
     struct InvokeEntry;
     struct DelayedDestroy;

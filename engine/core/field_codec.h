@@ -1,7 +1,8 @@
 #pragma once
 // How scene-file values become field values. Each codec returns "" on
 // success or a short text saying what is wrong ("expected a number").
-// Other engine folders add codecs for their own asset types.
+// Other engine folders add codecs for their own asset types, declared with
+// engine/core/load_context.h.
 
 #include <cmath>
 #include <cstdint>
@@ -13,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/load_context.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/prefab.h"
@@ -21,20 +23,6 @@ namespace zv {
 
 class GameObject;
 class Component;
-
-// What a codec may ask of the file being loaded.
-class LoadContext {
-public:
-    virtual ~LoadContext() = default;
-    // An object of this file by its "/"-separated path of names from the
-    // file's root ("." is the prefab's own root).
-    virtual GameObject* ResolveObject(std::string_view path, std::string& error) = 0;
-    virtual Prefab ResolvePrefab(const std::string& name, std::string& error) = 0;
-    virtual const std::string& file() const = 0;
-};
-
-template <class T, class Enable = void>
-struct FieldCodec;
 
 template <>
 struct FieldCodec<bool> {

@@ -2,6 +2,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
+#include "engine/core/engine_internal.h"
 #include "engine/core/registry.h"
 
 namespace zv {
@@ -29,7 +30,7 @@ void GameObject::RefreshHierarchyActive(bool parentActive) {
         hierarchyActive = now;
         if (live) {
             Engine& e = Engine::Get();
-            now ? e.OnObjectActivated(this) : e.OnObjectDeactivated(this);
+            now ? EngineInternal::ObjectActivated(e, this) : EngineInternal::ObjectDeactivated(e, this);
         }
     }
     for (Transform* child : xform.children) child->owner->RefreshHierarchyActive(hierarchyActive);
@@ -66,7 +67,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c, const TypeInfo& type
     c->moments = moments;
     Component* raw = c.get();
     components.push_back(std::move(c));
-    if (live) Engine::Get().OnComponentAttached(raw);
+    if (live) EngineInternal::ComponentAttached(Engine::Get(), raw);
     return raw;
 }
 

@@ -83,7 +83,7 @@ private:
 
 }  // namespace zv
 
-#include "engine/core/registry.h"
+#include "engine/core/type_info.h"
 
 namespace zv {
 

@@ -4,7 +4,7 @@
 // the field where it happened. Nesting is limited so that no later walk of
 // the document can run out of stack.
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 namespace zv {

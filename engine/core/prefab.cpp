@@ -1,4 +1,5 @@
 #include "engine/core/prefab.h"
+#include "engine/core/prefab_asset.h"
 
 #include <map>
 #include <mutex>

@@ -3,16 +3,13 @@
 // cloned with Instantiate.
 
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
+
+#include <nlohmann/json_fwd.hpp>
 
 namespace zv {
 
-struct PrefabAsset {
-    std::string name;
-    std::string path;
-    nlohmann::json definition;  // one object, in the scene-file format
-};
+struct PrefabAsset;  // engine/core/prefab_asset.h
 
 class Prefab {
 public:

@@ -1,8 +1,9 @@
 #pragma once
-// The registry of component types: how to make one, its fields (set from
-// scene files) and its public operations (called by name from UI controls
-// and delayed calls). Each component has a registration function in its own
-// source, called from its library's entry point (base types first):
+// Registering component types: their fields (set from scene files through
+// the codecs of field_codec.h) and their public operations (called by name
+// from UI controls and delayed calls). Each component has a registration
+// function in its own source, called from its library's entry point (base
+// types first):
 //
 //   void RegisterRoadType() {
 //       RegisterType<Road>("Road", [](TypeBuilder<Road>& t) {
@@ -11,73 +12,13 @@
 //   }
 
 #include <functional>
-#include <memory>
 #include <string>
-#include <string_view>
-#include <typeindex>
-#include <variant>
-#include <vector>
+#include <type_traits>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/core/component.h"
 #include "engine/core/field_codec.h"
+#include "engine/core/type_info.h"
 
 namespace zv {
-
-using MethodArg = std::variant<std::monostate, bool, int, float, std::string>;
-
-struct FieldInfo {
-    std::string name;
-    // Reads a scene-file value into the field; returns "" or what is wrong.
-    std::function<std::string(Component&, const nlohmann::json&, LoadContext&)> read;
-};
-
-struct MethodInfo {
-    std::string name;
-    int arity = 0;
-    std::function<void(Component&, const MethodArg&)> call;
-};
-
-struct TypeInfo {
-    std::string name;
-    std::type_index cppType = typeid(void);
-    const TypeInfo* base = nullptr;
-    std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
-    uint32_t moments = 0;
-    std::vector<FieldInfo> fields;
-    std::vector<MethodInfo> methods;
-    bool provisional = false;  // made on first use under the C++ name, before its registration ran
-
-    const FieldInfo* FindField(std::string_view n) const;
-    const MethodInfo* FindMethod(std::string_view n) const;
-};
-
-class Registry {
-public:
-    static const TypeInfo* Find(std::string_view name);
-    static const TypeInfo* Find(std::type_index type);
-    static std::vector<const TypeInfo*> All();
-
-    // The entry for T, registered on the spot (no fields) if it is missing.
-    template <class T>
-    static const TypeInfo& TypeFor();
-
-    // Calls a registered operation; false (and the reason) when there is
-    // none with that name or the argument does not fit.
-    static bool CallMethod(Component& target, std::string_view method, const MethodArg& arg = {},
-                           std::string* error = nullptr);
-
-    // A new entry for the type under the name, or the provisional entry of
-    // the type renamed; nullptr (and an error logged naming both) when the
-    // name or the type is already registered, leaving the first entry as it is.
-    static TypeInfo* Add(std::string name, std::type_index type);
-
-private:
-    static TypeInfo& AddProvisional(std::type_index type);
-    template <class T>
-    friend const TypeInfo& TypeForImpl();
-};
 
 bool ConvertArg(const MethodArg& in, bool& out);
 bool ConvertArg(const MethodArg& in, int& out);
@@ -129,14 +70,6 @@ private:
     TypeInfo& info;
 };
 
-template <class T>
-void DescribeType(TypeInfo& info) {
-    if constexpr (!std::is_abstract_v<T>) {
-        info.create = [] { return std::unique_ptr<Component>(new T()); };
-    }
-    info.moments = MomentsOf<T>();
-}
-
 // Registers T under the name; false (with an error logged) when the name or
 // the type is taken, in which case the first registration stays.
 template <class T>
@@ -147,27 +80,6 @@ bool RegisterType(std::string name, std::function<void(TypeBuilder<T>&)> fill = 
     TypeBuilder<T> builder(*info);
     if (fill) fill(builder);
     return true;
-}
-
-template <class T>
-const TypeInfo& TypeForImpl() {
-    if (const TypeInfo* t = Registry::Find(std::type_index(typeid(T)))) return *t;
-    // Used before its registration ran (a component added from code that no
-    // entry point registers, or a base named before it): a provisional entry
-    // under the C++ name that the registration renames when it comes.
-    TypeInfo& info = Registry::AddProvisional(typeid(T));
-    DescribeType<T>(info);
-    return info;
-}
-
-template <class T>
-const TypeInfo& Registry::TypeFor() {
-    return TypeForImpl<T>();
-}
-
-template <class T>
-T* GameObject::AddComponent() {
-    return static_cast<T*>(AddComponent(Registry::TypeFor<T>()));
 }
 
 }  // namespace zv

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
+#include "engine/core/engine_internal.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/core/scene_loader.h"
@@ -62,13 +63,13 @@ bool SceneManagerState::Activate(Engine& engine, const std::string& name, const 
     engine.UnloadActiveScene();
     settings = newSettings;
     active = {name, IndexOf(name)};
-    engine.SetActiveSceneId(engine.NewSceneId());
+    EngineInternal::BeginNewScene(engine);
     for (auto& s : engine.Systems()) {
         if (std::string e = s->ApplySceneSettings(settings); !e.empty()) {
             Debug::LogError(PathOf(name) + ": settings: " + e);
         }
     }
-    engine.Adopt(std::move(staged), engine.ActiveSceneId());
+    EngineInternal::AdoptIntoActiveScene(engine, std::move(staged));
     for (auto& s : engine.Systems()) s->SceneLoaded();
     return true;
 }

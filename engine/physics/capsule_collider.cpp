@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/registry.h"
 #include "engine/register_types.h"
 
 namespace zv {

@@ -8,7 +8,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
-#include "engine/core/registry.h"
+#include "engine/core/type_info.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/physics_state.h"
 

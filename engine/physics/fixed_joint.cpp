@@ -2,6 +2,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/core/registry.h"
 #include "engine/register_types.h"
 
 namespace zv {

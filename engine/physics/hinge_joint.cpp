@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/core/registry.h"
 #include "engine/physics/physics_world.h"
 #include "engine/register_types.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/core/field_codec.h"
+#include "engine/core/load_context.h"
 #include "engine/physics/joint.h"
 
 namespace zv {

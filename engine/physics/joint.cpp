@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/registry.h"
 #include "engine/core/time.h"
 
 #include "engine/physics/physics_system.h"

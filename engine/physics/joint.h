@@ -10,7 +10,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
-#include "engine/core/registry.h"
+#include "engine/core/type_info.h"
 #include "engine/physics/physics_state.h"
 
 class btGeneric6DofSpring2Constraint;

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "engine/core/component.h"
-#include "engine/core/field_codec.h"
+#include "engine/core/load_context.h"
 #include "engine/core/math.h"
-#include "engine/core/registry.h"
+#include "engine/core/type_info.h"
 #include "engine/physics/physics_state.h"
 
 namespace zv {

@@ -3,6 +3,7 @@
 #include <iterator>
 #include <mutex>
 
+#include "engine/core/field_codec.h"
 #include "engine/core/paths.h"
 #include "engine/core/scene_loader.h"
 

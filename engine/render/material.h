@@ -33,9 +33,9 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
-#include "engine/core/field_codec.h"
+#include "engine/core/load_context.h"
 #include "engine/core/math.h"
 #include "engine/render/texture.h"
 

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/paths.h"
 
 namespace zv {

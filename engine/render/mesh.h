@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/field_codec.h"
+#include "engine/core/load_context.h"
 #include "engine/core/math.h"
 
 namespace zv {

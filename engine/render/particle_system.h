@@ -36,7 +36,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/field_codec.h"
+#include "engine/core/load_context.h"
 #include "engine/core/math.h"
 #include "engine/render/renderer.h"
 

@@ -1,6 +1,7 @@
 #include "engine/render/render_settings.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/field_codec.h"
 #include "engine/core/scene_loader.h"
 #include "engine/render/render_system.h"
 

@@ -13,7 +13,7 @@
 
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/math.h"
 #include "engine/render/material.h"

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "engine/core/field_codec.h"
+#include "engine/core/load_context.h"
 #include "engine/core/math.h"
 #include "engine/render/renderer.h"
 

@@ -8,7 +8,7 @@
 // In a scene: {"type": "Image", "color": "#ffcc00", "fillAmount": 0.25,
 //              "fillMethod": "Horizontal", "fillOrigin": 0, "cornerRadius": 12}
 
-#include "engine/core/field_codec.h"
+#include "engine/core/load_context.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect.h"
 

@@ -1,5 +1,7 @@
 #include "engine/ui/text_anchor.h"
 
+#include <nlohmann/json.hpp>
+
 namespace zv {
 
 namespace {

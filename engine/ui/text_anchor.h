@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/core/field_codec.h"
+#include "engine/core/load_context.h"
 
 namespace zv {
 

@@ -1,5 +1,6 @@
 #include "engine/ui/ui_event.h"
 
+#include "engine/core/field_codec.h"
 #include "engine/core/log.h"
 
 namespace zv {

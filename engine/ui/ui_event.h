@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/field_codec.h"
 #include "engine/core/game_object.h"
-#include "engine/core/registry.h"
+#include "engine/core/load_context.h"
+#include "engine/core/type_info.h"
 
 namespace zv {
 

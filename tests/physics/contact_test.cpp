@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/registry.h"
 #include "engine/core/scene.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/collider.h"

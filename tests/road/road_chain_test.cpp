@@ -1,3 +1,5 @@
+#include <nlohmann/json.hpp>
+
 #include "engine/core/time.h"
 #include "engine/physics/hinge_joint.h"
 #include "road_fixture.h"

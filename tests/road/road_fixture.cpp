@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <random>
 
+#include <nlohmann/json.hpp>
+
 namespace zv::test {
 
 void RoadFixture::SetUp() {

@@ -1,5 +1,7 @@
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/time.h"
 #include "road/zolvey_coin.h"
 #include "road_fixture.h"

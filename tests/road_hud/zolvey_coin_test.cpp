@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/animation/animation.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"

@@ -1,5 +1,7 @@
 #include "sdk/ads/test_ad_settings.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/build_settings.h"

@@ -19,6 +19,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
+#include "engine/core/scene.h"
 #include "engine/core/settings.h"
 #include "engine/core/time.h"
 #include "sdk/ads/mediation_sdk.h"
