@@ -62,17 +62,20 @@ bool AttributionClient::IsValidKey(const std::string& apiKey) {
     return std::regex_match(apiKey, pattern);
 }
 
-AttributionClient::AttributionClient(std::string key) : apiKey(std::move(key)) {}
+AttributionClient::AttributionClient(std::string key) : apiKey(std::move(key)), store(PingStore::PathFor(apiKey)) {}
 
 AttributionClient::~AttributionClient() {
+    std::deque<Ping> unsent;
     {
         std::lock_guard lock(mutex);
         stopping = true;
-        pending.clear();
+        unsent.swap(pending);
     }
     cancel = true;
     wake.notify_all();
     if (worker.joinable()) worker.join();
+    // Connects the worker never took up are kept for the next launch.
+    if (!unsent.empty()) store.Add(ToStore(unsent));
 }
 
 void AttributionClient::Connect() {
@@ -82,9 +85,16 @@ void AttributionClient::Connect() {
                                            "not connecting");
         return;
     }
-    if (BuildSettings::String("attribution.endpoint").empty()) {
+    const std::string endpoint = BuildSettings::String("attribution.endpoint");
+    if (endpoint.empty()) {
         // Nothing to send: recorded at once, in the caller's order of events.
-        Debug::Log("Attribution: no endpoint set; session ping recorded: " + PingBody(NowSeconds()));
+        Debug::Log("Attribution: no endpoint set; session ping recorded: " +
+                   PingBody(NowSeconds(), BuildInfo::Version()));
+        return;
+    }
+    if (std::string why = WhyNotSecureEndpoint(endpoint); !why.empty()) {
+        Debug::LogWarning("Attribution: endpoint '" + UrlForLog(endpoint) + "' refused (" + why +
+                          "); session ping recorded: " + PingBody(NowSeconds(), BuildInfo::Version()));
         return;
     }
     std::lock_guard lock(mutex);
@@ -104,12 +114,12 @@ void AttributionClient::Run() {
     for (;;) {
         wake.wait(lock, [this] { return stopping || !pending.empty(); });
         if (stopping) break;
-        Ping ping = std::move(pending.front());
-        pending.pop_front();
+        std::deque<Ping> round;
+        round.swap(pending);
         busy = true;
         lock.unlock();
-        Deliver(ping.time);
-        ping.work.reset();
+        SendRound(round);
+        round.clear();  // their work ends once the outcome is logged
         lock.lock();
         busy = false;
         idle.notify_all();
@@ -118,46 +128,66 @@ void AttributionClient::Run() {
     idle.notify_all();
 }
 
-std::string AttributionClient::PingBody(int64_t time) {
+std::vector<StoredPing> AttributionClient::ToStore(const std::deque<Ping>& pings) {
+    std::vector<StoredPing> out;
+    for (const Ping& p : pings) out.push_back({p.time, BuildInfo::Version()});
+    return out;
+}
+
+void AttributionClient::SendRound(const std::deque<Ping>& round) {
+    // Kept before the first attempt: a kill during the request loses nothing.
+    store.Add(ToStore(round));
+    const std::string endpoint = BuildSettings::String("attribution.endpoint");
+    while (!store.Pings().empty() && !cancel) {
+        if (!Deliver(endpoint, store.Pings().front())) return;
+        store.RemoveFirst();
+    }
+}
+
+std::string AttributionClient::PingBody(int64_t time, const std::string& version) {
     SessionPing ping;
     ping.app = Application::productName();
-    ping.version = BuildInfo::Version();
+    ping.version = version;
     ping.installId = InstallId::Get();
     ping.time = time;
     return ping.ToJson();
 }
 
-void AttributionClient::Deliver(int64_t time) {
-    const std::string body = PingBody(time);
-
-    const std::string endpoint = BuildSettings::String("attribution.endpoint");
-    if (endpoint.empty()) {
-        Debug::Log("Attribution: no endpoint set; session ping recorded: " + body);
-        return;
-    }
-    if (std::string why = WhyNotSecureEndpoint(endpoint); !why.empty()) {
-        Debug::LogWarning("Attribution: endpoint '" + UrlForLog(endpoint) + "' refused (" + why +
-                          "); session ping recorded: " + body);
-        return;
+bool AttributionClient::Deliver(const std::string& endpoint, const StoredPing& ping) {
+    const std::string kept = std::to_string(store.Pings().size()) + " session pings kept to be sent later";
+    if (endpoint.empty() || !WhyNotSecureEndpoint(endpoint).empty()) {
+        Debug::LogWarning("Attribution: the endpoint was changed to one that is not used; " + kept);
+        return false;
     }
 
     HttpRequest request;
     request.method = "POST";
     request.url = endpoint;
     request.headers = {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + apiKey}};
-    request.body = body;
+    request.body = PingBody(ping.time, ping.version);
     request.connectTimeoutMs = 5000;
     request.timeoutMs = 10000;
     request.maxResponseBytes = 64 * 1024;  // nothing is read back
+    // A redirect would turn the POST into a GET and carry the key elsewhere.
+    request.maxRedirects = 0;
     request.cancel = &cancel;
     HttpResponse response = HttpSend(request);
     if (response.Ok()) {
         Debug::Log("Attribution: session ping sent to " + UrlForLog(endpoint));
-    } else if (!cancel) {
-        Debug::LogWarning("Attribution: session ping to " + UrlForLog(endpoint) + " failed (" +
-                          std::string(HttpErrorName(response.error)) +
-                          (response.error == HttpError::None ? ", HTTP " + std::to_string(response.status) : "") + ")");
+        return true;
     }
+    if (cancel) return false;
+    const std::string where = "Attribution: session ping to " + UrlForLog(endpoint);
+    if (response.error == HttpError::None && response.status >= 300 && response.status < 400) {
+        Debug::LogWarning(where + " answered a redirect (" + response.Describe() + ") to '" +
+                          UrlForLog(response.Header("Location").value_or("")) + "'; pings do not follow redirects, " +
+                          kept);
+    } else {
+        Debug::LogWarning(where + " failed (" + std::string(HttpErrorName(response.error)) +
+                          (response.error == HttpError::None ? ", HTTP " + std::to_string(response.status) : "") +
+                          "); " + kept);
+    }
+    return false;
 }
 
 }  // namespace zv::attribution

@@ -2,8 +2,11 @@
 // The install-attribution SDK: one object per API key. Connect() reports a
 // session (app, version, install id, time) to the endpoint of the build
 // settings ("attribution.endpoint") on the object's worker thread; with no
-// endpoint set, the ping is written to the log instead. The API key goes
-// only into the request's Authorization header and is never logged.
+// endpoint set, the ping is written to the log instead. A ping is kept in
+// the data folder until the endpoint has accepted it (2xx): one not sent by
+// the end of the session, or refused, or redirected (redirects are not
+// followed), is sent again at the next connect or the next launch. The API
+// key goes only into the request's Authorization header and is never logged.
 
 #include <atomic>
 #include <chrono>
@@ -15,8 +18,10 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/core/background_work.h"
+#include "sdk/attribution/ping_store.h"
 #include "sdk/attribution/session_ping.h"
 
 namespace zv::attribution {
@@ -40,14 +45,19 @@ public:
     // Returns at once; the ping is made and sent on the worker thread.
     void Connect();
 
-    // Waits until every connect so far has been sent, recorded or given
-    // up; false if the time ran out first.
+    // Waits until every connect so far has been sent, recorded or kept for
+    // later; false if the time ran out first.
     bool WaitIdle(std::chrono::milliseconds timeout);
 
 private:
+    struct Ping;
     void Run();
-    void Deliver(int64_t time);
-    static std::string PingBody(int64_t time);
+    // Keeps the new pings, then sends every kept one, oldest first, until
+    // one is not accepted.
+    void SendRound(const std::deque<Ping>& round);
+    bool Deliver(const std::string& endpoint, const StoredPing& ping);
+    static std::string PingBody(int64_t time, const std::string& version);
+    static std::vector<StoredPing> ToStore(const std::deque<Ping>& pings);
 
     std::string apiKey;
     std::mutex mutex;
@@ -55,9 +65,10 @@ private:
     std::condition_variable idle;
     struct Ping {
         int64_t time = 0;
-        std::shared_ptr<BackgroundWork::Token> work;  // in flight until sent or given up
+        std::shared_ptr<BackgroundWork::Token> work;  // in flight until sent or kept
     };
     std::deque<Ping> pending;  // each connect not yet handled
+    PingStore store;           // the worker's while it runs
     bool busy = false;
     bool stopping = false;
     std::atomic<bool> cancel{false};
