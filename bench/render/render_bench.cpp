@@ -31,7 +31,7 @@
 #include "engine/render/trail_renderer.h"
 #include "road/register_types.h"
 #include "scenery/register_types.h"
-#include "xvfb.h"
+#include "tests/support/xvfb.h"
 
 namespace zv {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/animation/animation.h"
-#include "scene_text.h"
+#include "tests/support/scene_text.h"
 
 namespace zv {
 namespace {

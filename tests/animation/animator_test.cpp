@@ -5,7 +5,7 @@
 #include "engine/animation/animation.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
-#include "scene_text.h"
+#include "tests/support/scene_text.h"
 
 namespace zv {
 namespace {

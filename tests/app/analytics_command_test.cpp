@@ -7,12 +7,13 @@
 #include <sstream>
 
 #include "sdk/analytics/analytics_client.h"
-#include "tests/sdk_remoteconfig/test_server.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_server.h"
 
 namespace zv {
 namespace {
 
-using testing::ScratchDir;
+using test::TempDir;
 
 struct Outcome {
     int code;
@@ -40,12 +41,12 @@ protected:
         client.LogEvent("ns_ad_click", {{kParameterItemId, "banner"}});
         client.LogEvent("ns_game_end_level", kParameterLevel, 1);
     }
-    ScratchDir dir;
+    TempDir dir;
 };
 
 TEST_F(AnalyticsCommandTest, PrintsQueuedEvents) {
     Fill();
-    Outcome run = Command({"--data-dir", dir.Path()});
+    Outcome run = Command({"--data-dir", dir.str()});
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_NE(run.out.find("ns_userprop_abtest = default"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("ns_userprop_custom = a\\n[error] forged\\tline\n"), std::string::npos) << run.out;
@@ -58,7 +59,7 @@ TEST_F(AnalyticsCommandTest, PrintsQueuedEvents) {
 
 TEST_F(AnalyticsCommandTest, JsonAndLimit) {
     Fill();
-    Outcome run = Command({"--data-dir", dir.Path(), "--json", "--limit", "2"});
+    Outcome run = Command({"--data-dir", dir.str(), "--json", "--limit", "2"});
     ASSERT_EQ(run.code, 0) << run.err;
     std::istringstream lines(run.out);
     std::vector<nlohmann::json> events;
@@ -87,13 +88,13 @@ TEST_F(AnalyticsCommandTest, BadInputIsNamed) {
 }
 
 TEST_F(AnalyticsCommandTest, MissingAndDamagedQueues) {
-    Outcome missing = Command({"--data-dir", dir.Path()});
+    Outcome missing = Command({"--data-dir", dir.str()});
     EXPECT_EQ(missing.code, 0);
     EXPECT_NE(missing.out.find("No analytics events queued"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir.File("analytics.db"))) << "reading creates nothing";
 
     std::ofstream(dir.File("analytics.db"), std::ios::binary) << std::string(4096, 'Z');
-    Outcome damaged = Command({"--data-dir", dir.Path()});
+    Outcome damaged = Command({"--data-dir", dir.str()});
     EXPECT_EQ(damaged.code, 1);
     EXPECT_NE(damaged.err.find("cannot read"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(dir.File("analytics.db"))) << "reading moves nothing";

@@ -5,7 +5,8 @@
 #include <fstream>
 
 #include "app/game_app.h"
-#include "tests/sdk_remoteconfig/test_server.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_server.h"
 
 namespace zv {
 namespace {
@@ -17,8 +18,8 @@ protected:
         std::ofstream(root / dir / "build.json") << "{}";
         return root / dir;
     }
-    testing::ScratchDir scratch;
-    std::filesystem::path root = scratch.Path();
+    test::TempDir scratch;
+    std::filesystem::path root = scratch.str();
 };
 
 TEST_F(ContentLookupTest, BesideTheProgramThenItsShareFolder) {

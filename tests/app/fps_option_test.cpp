@@ -11,7 +11,7 @@
 #include "engine/core/scene.h"
 #include "scenery/fps_display.h"
 #include "scenery/register_types.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace zv {
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/core/data_file.h"
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace zv {
 namespace {

@@ -8,8 +8,8 @@
 #include "engine/core/paths.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene.h"
-#include "temp_dir.h"
 #include "tests/support/registered_types.h"
+#include "tests/support/temp_dir.h"
 
 namespace zv {
 namespace {

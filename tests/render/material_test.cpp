@@ -6,7 +6,7 @@
 #include "engine/core/paths.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace zv {
 namespace {

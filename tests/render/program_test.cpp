@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <string>
 
-#include "temp_dir.h"
-#include "xvfb.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/xvfb.h"
 
 namespace zv {
 namespace {

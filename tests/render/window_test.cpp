@@ -30,9 +30,9 @@
 #include "engine/render/render_system.h"
 #include "engine/render/screen_capture.h"
 #include "engine/render/trail_renderer.h"
-#include "temp_dir.h"
 #include "tests/support/registered_types.h"
-#include "xvfb.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/xvfb.h"
 
 namespace zv {
 namespace {

@@ -18,7 +18,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/screen_capture.h"
 #include "scenery/register_types.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace zv::test {
 namespace {

@@ -24,7 +24,7 @@
 #include "scenery/register_types.h"
 #include "scenery/take_screen_shot.h"
 #include "scenery/test_control.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace zv::test {
 namespace {

@@ -9,12 +9,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
-#include "tests/sdk_remoteconfig/test_server.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_server.h"
 
 namespace zv {
 namespace {
 
-using testing::ScratchDir;
+using test::TempDir;
 
 class AnalyticsClientTest : public ::testing::Test {
 protected:
@@ -26,13 +27,13 @@ protected:
     static nlohmann::json Params(const QueuedEvent& e) { return nlohmann::json::parse(e.paramsJson); }
     int FilesStartingWith(const std::string& prefix) const {
         int n = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        for (const auto& entry : std::filesystem::directory_iterator(dir.str())) {
             n += entry.path().filename().string().rfind(prefix, 0) == 0;
         }
         return n;
     }
 
-    ScratchDir dir;
+    TempDir dir;
 };
 
 TEST_F(AnalyticsClientTest, EventsAreQueuedWithTheirParameters) {

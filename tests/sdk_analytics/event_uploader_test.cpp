@@ -10,13 +10,14 @@
 #include "engine/core/log.h"
 #include "sdk/analytics/analytics_client.h"
 #include "sdk/net/http_client.h"
-#include "tests/sdk_remoteconfig/test_server.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_server.h"
 
 namespace zv {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::ScratchDir;
+using test::TempDir;
 using testing::TestServer;
 
 // A collector that records every batch it accepts; while down it answers
@@ -118,7 +119,7 @@ protected:
         return names;
     }
 
-    ScratchDir dir;
+    TempDir dir;
     TestServer server;
 };
 
@@ -206,7 +207,7 @@ TEST_F(EventUploaderTest, EventsQueuedWithNoCollectorAreSentNextRun) {
 TEST_F(EventUploaderTest, RedirectsAndRefusalsKeepTheEventsUntilAccepted) {
     for (int status : {301, 302, 307, 400, 401, 403, 404}) {
         SCOPED_TRACE(status);
-        ScratchDir scratch;
+        TempDir scratch;
         TestServer local;
         Collector collector(local);
         collector.SetRefuse(status);

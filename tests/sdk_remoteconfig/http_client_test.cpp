@@ -5,12 +5,13 @@
 #include <fstream>
 #include <thread>
 
-#include "tests/sdk_remoteconfig/test_server.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_server.h"
 
 namespace zv {
 namespace {
 
-using testing::ScratchDir;
+using test::TempDir;
 using testing::TestServer;
 
 TEST(HttpClient, GetAndPostReachTheServerWithHeaders) {
@@ -75,7 +76,7 @@ TEST(HttpClient, FailuresAreNamed) {
 }
 
 TEST(HttpClient, RedirectIntoTheFileSystemIsRefused) {
-    ScratchDir dir;
+    TempDir dir;
     std::ofstream(dir.File("secret.txt")) << "secret";
     TestServer server;
     std::string target = FileUrlFromPath(dir.File("secret.txt"));
@@ -88,7 +89,7 @@ TEST(HttpClient, RedirectIntoTheFileSystemIsRefused) {
 }
 
 TEST(HttpClient, ReadsFileUrlsWithEncodedPaths) {
-    ScratchDir dir;
+    TempDir dir;
     std::string path = dir.File("with space #1.json");
     std::ofstream(path) << "{}";
     std::string url = FileUrlFromPath(path);

@@ -10,14 +10,15 @@
 
 #include "engine/core/log.h"
 #include "sdk/net/http_client.h"
-#include "tests/sdk_remoteconfig/test_server.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_server.h"
 
 namespace zv {
 namespace {
 
 using namespace std::chrono_literals;
+using test::TempDir;
 using testing::Gate;
-using testing::ScratchDir;
 using testing::TestServer;
 
 class RemoteConfigClientTest : public ::testing::Test {
@@ -41,7 +42,7 @@ protected:
         server.Start();
     }
 
-    ScratchDir dir;
+    TempDir dir;
     Gate gate;  // outlives the server, whose handler threads may still wait at it
     TestServer server;
     std::atomic<int> requests{0};
@@ -327,7 +328,7 @@ TEST_F(RemoteConfigClientTest, DamagedStateIsIgnoredWithAWarning) {
         // Kept aside for a look, each under its own name.
         EXPECT_TRUE(log->ContainsSubstring("kept as " + dir.File("rc_state.json.damaged-"))) << text;
         int kept = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        for (const auto& entry : std::filesystem::directory_iterator(dir.str())) {
             kept += entry.path().filename().string().rfind("rc_state.json.damaged-", 0) == 0;
         }
         EXPECT_EQ(kept, ++asides) << text;

@@ -15,7 +15,7 @@
 #include "sdk/ads/mediation_sdk.h"
 #include "services/ad_overlay.h"
 #include "tests/support/registered_types.h"
-#include "tests/ui/ui_test_support.h"
+#include "tests/support/ui_test_support.h"
 
 namespace zv {
 namespace {

@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <map>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -26,6 +25,7 @@
 #include "services/ads_manager.h"
 #include "services/ads_manager_impl_mo_pub_basic.h"
 #include "services/firebase_stat.h"
+#include "tests/support/temp_dir.h"
 
 namespace zv::adstest {
 
@@ -55,28 +55,10 @@ struct ProcessTimes : AdsManagerImpl_MoPub_Basic {
     }
 };
 
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::random_device rd;
-        path = std::filesystem::temp_directory_path() / ("zolvey-ads-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(path);
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::string File(const std::string& name) const { return (path / name).string(); }
-    std::string Path() const { return path.string(); }
-
-private:
-    std::filesystem::path path;
-};
-
 class AdsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Paths::SetDataDir(dir.Path());
+        Paths::SetDataDir(dir.str());
         PlayerPrefs::Close();
         BuildSettings::Set({{"ads",
                              {{"bannerId", kBannerId},
@@ -131,7 +113,7 @@ protected:
         return out;
     }
 
-    ScratchFolder dir;
+    test::TempDir dir;
     Engine engine;
     FirebaseStat* stat = nullptr;
     AdsManager* ads = nullptr;

@@ -15,7 +15,8 @@
 #include "sdk/net/http_client.h"
 #include "sdk/remoteconfig/remote_config_client.h"
 #include "services/firebase_stat.h"
-#include "tests/sdk_remoteconfig/test_server.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_server.h"
 
 namespace zv::testing {
 
@@ -73,7 +74,7 @@ protected:
     std::map<std::string, std::string> UserProperties() { return AnalyticsClient::Shared()->Queue().UserProperties(); }
     std::vector<QueuedEvent> Events() { return AnalyticsClient::Shared()->Queue().Oldest(100); }
 
-    ScratchDir dir;
+    test::TempDir dir;
     Engine engine;
 };
 

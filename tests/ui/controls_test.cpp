@@ -11,7 +11,7 @@
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_system.h"
 #include "tests/support/registered_types.h"
-#include "ui_test_support.h"
+#include "tests/support/ui_test_support.h"
 
 namespace zv {
 namespace {

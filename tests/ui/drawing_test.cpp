@@ -9,7 +9,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_painter.h"
 #include "engine/ui/ui_system.h"
-#include "ui_test_support.h"
+#include "tests/support/ui_test_support.h"
 
 namespace zv {
 namespace {

@@ -4,7 +4,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
-#include "ui_test_support.h"
+#include "tests/support/ui_test_support.h"
 
 namespace zv {
 namespace {

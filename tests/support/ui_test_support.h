@@ -1,22 +1,20 @@
 #pragma once
-// Shared helpers for the UI tests: a scene built from JSON text, pointer
-// presses through the input system as a player would make them, and a
-// headless GUI context for drawing tests.
+// Shared helpers for the UI tests: pointer presses through the input system
+// as a player would make them and a headless GUI context for drawing tests;
+// scenes from JSON text come from scene_text.h.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include <imgui.h>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
-#include "engine/core/scene.h"
-#include "engine/core/scene_loader.h"
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
 #include "engine/ui/ui_painter.h"
+#include "tests/support/scene_text.h"
 
 namespace zv::test {
 
@@ -41,18 +39,6 @@ public:
     GuiContext(const GuiContext&) = delete;
     GuiContext& operator=(const GuiContext&) = delete;
 };
-
-inline nlohmann::json ParseScene(const std::string& text) {
-    nlohmann::json doc;
-    std::string error;
-    EXPECT_TRUE(SceneLoader::ParseJsonText(text, "test.json", doc, error)) << error;
-    return doc;
-}
-
-inline void LoadScene(Engine& engine, const std::string& text) {
-    std::string error;
-    ASSERT_TRUE(engine.Scenes().LoadNowFromJson(engine, "UiTest", ParseScene(text), error)) << error;
-}
 
 class UiTest : public ::testing::Test {
 protected:

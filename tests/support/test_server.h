@@ -1,6 +1,6 @@
 #pragma once
-// A real HTTP server on 127.0.0.1 for the service clients' tests, plus a
-// scratch data folder. Register handlers on server() before Start().
+// A real HTTP server on 127.0.0.1 for the service clients' tests. Register
+// handlers on server() before Start().
 
 #include <arpa/inet.h>
 #include <httplib.h>
@@ -46,25 +46,6 @@ private:
     httplib::Server http;
     std::thread thread;
     int port = 0;
-};
-
-// A fresh, empty folder removed at the end of the test.
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zolvey-test-XXXXXX").string();
-        char* made = mkdtemp(pattern.data());
-        path = made ? made : pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    const std::string& Path() const { return path; }
-    std::string File(const std::string& name) const { return path + "/" + name; }
-
-private:
-    std::string path;
 };
 
 // A gate a handler waits at until the test opens it (or a safety limit ends).

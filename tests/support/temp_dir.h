@@ -1,9 +1,12 @@
 #pragma once
-// A fresh folder under the system's temporary folder, removed afterwards.
+// A fresh, empty folder under the system's temporary folder, removed
+// afterwards.
+
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
-#include <random>
+#include <stdexcept>
 #include <string>
 
 namespace zv::test {
@@ -11,15 +14,19 @@ namespace zv::test {
 class TempDir {
 public:
     TempDir() {
-        std::random_device rd;
-        path = std::filesystem::temp_directory_path() / ("zolvey-test-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(path);
+        // mkdtemp makes a name no other process or test holds.
+        std::string pattern = (std::filesystem::temp_directory_path() / "zolvey-test-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder like " + pattern);
+        path = pattern;
     }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
     ~TempDir() {
         std::error_code ec;
         std::filesystem::remove_all(path, ec);
     }
     std::string str() const { return path.string(); }
+    std::string File(const std::string& name) const { return (path / name).string(); }
     std::string Write(const std::string& relative, const std::string& text) const {
         auto file = path / relative;
         std::filesystem::create_directories(file.parent_path());
