@@ -144,42 +144,82 @@ def panel(name, children, active=True, color=None):
     return {"name": name, "active": active, "components": comps, "children": children}
 
 
+# Light text over a bright sky (or the sand-coloured road) does not read:
+# every text a player must read sits on a deep navy backing, on which the
+# white and yellow texts have a contrast of 9:1 or more whatever is behind.
+BACKING = "#14203ae0"
+ICON = "#1a2a4a"
+
+
+def backing(color=BACKING, radius=40):
+    return {"type": "Image", "color": color, "cornerRadius": radius, "raycastTarget": False}
+
+
+def speaker():
+    """A speaker drawn from bars: a body, a cone widening in steps, and two
+    sound waves, each a pair of bars turned 30 degrees meeting in a point."""
+    def bar(name, x, y, w, h, turn=0):
+        return {"name": name, "rotation": [0, 0, turn], "components": [
+            rect((0.5, 0.5), (0.5, 0.5), (x, y), (w, h)),
+            {"type": "Image", "color": ICON, "cornerRadius": 2, "raycastTarget": False}]}
+
+    def wave(name, tip, length):
+        # A bar turned by 30 degrees about its middle ends at the tip (x, 0).
+        x, y = tip - length / 4, length * 0.433
+        return [bar(name + "Up", x, y, 5, length, 30), bar(name + "Down", x, -y, 5, length, -30)]
+
+    cone = [bar("Cone%d" % i, -17 + 5 * i, 0, 6, 28 + 8 * i) for i in range(4)]
+    return [bar("Body", -26, 0, 14, 22)] + cone + wave("Wave1", 17, 18) + wave("Wave2", 31, 32)
+
+
 def hud():
-    top = (0.5, 1)
+    top, bottom = (0.5, 1), (0.5, 0)
+    # Top to bottom: title; the help and DRAG TO START kept near the bottom,
+    # clear of the runner in landscape and of a bottom banner (50 points, 150
+    # canvas units) in either orientation.
+    go = text("Go", "DRAG TO START", bottom, (0, 215), (700, 110), 68, "#ffe066")
+    go["components"].insert(1, backing(radius=55))
     start = panel("StartPanel", [
-        text("Title", "ZOLVEY", top, (0, -420), (1000, 220), 170, "#ffffff"),
-        {"name": "Help", "components": [rect((0.5, 0), (0.5, 0), (0, 520), (940, 260))], "children": [
+        text("Title", "ZOLVEY", top, (0, -300), (1000, 200), 150, "#ffffff"),
+        {"name": "Help", "components": [rect(bottom, bottom, (0, 385), (920, 170)), backing()], "children": [
             text("HelpText", "Touch and drag to push the road\nwhere the runner will land", (0.5, 0.5), (0, 0),
-                 (940, 220), 54, "#ffffff")]},
-        text("Go", "DRAG TO START", (0.5, 0), (0, 300), (900, 120), 72, "#ffe066"),
+                 (900, 150), 46, "#ffffff")]},
+        go,
     ])
+    # The height readout and the record share one backing, below the
+    # progress bar and clear of everything else on the play panel.
     play = panel("PlayPanel", [
         {"name": "ProgressBack", "components": [rect(top, top, (-40, -90), (760, 36)),
                                                 {"type": "Image", "color": "#00000055", "cornerRadius": 18}]},
         {"name": "ProgressFill", "components": [rect(top, top, (-40, -90), (760, 36)),
                                                 {"type": "Image", "color": "#ffd23f", "cornerRadius": 18,
                                                  "fillMethod": "Horizontal", "fillOrigin": 0, "fillAmount": 0}]},
-        text("Height", "0m", top, (0, -200), (600, 140), 110),
+        # Lighter, so that a runner flying behind it (in landscape) still shows.
+        {"name": "HeightBack", "components": [rect(top, top, (0, -245), (560, 250)), backing("#14203aa8", 60)]},
+        text("Height", "0m", top, (0, -190), (520, 130), 110),
     ], active=False)
+    # Packed about the middle so that in landscape NEXT stays clear of a
+    # bottom banner; badge and button dark enough for their white labels.
     result = panel("ResultPanel", [
-        text("RecordText", "Record :0", (0.5, 0.5), (0, 360), (1000, 140), 96, "#ffe066"),
-        text("ThisTop", "0m", (0.5, 0.5), (0, 160), (1000, 220), 180),
-        {"name": "NewRecord", "active": False, "components": [rect((0.5, 0.5), (0.5, 0.5), (0, -60), (640, 130)),
-                                                              {"type": "Image", "color": "#ff5a5f", "cornerRadius": 60}],
-         "children": [text("Badge", "NEW RECORD!", (0.5, 0.5), (0, 0), (640, 130), 64)]},
-        {"name": "NextButton", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, -360), (560, 170)),
-                                              {"type": "Image", "color": "#4cc96b", "cornerRadius": 80},
+        text("RecordText", "Record :0", (0.5, 0.5), (0, 380), (1000, 140), 96, "#ffe066"),
+        text("ThisTop", "0m", (0.5, 0.5), (0, 190), (1000, 200), 170),
+        {"name": "NewRecord", "active": False, "components": [rect((0.5, 0.5), (0.5, 0.5), (0, -10), (640, 120)),
+                                                              {"type": "Image", "color": "#c8323f", "cornerRadius": 60}],
+         "children": [text("Badge", "NEW RECORD!", (0.5, 0.5), (0, 0), (640, 120), 64)]},
+        {"name": "NextButton", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, -250), (560, 150)),
+                                              {"type": "Image", "color": "#1f7f3a", "cornerRadius": 75},
                                               {"type": "Button", "onClick": {"target": "HUD", "method": "OnNextGame"}}],
-         "children": [text("Label", "NEXT", (0.5, 0.5), (0, 0), (560, 170), 84)]},
+         "children": [text("Label", "NEXT", (0.5, 0.5), (0, 0), (560, 150), 84)]},
     ], active=False, color="#1a2a4acc")
+    # A speaker, crossed out by a red bar turned 45 degrees while the sound is off.
     sound = {"name": "SoundToggle", "components": [rect((1, 1), (1, 1), (-90, -90), (120, 120)),
-                                                   {"type": "Image", "color": "#ffffffcc", "cornerRadius": 60},
+                                                   {"type": "Image", "color": "#ffffffe6", "cornerRadius": 60},
                                                    {"type": "Toggle", "isOn": False, "graphic": "HUD/SoundToggle/Muted",
                                                     "onValueChanged": {"target": "HUD", "method": "ToggleSound"}}],
-             "children": [text("Icon", "SOUND", (0.5, 0.5), (0, 0), (120, 120), 26, "#1a2a4a"),
-                          {"name": "Muted", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (110, 14)),
-                                                           {"type": "Image", "color": "#ff5a5f"}],
-                           "rotation": [0, 0, 45]}]}
+             "children": speaker() + [
+                 {"name": "Muted", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (104, 12)),
+                                                  {"type": "Image", "color": "#ff3b4a", "raycastTarget": False}],
+                  "rotation": [0, 0, 45]}]}
     return {"name": "HUD", "components": [
         {"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
         {"type": "UIManager", "startPanel": "HUD/StartPanel", "playPanel": "HUD/PlayPanel",
@@ -232,8 +272,13 @@ def feedback(objects):
     play = find(objects, "HUD/PlayPanel")
     top = (0.5, 1)
     play["children"] += [
-        text("Best", "BEST 0m", top, (0, -300), (600, 80), 52, "#ffffff"),
-        dict(text("Perfect", "PERFECT!", (0.5, 0.5), (0, 260), (1000, 200), 140, "#ffe14d"), active=False),
+        text("Best", "BEST 0m", top, (0, -305), (520, 80), 52, "#ffffff"),
+        # Below the height readout's backing, so that it never covers it.
+        dict(text("Perfect", "PERFECT!", top, (0, -470), (1000, 160), 120, "#ffe14d"), active=False),
+    ]
+    # Big and brief over the sky: a dark shadow rather than a backing.
+    play["children"][-1]["components"][1]["shadowColor"] = "#14203ad0"
+    play["children"] += [
     ]
     objects += [
         {"name": "PerfectBurst", "components": [{"type": "ParticleSystem",
@@ -321,7 +366,7 @@ def scene():
 # ---- scenery ----------------------------------------------------------------
 # What a player sees around the road: the sky and the mist go from day to
 # night as the camera climbs, clouds drift and rock, coins spin, the finish
-# curtain scrolls and beacons pulse at each level's height. Nothing here has
+# gate's posts scroll and beacons pulse at each level's height. Nothing here has
 # a collider or a body, so none of it can change a run.
 SKY_DAY_UNTIL = LEVELS[1] / 3       # the camera at ground level sees full day ...
 SKY_NIGHT_FROM = LEVELS[-1] - 6     # ... and full night at the top level
@@ -329,7 +374,7 @@ MIST_DAY = "#d8ecff59"     # the mist's colour is also the scene's fog colour
 MIST_NIGHT = "#1b2550a6"
 CLOUD_SEED = 15            # the clouds' places are drawn once, the same on every run
 COIN_SPIN = 180            # degrees per second about the vertical
-CURTAIN_HEIGHT = LEVELS[-1] + 80    # the finish curtain, in squares of 1.6
+CURTAIN_HEIGHT = LEVELS[-1] + 80    # the finish gate's posts, from the ground to above the top level
 
 
 def mist_material(color):
@@ -364,6 +409,35 @@ def sprite(name, position, size, color, look=False, pulse=None):
     return {"name": name, "position": position, "scale": [size, size, 1], "components": components}
 
 
+# The finish as a gate the runner passes through, seen from any height: two
+# tall checked posts, their checks running sideways, and at every level a red
+# FINISH bar between them, high enough above the level that the runner's
+# bounces pass beneath it. It enters the view about 4 s before the finish.
+GATE_HALF_WIDTH = 3.2
+GATE_BAR_ABOVE = 11
+
+
+def finish_gate():
+    def post(name, x):
+        return {"name": name, "position": [x, LEVELS[-1] / 2, 1.6], "scale": [0.9, CURTAIN_HEIGHT, 1],
+                "components": [
+                    {"type": "MeshRenderer", "mesh": "quad", "castShadows": False,
+                     "material": {"shader": "Unlit", "color": "#ffffffe6", "texture": "checks.png",
+                                  "tiling": [1, CURTAIN_HEIGHT / 0.9], "transparent": True}},
+                    {"type": "motionMeshImageOffset", "scrollSpeed": 0.5}]}
+
+    def bar(i, h):
+        return {"name": "FinishBar%d" % i, "position": [ROAD_LENGTH, h + GATE_BAR_ABOVE, 1.7], "children": [
+            {"name": "Board", "scale": [2 * GATE_HALF_WIDTH + 0.9, 1.8, 1], "components": [
+                {"type": "MeshRenderer", "mesh": "quad", "castShadows": False,
+                 "material": {"shader": "Unlit", "color": "#e8344a"}}]},
+            {"name": "Label", "position": [0, 0, -0.05], "components": [
+                {"type": "TextMesh", "text": "FINISH", "characterSize": 1.3, "color": "#ffffff", "bold": True}]}]}
+
+    return ([post("FinishPostLeft", ROAD_LENGTH - GATE_HALF_WIDTH), post("FinishPostRight", ROAD_LENGTH + GATE_HALF_WIDTH)]
+            + [bar(i, h) for i, h in enumerate(LEVELS)])
+
+
 def scenery_objects():
     import random
     rng = random.Random(CLOUD_SEED)
@@ -377,16 +451,8 @@ def scenery_objects():
             {"type": "MeshRenderer", "mesh": "plane", "castShadows": False, "receiveShadows": False,
              "material": mist_material(MIST_DAY)},
             {"type": "SceneFog"}]},
-        # The finish as a tall curtain seen from any height, its checks running sideways.
-        {"name": "FinishCurtain", "position": [ROAD_LENGTH, LEVELS[-1] / 2, 1.6], "scale": [1.6, CURTAIN_HEIGHT, 1],
-         "components": [
-            {"type": "MeshRenderer", "mesh": "quad", "castShadows": False,
-             "material": {"shader": "Unlit", "color": "#ffffffc8", "texture": "checks.png",
-                          "tiling": [1, CURTAIN_HEIGHT / 1.6],
-                          "transparent": True}},
-            {"type": "motionMeshImageOffset", "scrollSpeed": 0.5}]},
         {"name": "Screenshots", "components": [{"type": "takeScreenShot"}]},
-    ]
+    ] + finish_gate()
     # About two clouds in view wherever the camera is along the run.
     objects += [cloud(i, rng) for i in range(24)]
     # Two in the opening view, above the start of the road.

@@ -9,7 +9,7 @@
 namespace zv {
 
 // Maps canvas units to pixels: pixel = scale * unit + offset, per axis.
-// Elements scale about their pivot; rotation is not applied to UI.
+// Elements scale about their pivot; rotation only turns an image's drawing.
 struct UILayout::Frame {
     Vec2 scale{1};
     Vec2 offset{0};
@@ -95,6 +95,8 @@ void UILayout::Visit(GameObject& go, const Rect& parentRect, const Frame& parent
     e.pixelsPerUnit = std::abs(frame.scale.y);
     e.alpha = frame.alpha;
     e.blocksRaycasts = frame.blocksRaycasts;
+    e.pivotPoint = frame.Apply(pivotAt);
+    if (!root) e.rotation = go.transform().localEulerAngles().z;
     if (rt) {
         rt->localRect = Rect(r.x - pivotAt.x, r.y - pivotAt.y, r.width, r.height);
         rt->pixelRect = e.screenRect;

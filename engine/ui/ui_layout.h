@@ -22,6 +22,11 @@ struct UIElement {
     float pixelsPerUnit = 1;           // canvas scale times the elements' own scale (y)
     float alpha = 1;                   // product of the canvas groups above
     bool blocksRaycasts = true;        // false once a group above lets the pointer through
+    // Degrees anticlockwise about the pivot, the element's own z rotation:
+    // images are drawn turned by it; layout and the pointer use the upright
+    // rectangle, and children are not carried round.
+    float rotation = 0;
+    Vec2 pivotPoint{0};  // pixels, y up
 };
 
 class UILayout {

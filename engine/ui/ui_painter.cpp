@@ -28,11 +28,29 @@ bool IsBoldFont(const ImFont* f) { return f->ConfigData && std::strstr(f->Config
 
 float Snap(float v) { return std::floor(v + 0.5f); }
 
+// The rectangle (y up) turned by degrees about a point, as a quad on the
+// y-down screen. Turned corners are not rounded.
+void DrawTurnedRect(ImDrawList* list, const Rect& r, float degrees, const Vec2& about, float screenHeight,
+                    const Color& c) {
+    const float a = glm::radians(degrees), cs = std::cos(a), sn = std::sin(a);
+    auto corner = [&](float x, float y) {
+        Vec2 d(x - about.x, y - about.y);
+        Vec2 p(about.x + d.x * cs - d.y * sn, about.y + d.x * sn + d.y * cs);
+        return ImVec2(p.x, screenHeight - p.y);
+    };
+    list->AddQuadFilled(corner(r.x, r.y), corner(r.xMax(), r.y), corner(r.xMax(), r.yMax()), corner(r.x, r.yMax()),
+                        ToImColor(c));
+}
+
 void DrawImage(ImDrawList* list, const Image& image, const UIElement& e, float screenHeight) {
     Color c = Multiply(image.color, image.stateTint(), e.alpha);
     if (c.a <= 0) return;
     Rect part = image.FilledPart(e.screenRect);
     if (part.width <= 0 || part.height <= 0) return;
+    if (std::abs(e.rotation) > 1e-3f && std::isfinite(e.rotation)) {
+        DrawTurnedRect(list, part, e.rotation, e.pivotPoint, screenHeight, c);
+        return;
+    }
     UIPainter::DrawRect(list, UIPainter::TopDown(part, screenHeight), c, image.cornerRadius * e.pixelsPerUnit);
 }
 

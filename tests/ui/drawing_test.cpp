@@ -5,6 +5,8 @@
 
 #include <imgui.h>
 
+#include <cmath>
+
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_painter.h"
@@ -135,6 +137,47 @@ TEST_F(DrawingTest, LongTextWrapsAtTheRectangle) {
     ASSERT_EQ(broken.size(), 3u);
     EXPECT_EQ(broken[1].text, "");
     EXPECT_EQ(broken[2].text, "120");
+}
+
+// A bar 200 x 20 pixels (400 x 40 canvas units) about its centre at
+// (270, 480): turned 90 degrees it
+// stands 20 x 200, turned 45 it spans the same square both ways, and the
+// pointer still uses the upright rectangle.
+TEST_F(DrawingTest, ATurnedImageIsDrawnTurnedAboutItsPivot) {
+    struct Case {
+        float degrees, width, height;
+    };
+    const float diagonal = (200 + 20) / std::sqrt(2.0f);
+    const Case cases[] = {{0, 200, 20}, {90, 20, 200}, {-90, 20, 200}, {45, diagonal, diagonal}, {180, 200, 20}};
+    test::LoadScene(engine, R"({"objects": [
+      {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Bar", "components": [
+           {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "sizeDelta": [400, 40]},
+           {"type": "Image", "color": "#ff0000"}]}]}]})");
+    GameObject* bar = engine.Find("Canvas/Bar");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        bar->transform().SetLocalEulerAngles(Vec3(0, 0, c.degrees));
+        DrawFrame();
+        Bounds b = Measure(Canvas());
+        ASSERT_GT(b.vertices, 0);
+        // (A turned quad gets ImGui's anti-aliased fringe, half a pixel out.)
+        EXPECT_NEAR(b.maxX - b.minX, c.width, 1.6f);
+        EXPECT_NEAR(b.maxY - b.minY, c.height, 1.6f);
+        EXPECT_NEAR(b.center().x, 270, 0.6f);
+        EXPECT_NEAR(b.center().y, 480, 0.6f);
+        EXPECT_EQ(engine.GetSystem<UISystem>()->HitTest({360, 480}) != nullptr, true) << "the upright rectangle";
+    }
+    // Turning is anticlockwise on screen: the bar's right end goes up (to a
+    // smaller y, as ImGui counts it).
+    bar->transform().SetLocalEulerAngles(Vec3(0, 0, 30));
+    DrawFrame();
+    const ImDrawList* list = Canvas();
+    float yAtRight = 0, maxX = -1e9f;
+    for (const ImDrawVert& v : list->VtxBuffer) {
+        if (v.pos.x > maxX) maxX = v.pos.x, yAtRight = v.pos.y;
+    }
+    EXPECT_LT(yAtRight, 480);
 }
 
 TEST_F(DrawingTest, WithoutAFrameNothingIsDrawnAndLogicStillRuns) {

@@ -1,0 +1,149 @@
+// The road game's HUD as laid out on phone screens, portrait and landscape:
+// the texts a player reads stand clear of each other and of a bottom
+// banner, and read against the brightest sky behind them.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/core/application.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/paths.h"
+#include "engine/ui/image.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
+#include "road_trial.h"
+
+namespace zv::test {
+namespace {
+
+struct Screen2 {
+    int width, height;
+};
+const Screen2 kScreens[] = {{540, 960}, {720, 1280}, {1080, 1920}, {960, 540}, {1280, 720}};
+
+// The panel shown and the texts on it a player must read.
+struct Panel {
+    const char* name;
+    std::vector<const char*> shown;  // objects made active for the check
+    std::vector<const char*> reading;
+};
+const Panel kPanels[] = {
+    {"start", {"HUD/StartPanel"}, {"Go", "HelpText"}},
+    {"play", {"HUD/PlayPanel", "HUD/PlayPanel/Perfect"}, {"Height", "Best"}},
+    {"result", {"HUD/ResultPanel", "HUD/ResultPanel/NewRecord"}, {"RecordText", "ThisTop", "Badge", "Label"}},
+};
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+}
+bool Holds(const Rect& outer, const Rect& inner) {
+    const float e = 0.01f;
+    return inner.x >= outer.x - e && inner.y >= outer.y - e && inner.xMax() <= outer.xMax() + e &&
+           inner.yMax() <= outer.yMax() + e;
+}
+
+float Linear(float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); }
+float Luminance(const Color& c) { return 0.2126f * Linear(c.r) + 0.7152f * Linear(c.g) + 0.0722f * Linear(c.b); }
+Color Over(const Color& top, float alpha, const Color& under) {
+    const float a = top.a * alpha;
+    return {top.r * a + under.r * (1 - a), top.g * a + under.g * (1 - a), top.b * a + under.b * (1 - a), 1};
+}
+float Contrast(const Color& x, const Color& y) {
+    const float a = Luminance(x) + 0.05f, b = Luminance(y) + 0.05f;
+    return std::max(a, b) / std::min(a, b);
+}
+
+template <class T>
+T* Drawn(const UIElement& e) {
+    T* g = e.object ? e.object->GetComponent<T>() : nullptr;
+    return g && g->enabled() && g->color.a > 0 && e.alpha > 0 ? g : nullptr;
+}
+
+class HudLayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        Paths::SetAssetsDir(ZOLVEY_ASSETS_DIR);
+        std::string error;
+        ASSERT_TRUE(trial.Load("Tandrel", error)) << error;
+    }
+    void TearDown() override { Screen::SetSize(540, 960); }
+
+    void Show(const Panel& p) {
+        for (const char* path : {"HUD/StartPanel", "HUD/PlayPanel", "HUD/ResultPanel"})
+            trial.engine().Find(path)->SetActive(false);
+        for (const char* path : p.shown) trial.engine().Find(path)->SetActive(true);
+        if (auto* text = trial.engine().Find("HUD/PlayPanel/Best")->GetComponent<Text>()) text->text = "BEST 114m";
+        trial.engine().GetSystem<UISystem>()->Relayout();
+    }
+    const std::vector<UIElement>& Elements() { return trial.engine().GetSystem<UISystem>()->Elements(); }
+
+    // Against the brightest sky: what the images under it that hold it make of white.
+    Color BackgroundOf(size_t index) {
+        const std::vector<UIElement>& all = Elements();
+        Color behind(1, 1, 1, 1);
+        for (size_t i = 0; i <= index; ++i) {
+            Image* image = Drawn<Image>(all[i]);
+            if (image && Holds(all[i].screenRect, all[index].screenRect))
+                behind = Over(image->color, all[i].alpha, behind);
+        }
+        return behind;
+    }
+
+    RoadTrial trial;
+};
+
+TEST_F(HudLayoutTest, TextsStandClearOfEachOtherAndOfABottomBanner) {
+    for (const Screen2& s : kScreens) {
+        Screen::SetSize(s.width, s.height);
+        // A banner of 50 points, 360 points across the shorter side.
+        const float banner = 50.0f * float(std::min(s.width, s.height)) / 360.0f;
+        for (const Panel& p : kPanels) {
+            SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height) + " " + p.name);
+            Show(p);
+            const std::vector<UIElement>& all = Elements();
+            for (size_t i = 0; i < all.size(); ++i) {
+                const UIElement& e = all[i];
+                const bool control = e.object && e.object->GetComponent<Selectable>();
+                if (!Drawn<Text>(e) && !control) continue;
+                const Rect r = e.screenRect;
+                const std::string name = e.object->name;
+                EXPECT_GE(r.y, banner - 0.01f) << name << " reaches into the banner";
+                EXPECT_TRUE(Holds(Rect(0, 0, float(s.width), float(s.height)), r)) << name << " leaves the screen";
+                if (!Drawn<Text>(e)) continue;
+                for (size_t j = 0; j < all.size(); ++j) {
+                    const UIElement& o = all[j];
+                    if (j == i || !Overlap(r, o.screenRect)) continue;
+                    if (Drawn<Image>(o) && Holds(o.screenRect, r)) continue;  // its backing
+                    if (!Drawn<Image>(o) && !Drawn<Text>(o)) continue;
+                    ADD_FAILURE() << name << " overlaps " << o.object->name;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(HudLayoutTest, TextsToReadStandOutFromTheSky) {
+    for (const Panel& p : kPanels) {
+        Show(p);
+        const std::vector<UIElement>& all = Elements();
+        for (const char* name : p.reading) {
+            auto it = std::find_if(all.begin(), all.end(), [&](const UIElement& e) { return e.object->name == name; });
+            ASSERT_NE(it, all.end()) << name;
+            Text* text = Drawn<Text>(*it);
+            ASSERT_NE(text, nullptr) << name;
+            const Color behind = BackgroundOf(size_t(it - all.begin()));
+            EXPECT_GE(Contrast(Over(text->color, it->alpha, behind), behind), 4.5f) << p.name << ": " << name;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zv::test
