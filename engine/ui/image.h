@@ -3,7 +3,9 @@
 // corners. The fill amount (0..1, held within that range) draws only part
 // of it: horizontally from the left edge (fillOrigin 0) or the right (1),
 // or vertically from the bottom (0) or the top (1). Progress and loading
-// bars are images whose fill the game sets.
+// bars are images whose fill the game sets. An image whose object is turned
+// about z is drawn turned about its pivot (without rounded corners); layout
+// and the pointer keep to the upright rectangle.
 //
 // In a scene: {"type": "Image", "color": "#ffcc00", "fillAmount": 0.25,
 //              "fillMethod": "Horizontal", "fillOrigin": 0, "cornerRadius": 12}
