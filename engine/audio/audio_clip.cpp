@@ -3,25 +3,20 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <mutex>
 
 #include <SDL.h>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/asset_cache.h"
 #include "engine/core/paths.h"
 
 namespace zv {
 
 namespace {
 
-std::mutex& LibraryMutex() {
-    static std::mutex m;
-    return m;
-}
-std::map<std::string, AudioClipPtr>& Library() {
-    static std::map<std::string, AudioClipPtr> clips;
+AssetCache<AudioClip>& Library() {
+    static AssetCache<AudioClip> clips;
     return clips;
 }
 
@@ -119,22 +114,14 @@ AudioClipPtr AudioClipLibrary::Get(const std::string& name, std::string* error) 
         if (error) *error = err;
         return nullptr;
     }
-    std::lock_guard lock(LibraryMutex());
-    auto& lib = Library();
-    if (auto it = lib.find(name); it != lib.end()) return it->second;
-    AudioClipPtr clip = AudioClip::LoadWav(name, Paths::Asset("sounds/" + FileNameOf(name)), err);
-    if (!clip) {
-        if (error) *error = err;
-        return nullptr;
-    }
-    lib[name] = clip;
-    return clip;
+    return Library().Get(name, [&] {
+        AudioClipPtr clip = AudioClip::LoadWav(name, Paths::Asset("sounds/" + FileNameOf(name)), err);
+        if (!clip && error) *error = err;
+        return clip;
+    });
 }
 
-void AudioClipLibrary::Clear() {
-    std::lock_guard lock(LibraryMutex());
-    Library().clear();
-}
+void AudioClipLibrary::Clear() { Library().Clear(); }
 
 std::string FieldCodec<AudioClipPtr>::Read(const nlohmann::json& j, AudioClipPtr& out, LoadContext&) {
     if (j.is_null()) {

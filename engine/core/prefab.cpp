@@ -1,18 +1,21 @@
 #include "engine/core/prefab.h"
 #include "engine/core/prefab_asset.h"
 
-#include <map>
 #include <mutex>
 #include <set>
 
+#include "engine/core/asset_cache.h"
 #include "engine/core/paths.h"
 #include "engine/core/scene_loader.h"
 
 namespace zv {
 
 namespace {
-std::mutex prefabMutex;
-std::map<std::string, std::shared_ptr<const PrefabAsset>> cache;
+AssetCache<const PrefabAsset>& cache() {
+    static AssetCache<const PrefabAsset> prefabs;
+    return prefabs;
+}
+std::mutex checkingMutex;
 std::set<std::string> checking;  // prefabs being checked: a prefab may name itself
 }  // namespace
 
@@ -32,10 +35,7 @@ static bool ValidName(const std::string& name) {
 }
 
 Prefab PrefabLibrary::Get(const std::string& name, std::string* error) {
-    {
-        std::lock_guard lock(prefabMutex);
-        if (auto it = cache.find(name); it != cache.end()) return Prefab(it->second);
-    }
+    if (auto found = cache().Find(name)) return Prefab(found);
     if (!ValidName(name)) {
         if (error) *error = "'" + name + "' is not a prefab name";
         return {};
@@ -49,7 +49,7 @@ Prefab PrefabLibrary::Get(const std::string& name, std::string* error) {
         return {};
     }
     {
-        std::lock_guard lock(prefabMutex);
+        std::lock_guard lock(checkingMutex);
         if (checking.count(name)) return Prefab(asset);
         checking.insert(name);
     }
@@ -58,14 +58,15 @@ Prefab PrefabLibrary::Get(const std::string& name, std::string* error) {
     SceneLoader::Staged trial;
     bool ok = SceneLoader::BuildPrefab(*asset, trial, why);
     trial.clear();
-    std::lock_guard lock(prefabMutex);
-    checking.erase(name);
+    {
+        std::lock_guard lock(checkingMutex);
+        checking.erase(name);
+    }
     if (!ok) {
         if (error) *error = why;
         return {};
     }
-    cache[name] = asset;
-    return Prefab(asset);
+    return Prefab(cache().Add(name, asset));
 }
 
 Prefab PrefabLibrary::FromJson(const std::string& name, nlohmann::json definition) {
@@ -73,14 +74,10 @@ Prefab PrefabLibrary::FromJson(const std::string& name, nlohmann::json definitio
     asset->name = name;
     asset->path = "<" + name + ">";
     asset->definition = std::move(definition);
-    std::lock_guard lock(prefabMutex);
-    cache[name] = asset;
+    cache().Replace(name, asset);
     return Prefab(asset);
 }
 
-void PrefabLibrary::Clear() {
-    std::lock_guard lock(prefabMutex);
-    cache.clear();
-}
+void PrefabLibrary::Clear() { cache().Clear(); }
 
 }  // namespace zv

@@ -1,8 +1,8 @@
 #include "engine/render/material.h"
 
 #include <iterator>
-#include <mutex>
 
+#include "engine/core/asset_cache.h"
 #include "engine/core/field_codec.h"
 #include "engine/core/paths.h"
 #include "engine/core/scene_loader.h"
@@ -64,12 +64,8 @@ std::string ReadSlot(const nlohmann::json& j, TextureSlot& slot) {
     return {};
 }
 
-struct Library {
-    std::mutex mutex;
-    std::map<std::string, MaterialPtr> loaded;
-};
-Library& library() {
-    static Library lib;
+AssetCache<Material>& library() {
+    static AssetCache<Material> lib;
     return lib;
 }
 
@@ -212,27 +208,19 @@ MaterialPtr MaterialLibrary::Get(const std::string& name, std::string* error) {
     if (name.empty() || name.find_first_of("/\\") != std::string::npos || name.find("..") != std::string::npos) {
         return fail("'" + name + "' is not a material name");
     }
-    auto& lib = library();
-    {
-        std::lock_guard lock(lib.mutex);
-        if (auto it = lib.loaded.find(name); it != lib.loaded.end()) return it->second;
-    }
-    std::string path = Paths::Asset("materials/" + name + ".json");
-    nlohmann::json doc;
-    std::string err;
-    if (!SceneLoader::ReadJsonFile(path, doc, err)) return fail("material '" + name + "': " + err);
-    MaterialPtr m = FromJson(doc, &err);
-    if (!m) return fail(path + ": " + err);
-    if (m->name.empty()) m->name = name;
-    std::lock_guard lock(lib.mutex);
-    return lib.loaded.emplace(name, m).first->second;
+    return library().Get(name, [&]() -> MaterialPtr {
+        std::string path = Paths::Asset("materials/" + name + ".json");
+        nlohmann::json doc;
+        std::string err;
+        if (!SceneLoader::ReadJsonFile(path, doc, err)) return fail("material '" + name + "': " + err);
+        MaterialPtr m = FromJson(doc, &err);
+        if (!m) return fail(path + ": " + err);
+        if (m->name.empty()) m->name = name;
+        return m;
+    });
 }
 
-void MaterialLibrary::Clear() {
-    auto& lib = library();
-    std::lock_guard lock(lib.mutex);
-    lib.loaded.clear();
-}
+void MaterialLibrary::Clear() { library().Clear(); }
 
 std::string FieldCodec<MaterialPtr>::Read(const nlohmann::json& j, MaterialPtr& out, LoadContext&) {
     std::string error;

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <fstream>
 #include <map>
-#include <mutex>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/asset_cache.h"
 #include "engine/core/paths.h"
 
 namespace zv {
@@ -310,12 +310,8 @@ MeshPtr Mesh::ParseObj(const std::string& text, const std::string& file, std::st
 
 namespace {
 
-struct Library {
-    std::mutex mutex;
-    std::map<std::string, MeshPtr> loaded;
-};
-Library& library() {
-    static Library lib;
+AssetCache<Mesh>& library() {
+    static AssetCache<Mesh> lib;
     return lib;
 }
 
@@ -333,11 +329,8 @@ MeshPtr MakeBuiltin(const std::string& name) {
 }  // namespace
 
 MeshPtr MeshLibrary::Get(const std::string& name, std::string* error) {
-    auto& lib = library();
-    std::lock_guard lock(lib.mutex);
-    if (auto it = lib.loaded.find(name); it != lib.loaded.end()) return it->second;
-    MeshPtr m = MakeBuiltin(name);
-    if (!m) {
+    return library().Get(name, [&]() -> MeshPtr {
+        if (MeshPtr m = MakeBuiltin(name)) return m;
         if (name.empty() || name.find_first_of("/\\") != std::string::npos || name.find("..") != std::string::npos) {
             if (error) *error = "'" + name + "' is not a mesh name";
             return nullptr;
@@ -354,22 +347,17 @@ MeshPtr MeshLibrary::Get(const std::string& name, std::string* error) {
         std::stringstream text;
         text << f.rdbuf();
         std::string err;
-        m = Mesh::ParseObj(text.str(), path, err);
+        MeshPtr m = Mesh::ParseObj(text.str(), path, err);
         if (!m) {
             if (error) *error = err;
             return nullptr;
         }
         m->name = name;
-    }
-    lib.loaded[name] = m;
-    return m;
+        return m;
+    });
 }
 
-void MeshLibrary::Clear() {
-    auto& lib = library();
-    std::lock_guard lock(lib.mutex);
-    lib.loaded.clear();
-}
+void MeshLibrary::Clear() { library().Clear(); }
 
 std::string FieldCodec<MeshPtr>::Read(const nlohmann::json& j, MeshPtr& out, LoadContext&) {
     if (j.is_null()) {

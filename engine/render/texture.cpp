@@ -1,11 +1,10 @@
 #include "engine/render/texture.h"
 
 #include <atomic>
-#include <map>
-#include <mutex>
 
 #include <stb_image.h>
 
+#include "engine/core/asset_cache.h"
 #include "engine/core/paths.h"
 
 namespace zv {
@@ -14,12 +13,8 @@ namespace {
 
 std::atomic<uint64_t> nextTextureId{1};
 
-struct Library {
-    std::mutex mutex;
-    std::map<std::string, TexturePtr> loaded;
-};
-Library& library() {
-    static Library lib;
+AssetCache<Texture>& library() {
+    static AssetCache<Texture> lib;
     return lib;
 }
 
@@ -65,13 +60,7 @@ void Texture::SetPixel(int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a)
 }
 
 TexturePtr TextureLibrary::Builtin(const std::string& name) {
-    auto& lib = library();
-    std::lock_guard lock(lib.mutex);
-    std::string key = "builtin:" + name;
-    if (auto it = lib.loaded.find(key); it != lib.loaded.end()) return it->second;
-    TexturePtr t = Pattern(name);
-    if (t) lib.loaded[key] = t;
-    return t;
+    return library().Get("builtin:" + name, [&] { return Pattern(name); });
 }
 
 TexturePtr TextureLibrary::Get(const std::string& name, std::string* error) {
@@ -80,32 +69,23 @@ TexturePtr TextureLibrary::Get(const std::string& name, std::string* error) {
         if (error) *error = "'" + name + "' is not a texture name";
         return nullptr;
     }
-    auto& lib = library();
-    {
-        std::lock_guard lock(lib.mutex);
-        if (auto it = lib.loaded.find(name); it != lib.loaded.end()) return it->second;
-    }
-    std::string path = Paths::Asset("textures/" + name);
-    int w = 0, h = 0, channels = 0;
-    unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
-    if (!pixels) {
-        if (error)
-            *error = path + ": cannot read the texture (" +
-                     std::string(stbi_failure_reason() ? stbi_failure_reason() : "unknown format") + ")";
-        return nullptr;
-    }
-    auto t = std::make_shared<Texture>(w, h, name);
-    std::copy(pixels, pixels + size_t(w) * size_t(h) * 4, t->pixels().begin());
-    stbi_image_free(pixels);
-    std::lock_guard lock(lib.mutex);
-    lib.loaded[name] = t;
-    return t;
+    return library().Get(name, [&]() -> TexturePtr {
+        std::string path = Paths::Asset("textures/" + name);
+        int w = 0, h = 0, channels = 0;
+        unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
+        if (!pixels) {
+            if (error)
+                *error = path + ": cannot read the texture (" +
+                         std::string(stbi_failure_reason() ? stbi_failure_reason() : "unknown format") + ")";
+            return nullptr;
+        }
+        auto t = std::make_shared<Texture>(w, h, name);
+        std::copy(pixels, pixels + size_t(w) * size_t(h) * 4, t->pixels().begin());
+        stbi_image_free(pixels);
+        return t;
+    });
 }
 
-void TextureLibrary::Clear() {
-    auto& lib = library();
-    std::lock_guard lock(lib.mutex);
-    lib.loaded.clear();
-}
+void TextureLibrary::Clear() { library().Clear(); }
 
 }  // namespace zv
