@@ -2,7 +2,7 @@
 // 1 kg) hinged end to end and pinned at both ends, a runner sphere on it
 // whose horizontal speed is set every step, and the runner's trajectory
 // prediction once per frame, as the road game does.
-//   physics_bench --benchmark_filter=RoadStep
+//   bench_physics_step --benchmark_filter=RoadStep
 
 #include <benchmark/benchmark.h>
 
