@@ -5,29 +5,23 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/paths.h"
+#include "tests/support/temp_dir.h"
 
 namespace zv::test {
 
 class TempAssets {
 public:
     TempAssets() {
-        std::random_device rd;
-        root = std::filesystem::temp_directory_path() / ("zolvey-audio-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(root / "sounds");
         Paths::SetAssetsDir(root.string());
         AudioClipLibrary::Clear();
     }
-    ~TempAssets() {
-        AudioClipLibrary::Clear();
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
-    }
+    ~TempAssets() { AudioClipLibrary::Clear(); }
     // A 16-bit mono tone of the given length at 22050 Hz, as sounds/<name>.wav.
     void WriteTone(const std::string& name, float seconds, float amplitude = 0.5f) const {
         const int rate = 22050;
@@ -54,10 +48,9 @@ public:
         u32(dataBytes);
         f.write(reinterpret_cast<const char*>(samples.data()), dataBytes);
     }
-    void WriteText(const std::string& relative, const std::string& text) const {
-        std::ofstream(root / relative, std::ios::binary) << text;
-    }
-    std::filesystem::path root;
+    void WriteText(const std::string& relative, const std::string& text) const { dir.Write(relative, text); }
+    TempDir dir;
+    std::filesystem::path root = dir.path;
 };
 
 }  // namespace zv::test

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <stdexcept>
 
 #include "engine/core/application.h"
@@ -28,11 +27,6 @@ namespace fs = std::filesystem;
 
 void LevelFixture::SetUp() {
     RegisterLevelsTypes();
-    std::random_device rd;
-    const fs::path root = fs::temp_directory_path() / ("zolvey-levels-" + std::to_string(rd()));
-    dataDir = (root / "data").string();
-    assetsDir = (root / "assets").string();
-    fs::create_directories(root);
     fs::copy(LEVELS_TEST_ASSETS, assetsDir, fs::copy_options::recursive);
     std::ofstream(fs::path(assetsDir) / "scenes" / "Menu.json")
         << R"({"name": "Menu", "objects": [{"name": "Menu", "components": [{"type": "MainMenu"}]}]})";
@@ -48,8 +42,6 @@ void LevelFixture::TearDown() {
     engine.reset();
     PlayerPrefs::Close();
     Time::SetTimeScale(1);
-    std::error_code ec;
-    fs::remove_all(fs::path(dataDir).parent_path(), ec);
 }
 
 void LevelFixture::Fresh(int count) {

@@ -15,6 +15,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "tests/support/temp_dir.h"
 
 namespace zv {
 class CameraFollow;
@@ -46,7 +47,8 @@ protected:
     std::string CoinLabel() const;
     int Stored(const std::string& key) const;  // as the file on disk holds it, -1 when absent
 
-    std::string dataDir, assetsDir;
+    TempDir root;
+    std::string dataDir = root.File("data"), assetsDir = root.File("assets");
     ScopedLogCapture log;
     std::unique_ptr<Engine> engine;
     Player* player = nullptr;

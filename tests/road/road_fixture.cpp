@@ -1,7 +1,6 @@
 #include "road_fixture.h"
 
 #include <filesystem>
-#include <random>
 
 #include <nlohmann/json.hpp>
 
@@ -9,8 +8,6 @@ namespace zv::test {
 
 void RoadFixture::SetUp() {
     Paths::SetAssetsDir(ZOLVEY_ASSETS_DIR);
-    std::random_device rd;
-    dataDir = (std::filesystem::temp_directory_path() / ("zolvey-road-" + std::to_string(rd()))).string();
     Paths::SetDataDir(dataDir);
     PlayerPrefs::Close();
     Physics::SetGravity(Vec3(0, -10, 0));
@@ -32,11 +29,7 @@ void RoadFixture::SetUp() {
         "components": [{"type": "Rigidbody", "isKinematic": true}, {"type": "FixedJoint"}]})"));
 }
 
-void RoadFixture::TearDown() {
-    PlayerPrefs::Close();
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir, ec);
-}
+void RoadFixture::TearDown() { PlayerPrefs::Close(); }
 
 GameObject* RoadFixture::MakeBlock(const std::string& name, float x, GameObject* parent) {
     GameObject* go = engine.CreateObject(name);

@@ -21,6 +21,7 @@
 #include "road/road_block.h"
 #include "road/zolvey_game_manager.h"
 #include "road/zolvey_player.h"
+#include "tests/support/temp_dir.h"
 
 namespace zv::test {
 
@@ -37,7 +38,8 @@ protected:
     void Frames(int n);
     void Seconds(float s);
 
-    std::string dataDir;
+    TempDir dataFolder;
+    std::string dataDir = dataFolder.str();
     Engine engine;
     ScopedLogCapture log;
     ZolveyGameManager* gm = nullptr;

@@ -1,7 +1,6 @@
 #include "hud_fixture.h"
 
 #include <filesystem>
-#include <random>
 #include <stdexcept>
 
 #include "engine/core/application.h"
@@ -26,8 +25,6 @@ void HudFixture::SetUp() {
     // The scene is read from this folder, so that the next-game control can
     // reload it by name.
     Paths::SetAssetsDir(ROAD_HUD_TEST_DIR);
-    std::random_device rd;
-    dataDir = (std::filesystem::temp_directory_path() / ("zolvey-hud-" + std::to_string(rd()))).string();
     Paths::SetDataDir(dataDir);
     PlayerPrefs::Close();
     Screen::SetSize(540, 960);
@@ -37,8 +34,6 @@ void HudFixture::TearDown() {
     engine.reset();
     PlayerPrefs::Close();
     Time::SetTimeScale(1);
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir, ec);
 }
 
 void HudFixture::Launch(const std::function<void(nlohmann::json&)>& edit) {

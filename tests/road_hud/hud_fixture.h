@@ -13,6 +13,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "tests/support/temp_dir.h"
 
 namespace zv {
 class Image;
@@ -48,7 +49,8 @@ protected:
     // connection of its own (-1 when absent).
     int RecordOnDisk() const;
 
-    std::string dataDir;
+    TempDir dataFolder;
+    std::string dataDir = dataFolder.str();
     ScopedLogCapture log;
     std::unique_ptr<Engine> engine;
     UIManager* ui = nullptr;
