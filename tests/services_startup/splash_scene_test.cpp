@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/background_work.h"
 #include "engine/core/build_settings.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -81,7 +82,7 @@ protected:
         RemoteConfigSettings rc;
         rc.endpoint = service.Url();
         rc.stateFile = (dir / "remote_config_state.json").string();
-        rc.timeoutMs = 60000;
+        rc.timeoutMs = fetchTimeoutMs;
         RemoteConfigClient::SetShared(std::make_shared<RemoteConfigClient>(rc));
         RemoteConfigClient::Shared()->SetDefaults(FirebaseStat::RegisteredDefaults());
         AnalyticsSettings an;
@@ -119,6 +120,7 @@ protected:
         return -1;
     }
 
+    long fetchTimeoutMs = 60000;  // the held fetch outlasts every test
     std::filesystem::path dir;
     HeldService service;
     Engine engine;
@@ -220,6 +222,52 @@ TEST_F(SplashSceneTest, BarClimbsOnePercentPerFrameAndActivatesAtOneHundred) {
     // The two service objects live on.
     EXPECT_NE(FirebaseStat::Instance(), nullptr);
     EXPECT_NE(AdsManager::Instance(), nullptr);
+}
+
+// A headless run holds game time back while work is in flight, for as much
+// real time as the game time it would skip; the fetch gives up after the
+// shipped time limit of real time. Here both run kFaster times faster than
+// in the program, so their ratio is the shipped one and the test lasts a
+// fifth of the start-up's wait.
+class SplashSceneHeadlessTest : public SplashSceneTest {
+protected:
+    static constexpr int kFaster = 5;
+
+    SplashSceneHeadlessTest() {
+        BuildSettings::LoadFrom(ZOLVEY_SHIPPED_BUILD_SETTINGS);
+        fetchTimeoutMs = long(BuildSettings::Number("remoteConfig.timeoutMs", 0)) / kFaster;
+    }
+    // Measured from the first frame on, so that slow frames do not add up.
+    void PacedFrame() {
+        if (frames++ == 0) start = std::chrono::steady_clock::now();
+        const auto due = start + std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                     std::chrono::duration<double>(frames / 60.0 / kFaster));
+        const auto now = std::chrono::steady_clock::now();
+        if (due > now) BackgroundWork::WaitIdle(due - now);
+        Frame();
+    }
+
+    std::chrono::steady_clock::time_point start;
+    int frames = 0;
+};
+
+TEST_F(SplashSceneHeadlessTest, AServerThatAcceptsAndNeverAnswersEndsInFailedWithinTheWait) {
+    ASSERT_GT(fetchTimeoutMs, 0) << "no remoteConfig.timeoutMs in " << ZOLVEY_SHIPPED_BUILD_SETTINGS;
+    ScopedLogCapture log;
+    while (!log->ContainsSubstring("LogSimpleEvent ns_config_") && Time::time() < 20) PacedFrame();
+    EXPECT_TRUE(log->Contains("LogSimpleEvent ns_config_failed"));
+    EXPECT_FALSE(log->ContainsSubstring("ns_config_success"));
+    EXPECT_GE(Time::time(), 10.0);
+    EXPECT_LT(Time::time(), 10.0 + 2 / 60.0);
+    // The fetch was still waiting for the server when the wait ran out.
+    EXPECT_FALSE(stat->firebaseInitialized);
+    EXPECT_GT(BackgroundWork::InFlight(), 0);
+    EXPECT_FALSE(log->ContainsSubstring("Fetch "));
+
+    // Later it gives up at its own limit.
+    while (!stat->firebaseInitialized && Time::time() < 60) PacedFrame();
+    EXPECT_TRUE(stat->firebaseInitialized);
+    EXPECT_TRUE(log->Contains("Fetch encountered an error."));
 }
 
 TEST(SplashSceneTarget, FollowsTheLoadAndFillsFromNinetyPercent) {
