@@ -1,5 +1,6 @@
 #include "services/ads_manager.h"
 
+#include "engine/core/component_instance.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
@@ -28,10 +29,7 @@ void RegisterAdsManagerType() {
 }
 
 AdsManager* AdsManager::Instance() {
-    if (!instance) {
-        Engine* engine = Engine::TryGet();
-        instance = engine ? engine->FindObjectOfType<AdsManager>() : nullptr;
-    }
+    static ComponentInstance<AdsManager> instance;
     return instance.Get();
 }
 

@@ -49,7 +49,6 @@ public:
     int32_t ClickCount() const { return clickCount; }
 
 private:
-    static inline Ref<AdsManager> instance;
     std::unique_ptr<IAdsManagerImpl> adManagerImpl;
     int32_t clickCount = 0;
 };

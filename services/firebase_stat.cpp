@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "engine/core/component_instance.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
@@ -52,10 +53,7 @@ int32_t NextLevel(int32_t level) { return int32_t(uint32_t(level) + 1u); }
 }  // namespace
 
 FirebaseStat* FirebaseStat::Instance() {
-    if (!instance) {
-        Engine* engine = Engine::TryGet();
-        instance = engine ? engine->FindObjectOfType<FirebaseStat>() : nullptr;
-    }
+    static ComponentInstance<FirebaseStat> instance;
     return instance.Get();
 }
 

@@ -187,8 +187,6 @@ private:
     static void FetchComplete(const std::shared_ptr<Flags>& flags, Task<Unit> fetchTask,
                               const std::vector<std::string>& integerKeys);
     static void WarnIfNotIntegers(const std::vector<std::string>& keys);
-
-    static inline Ref<FirebaseStat> instance;
 };
 
 }  // namespace zv

@@ -4,14 +4,15 @@
 #include <regex>
 
 #include "engine/core/log.h"
+#include "engine/core/shared_instance.h"
 #include "sdk/ads/mediation_core.h"
 
 namespace zv::ads {
 
 namespace {
 
-std::shared_ptr<MediationSdk>& SharedSlot() {
-    static std::shared_ptr<MediationSdk> sdk;
+SharedInstance<MediationSdk>& SharedSlot() {
+    static SharedInstance<MediationSdk> sdk{[] { return std::make_shared<MediationSdk>(); }};
     return sdk;
 }
 
@@ -41,13 +42,11 @@ MediationSdk::MediationSdk(Options options)
 
 MediationSdk::~MediationSdk() = default;
 
-std::shared_ptr<MediationSdk> MediationSdk::Shared() {
-    auto& slot = SharedSlot();
-    if (!slot) slot = std::make_shared<MediationSdk>();
-    return slot;
-}
+std::shared_ptr<MediationSdk> MediationSdk::Shared() { return SharedSlot().Get(); }
 
-void MediationSdk::ResetShared(Options options) { SharedSlot() = std::make_shared<MediationSdk>(std::move(options)); }
+void MediationSdk::ResetShared(Options options) {
+    SharedSlot().Set(std::make_shared<MediationSdk>(std::move(options)));
+}
 
 void MediationSdk::SetClock(Clock clock) { core->clock = clock ? std::move(clock) : SteadyClock(); }
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/core/shared_instance.h"
 #include "sdk/analytics/event_validation.h"
 #include "sdk/net/http_client.h"
 
@@ -18,13 +18,9 @@ namespace {
 
 // Made on first use, so that it is torn down at exit before the log and
 // the other statics it relies on.
-struct SharedHolder {
-    std::mutex mutex;
-    std::shared_ptr<AnalyticsClient> client;
-};
-
-SharedHolder& Holder() {
-    static SharedHolder holder;
+SharedInstance<AnalyticsClient>& Holder() {
+    static SharedInstance<AnalyticsClient> holder{
+        [] { return std::make_shared<AnalyticsClient>(AnalyticsSettings::FromBuildSettings()); }};
     return holder;
 }
 
@@ -62,24 +58,9 @@ AnalyticsClient::AnalyticsClient(AnalyticsSettings settingsIn)
 
 AnalyticsClient::~AnalyticsClient() { uploader.reset(); }
 
-std::shared_ptr<AnalyticsClient> AnalyticsClient::Shared() {
-    auto& holder = Holder();
-    std::lock_guard lock(holder.mutex);
-    if (!holder.client) {
-        holder.client = std::make_shared<AnalyticsClient>(AnalyticsSettings::FromBuildSettings());
-    }
-    return holder.client;
-}
+std::shared_ptr<AnalyticsClient> AnalyticsClient::Shared() { return Holder().Get(); }
 
-void AnalyticsClient::SetShared(std::shared_ptr<AnalyticsClient> client) {
-    auto& holder = Holder();
-    std::shared_ptr<AnalyticsClient> old;
-    {
-        std::lock_guard lock(holder.mutex);
-        old = std::exchange(holder.client, std::move(client));
-    }
-    // The old client (and its threads) goes outside the lock.
-}
+void AnalyticsClient::SetShared(std::shared_ptr<AnalyticsClient> client) { Holder().Set(std::move(client)); }
 
 std::string AnalyticsClient::LoadOrCreateInstanceId() {
     std::string id = queue.Meta("app_instance_id");

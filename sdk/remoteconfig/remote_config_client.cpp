@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/core/shared_instance.h"
 #include "sdk/net/http_client.h"
 
 namespace zv {
@@ -29,13 +30,9 @@ bool HasUsableScheme(const std::string& url) {
 
 // Made on first use, so that it is torn down at exit before the log and
 // the other statics it relies on.
-struct SharedHolder {
-    std::mutex mutex;
-    std::shared_ptr<RemoteConfigClient> client;
-};
-
-SharedHolder& Holder() {
-    static SharedHolder holder;
+SharedInstance<RemoteConfigClient>& Holder() {
+    static SharedInstance<RemoteConfigClient> holder{
+        [] { return std::make_shared<RemoteConfigClient>(RemoteConfigSettings::FromBuildSettings()); }};
     return holder;
 }
 
@@ -54,24 +51,9 @@ RemoteConfigClient::~RemoteConfigClient() {
     if (fetchThread.joinable()) fetchThread.join();
 }
 
-std::shared_ptr<RemoteConfigClient> RemoteConfigClient::Shared() {
-    auto& holder = Holder();
-    std::lock_guard lock(holder.mutex);
-    if (!holder.client) {
-        holder.client = std::make_shared<RemoteConfigClient>(RemoteConfigSettings::FromBuildSettings());
-    }
-    return holder.client;
-}
+std::shared_ptr<RemoteConfigClient> RemoteConfigClient::Shared() { return Holder().Get(); }
 
-void RemoteConfigClient::SetShared(std::shared_ptr<RemoteConfigClient> client) {
-    auto& holder = Holder();
-    std::shared_ptr<RemoteConfigClient> old;
-    {
-        std::lock_guard lock(holder.mutex);
-        old = std::exchange(holder.client, std::move(client));
-    }
-    // The old client (and its threads) goes outside the lock.
-}
+void RemoteConfigClient::SetShared(std::shared_ptr<RemoteConfigClient> client) { Holder().Set(std::move(client)); }
 
 Task<DependencyStatus> RemoteConfigClient::CheckDependenciesAsync() const {
     TaskSource<DependencyStatus> source;
