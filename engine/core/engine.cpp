@@ -272,13 +272,7 @@ void Engine::Destroy(GameObject* go, float delay) {
         return;
     }
     if (go->destroyPending) return;
-    std::vector<Transform*> stack{&go->transform()};
-    while (!stack.empty()) {
-        Transform* t = stack.back();
-        stack.pop_back();
-        t->gameObject().destroyPending = true;
-        for (Transform* c : t->Children()) stack.push_back(c);
-    }
+    go->transform().ForEachInSubtree([](Transform& t) { t.gameObject().destroyPending = true; });
     destroyQueue.push_back(go);
 }
 
@@ -313,13 +307,7 @@ void Engine::DestroyComponentNow(Component* c) {
 void Engine::DestroyNow(GameObject* go) {
     if (!go->IsAlive()) return;
     std::vector<GameObject*> subtree;
-    std::vector<Transform*> stack{&go->transform()};
-    while (!stack.empty()) {
-        Transform* t = stack.back();
-        stack.pop_back();
-        subtree.push_back(&t->gameObject());
-        for (Transform* c : t->Children()) stack.push_back(c);
-    }
+    go->transform().ForEachInSubtree([&](Transform& t) { subtree.push_back(&t.gameObject()); });
     for (GameObject* o : subtree) {
         o->destroyPending = true;
         for (size_t i = 0; i < o->components.size(); ++i) DestroyComponentNow(o->components[i].get());

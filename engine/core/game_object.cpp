@@ -44,14 +44,7 @@ void GameObject::OnParentChanged() {
 }
 
 void GameObject::DontDestroyOnLoad() {
-    Transform* r = xform.root();
-    std::vector<Transform*> stack{r};
-    while (!stack.empty()) {
-        Transform* t = stack.back();
-        stack.pop_back();
-        t->owner->scene = 0;
-        for (Transform* c : t->children) stack.push_back(c);
-    }
+    xform.root()->ForEachInSubtree([](Transform& t) { t.owner->scene = 0; });
 }
 
 bool GameObject::survivesSceneChange() const { return scene == 0; }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -70,6 +71,11 @@ public:
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform* other) const;
     Transform* root();
+    // Calls f on this transform and every one below it, a parent before its
+    // children (the last child first). When f returns false, what is below
+    // the transform it was given is skipped.
+    template <class F>
+    void ForEachInSubtree(F&& f);
 
     // Increases whenever this transform's world placement may have changed
     // (its own or an ancestor's setter ran). Physics uses it to spot bodies
@@ -94,5 +100,20 @@ private:
     Vec3 localScl{1};
     uint64_t version = 0;
 };
+
+template <class F>
+void Transform::ForEachInSubtree(F&& f) {
+    std::vector<Transform*> stack{this};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        if constexpr (std::is_same_v<std::invoke_result_t<F&, Transform&>, bool>) {
+            if (!f(*t)) continue;
+        } else {
+            f(*t);
+        }
+        stack.insert(stack.end(), t->children.begin(), t->children.end());
+    }
+}
 
 }  // namespace zv

@@ -268,20 +268,17 @@ void PhysicsWorld::Add(Rigidbody* rb) {
         if (j->connectedBody() == rb || &j->gameObject() == &rb->gameObject()) j->state->dirty = true;
     }
     // Colliders below it (not under a nearer body) become its parts.
-    std::vector<Transform*> stack{&rb->transform()};
-    while (!stack.empty()) {
-        Transform* t = stack.back();
-        stack.pop_back();
-        if (t != &rb->transform() && t->gameObject().GetComponent<Rigidbody>()) continue;
-        for (Collider* c : t->gameObject().GetComponents<Collider>()) {
+    rb->transform().ForEachInSubtree([&](Transform& t) {
+        if (&t != &rb->transform() && t.gameObject().GetComponent<Rigidbody>()) return false;
+        for (Collider* c : t.gameObject().GetComponents<Collider>()) {
             if (c->state && !c->state->pending) {
                 Detach(c);
                 c->state->pending = true;
                 pending.push_back(c);
             }
         }
-        for (Transform* child : t->Children()) stack.push_back(child);
-    }
+        return true;
+    });
 }
 
 void PhysicsWorld::Remove(Rigidbody* rb) {

@@ -220,13 +220,11 @@ template <class F>
 void ParticleSystem::ForTree(bool withChildren, F&& f) {
     f(*this);
     if (!withChildren) return;
-    std::vector<Transform*> stack(transform().Children().begin(), transform().Children().end());
-    while (!stack.empty()) {
-        Transform* t = stack.back();
-        stack.pop_back();
-        for (ParticleSystem* ps : t->gameObject().GetComponents<ParticleSystem>()) f(*ps);
-        stack.insert(stack.end(), t->Children().begin(), t->Children().end());
-    }
+    Transform& own = transform();
+    own.ForEachInSubtree([&](Transform& t) {
+        if (&t == &own) return;
+        for (ParticleSystem* ps : t.gameObject().GetComponents<ParticleSystem>()) f(*ps);
+    });
 }
 
 void ParticleSystem::Play(bool withChildren) {
