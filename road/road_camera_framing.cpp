@@ -8,6 +8,7 @@
 #include "engine/core/time.h"
 #include "engine/physics/trajectory_predictor.h"
 #include "engine/render/camera.h"
+#include "engine/ui/rect_transform.h"
 #include "road/register_types.h"
 #include "road/zolvey_player.h"
 
@@ -19,7 +20,8 @@ void RegisterRoadCameraFramingType() {
             .Field("margin", &RoadCameraFraming::margin)
             .Field("lookAhead", &RoadCameraFraming::lookAhead)
             .Field("minDistance", &RoadCameraFraming::minDistance)
-            .Field("smoothTime", &RoadCameraFraming::smoothTime);
+            .Field("smoothTime", &RoadCameraFraming::smoothTime)
+            .Field("keepBelow", &RoadCameraFraming::keepBelow);
     });
 }
 
@@ -38,8 +40,19 @@ Vec3 RoadCameraFraming::Target() const {
     if (auto* cam = GetComponent<Camera>()) fov = cam->fieldOfView;
     const float tanV = std::tan(fov * 0.5f * kDegrees);
     const float aspect = Screen::height() > 0 ? float(Screen::width()) / float(Screen::height()) : 1.0f;
-    const float distance = std::max({minDistance, (hi.y - lo.y) * 0.5f / tanV, (hi.x - lo.x) * 0.5f / (tanV * aspect)});
-    return centre - transform().forward() * distance;
+    // The box fits the free part of the view's height, and sits in its middle.
+    const float inset = TopInset();
+    const float distance =
+        std::max({minDistance, (hi.y - lo.y) * 0.5f / (tanV * (1 - inset)), (hi.x - lo.x) * 0.5f / (tanV * aspect)});
+    return centre + Vec3(0, distance * tanV * inset, 0) - transform().forward() * distance;
+}
+
+float RoadCameraFraming::TopInset() const {
+    constexpr float kMostOfTheScreen = 0.6f;  // a misplaced element never squeezes the view to nothing
+    if (!keepBelow || !keepBelow->gameObject().activeInHierarchy() || Screen::height() <= 0) return 0;
+    if (keepBelow->screenRect().height <= 0) return 0;  // not laid out yet
+    const float inset = 1 - keepBelow->screenRect().yMin() / float(Screen::height());
+    return std::isfinite(inset) ? std::clamp(inset, 0.0f, kMostOfTheScreen) : 0;
 }
 
 void RoadCameraFraming::Start() {

@@ -4,14 +4,18 @@
 // view, with a margin and some road ahead. A press is due while the runner
 // is still high above the road, so that spot must be on screen by then.
 // The camera eases towards the framing so a take-off does not jump it.
+// While the HUD element keepBelow is shown, the framing keeps to the screen
+// below its lower edge, so that the readouts at the top never cover the
+// runner (in landscape they take a third of the height).
 //   {"type": "RoadCameraFraming", "player": "Runner", "margin": 4, "lookAhead": 6,
-//    "minDistance": 22, "smoothTime": 0.25}
+//    "minDistance": 22, "smoothTime": 0.25, "keepBelow": "HUD/PlayPanel/HeightBack"}
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
 namespace zv {
 
+class RectTransform;
 class ZolveyPlayer;
 
 class RoadCameraFraming : public Component {
@@ -21,11 +25,16 @@ public:
     float lookAhead = 6;     // more road shown ahead of the runner (+x)
     float minDistance = 22;  // never closer than this
     float smoothTime = 0.25f;
+    Ref<RectTransform> keepBelow;  // none: the whole screen
 
     // The camera place that frames runner and landing now.
     Vec3 Target() const;
     void Start() override;
     void LateUpdate() override;
+
+private:
+    // The part of the screen's height above keepBelow's lower edge (0 when it is not shown).
+    float TopInset() const;
 };
 
 }  // namespace zv

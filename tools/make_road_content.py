@@ -246,7 +246,8 @@ def framing(objects):
     camera = next(o for o in objects if o["name"] == "Main Camera")
     camera["components"] = [c for c in camera["components"] if c["type"] != "ZolveyCameraFollow"] + [
         {"type": "RoadCameraFraming", "player": "Runner", "margin": CAMERA_MARGIN, "lookAhead": CAMERA_LOOK_AHEAD,
-         "minDistance": CAMERA_MIN_DISTANCE, "smoothTime": 0.25}]
+         # The height readout's backing: the action is framed below it.
+         "minDistance": CAMERA_MIN_DISTANCE, "smoothTime": 0.25, "keepBelow": "HUD/PlayPanel/HeightBack"}]
     objects.append({"name": "LandingMarker", "scale": [BLOCK_WIDTH * 0.95, 0.14, BLOCK_DEPTH + 0.3], "components": [
         {"type": "MeshRenderer", "mesh": "box", "material": {"color": "#ffffff", "floats": {"_Glossiness": 0.1}}},
         {"type": "LandingMarker", "player": "Runner", "blockTop": BLOCK_HEIGHT / 2, "pressLead": PRESS_LEAD,

@@ -14,10 +14,15 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/paths.h"
+#include "engine/physics/sphere_collider.h"
+#include "engine/render/camera.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "road/road_camera_framing.h"
+#include "road/zolvey_player.h"
 #include "road_trial.h"
 
 namespace zv::test {
@@ -142,6 +147,30 @@ TEST_F(HudLayoutTest, TextsToReadStandOutFromTheSky) {
             const Color behind = BackgroundOf(size_t(it - all.begin()));
             EXPECT_GE(Contrast(Over(text->color, it->alpha, behind), behind), 4.5f) << p.name << ": " << name;
         }
+    }
+}
+
+// In landscape the readouts take a third of the height: the camera frames
+// a runner high above its landing below them, not behind them.
+TEST_F(HudLayoutTest, TheRunnerIsFramedBelowTheReadouts) {
+    for (const Screen2& s : {Screen2{960, 540}, Screen2{1280, 720}, Screen2{540, 960}}) {
+        SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+        Screen::SetSize(s.width, s.height);
+        Show(kPanels[1]);
+        ZolveyPlayer* runner = trial.runner();
+        trial.Drop(14);
+        trial.Run(0.8, {});  // the camera eases in; the runner is still high
+        const Camera* camera = Camera::main();
+        ASSERT_NE(camera, nullptr);
+        const Rect band = trial.engine().Find("HUD/PlayPanel/HeightBack")->GetComponent<RectTransform>()->screenRect();
+        const Vec3 at = runner->transform().position();
+        const float radius = runner->GetComponent<SphereCollider>()->radius();
+        const Vec3 top = camera->WorldToScreenPoint(at + Vec3(0, radius, 0));
+        EXPECT_GT(at.y, 8) << "the runner has already come down";
+        EXPECT_LT(top.y, band.y) << "the runner is behind the readouts";
+        EXPECT_GT(camera->WorldToScreenPoint(at).y, 0) << "the runner left the screen below";
+        std::string error;
+        ASSERT_TRUE(trial.Load("Tandrel", error)) << error;
     }
 }
 
