@@ -4,6 +4,7 @@
 
 #include "engine/core/asset_cache.h"
 #include "engine/core/field_codec.h"
+#include "engine/core/field_table.h"
 #include "engine/core/paths.h"
 #include "engine/core/scene_loader.h"
 
@@ -35,31 +36,35 @@ bool KnownShader(const std::string& s) {
     return false;
 }
 
+std::string ReadTexture(const nlohmann::json& t, TextureSlot& slot, LoadContext&) {
+    if (t.is_null()) {
+        slot.texture = nullptr;
+        return {};
+    }
+    if (!t.is_string()) return "expected a texture name";
+    std::string error;
+    slot.texture = TextureLibrary::Get(t.get<std::string>(), &error);
+    return slot.texture ? std::string{} : error;
+}
+
+// A texture name, or {"texture", "tiling", "offset"}.
 std::string ReadSlot(const nlohmann::json& j, TextureSlot& slot) {
+    static const auto table = [] {
+        FieldTable<TextureSlot> t;
+        t.Field("texture", ReadTexture).Field("tiling", &TextureSlot::scale).Field("offset", &TextureSlot::offset);
+        return t;
+    }();
     NoReferences ctx;
-    auto readTexture = [&](const nlohmann::json& t) -> std::string {
-        if (t.is_null()) {
-            slot.texture = nullptr;
-            return {};
-        }
-        if (!t.is_string()) return "expected a texture name";
-        std::string error;
-        slot.texture = TextureLibrary::Get(t.get<std::string>(), &error);
-        return slot.texture ? std::string{} : error;
-    };
-    if (!j.is_object()) return readTexture(j);
-    for (auto& [key, value] : j.items()) {
-        std::string err;
-        if (key == "texture") {
-            err = readTexture(value);
-        } else if (key == "tiling") {
-            err = FieldCodec<Vec2>::Read(value, slot.scale, ctx);
-        } else if (key == "offset") {
-            err = FieldCodec<Vec2>::Read(value, slot.offset, ctx);
-        } else {
-            err = "unknown key (texture, tiling, offset)";
-        }
-        if (!err.empty()) return "'" + key + "': " + err;
+    if (!j.is_object()) return ReadTexture(j, slot, ctx);
+    return table.Read(j, slot, ctx);
+}
+
+// Named values of one kind: {"_Glossiness": 0.5, ...}.
+template <class V, class ReadValue>
+std::string ReadNamed(const nlohmann::json& j, std::map<std::string, V, std::less<>>& out, ReadValue read) {
+    if (!j.is_object()) return "expected an object of named values";
+    for (auto& [prop, v] : j.items()) {
+        if (std::string e = read(v, out[prop]); !e.empty()) return "'" + prop + "': " + e;
     }
     return {};
 }
@@ -146,45 +151,53 @@ void Material::Lerp(const Material& a, const Material& b, float t) {
 }
 
 std::string Material::ReadJson(const nlohmann::json& j) {
-    if (!j.is_object()) return "expected a material definition (an object) or a material name";
+    static const auto table = [] {
+        FieldTable<Material> t;
+        t.Field("shader",
+                [](const nlohmann::json& v, Material& m, LoadContext& ctx) {
+                    std::string err = FieldCodec<std::string>::Read(v, m.shaderName, ctx);
+                    if (err.empty() && !KnownShader(m.shaderName))
+                        err = "unknown shader (Standard, Unlit, Sky, Particle)";
+                    return err;
+                })
+            .Field("color", [](const nlohmann::json& v, Material& m,
+                               LoadContext& ctx) { return FieldCodec<Color>::Read(v, m.colorProps[kColor], ctx); })
+            .Field("texture", [](const nlohmann::json& v, Material& m,
+                                 LoadContext&) { return ReadSlot(v, m.textureProps[kMainTex]); })
+            .Field("tiling",
+                   [](const nlohmann::json& v, Material& m, LoadContext& ctx) {
+                       return FieldCodec<Vec2>::Read(v, m.textureProps[kMainTex].scale, ctx);
+                   })
+            .Field("offset",
+                   [](const nlohmann::json& v, Material& m, LoadContext& ctx) {
+                       return FieldCodec<Vec2>::Read(v, m.textureProps[kMainTex].offset, ctx);
+                   })
+            .Field("transparent", &Material::transparent)
+            .Field("floats",
+                   [](const nlohmann::json& v, Material& m, LoadContext& ctx) {
+                       return ReadNamed(v, m.floatProps, [&](const nlohmann::json& x, float& out) {
+                           return FieldCodec<float>::Read(x, out, ctx);
+                       });
+                   })
+            .Field("colors",
+                   [](const nlohmann::json& v, Material& m, LoadContext& ctx) {
+                       return ReadNamed(v, m.colorProps, [&](const nlohmann::json& x, Color& out) {
+                           return FieldCodec<Color>::Read(x, out, ctx);
+                       });
+                   })
+            .Field("textures",
+                   [](const nlohmann::json& v, Material& m, LoadContext&) {
+                       return ReadNamed(v, m.textureProps,
+                                        [](const nlohmann::json& x, TextureSlot& out) { return ReadSlot(x, out); });
+                   })
+            .Field("name", &Material::name);
+        return t;
+    }();
     NoReferences ctx;
     Material m(*this);
-    for (auto& [key, value] : j.items()) {
-        std::string err;
-        if (key == "name") {
-            err = FieldCodec<std::string>::Read(value, m.name, ctx);
-        } else if (key == "shader") {
-            err = FieldCodec<std::string>::Read(value, m.shaderName, ctx);
-            if (err.empty() && !KnownShader(m.shaderName)) err = "unknown shader (Standard, Unlit, Sky, Particle)";
-        } else if (key == "color") {
-            err = FieldCodec<Color>::Read(value, m.colorProps[kColor], ctx);
-        } else if (key == "transparent") {
-            err = FieldCodec<bool>::Read(value, m.transparent, ctx);
-        } else if (key == "texture") {
-            err = ReadSlot(value, m.textureProps[kMainTex]);
-        } else if (key == "tiling") {
-            err = FieldCodec<Vec2>::Read(value, m.textureProps[kMainTex].scale, ctx);
-        } else if (key == "offset") {
-            err = FieldCodec<Vec2>::Read(value, m.textureProps[kMainTex].offset, ctx);
-        } else if (key == "floats" || key == "colors" || key == "textures") {
-            if (!value.is_object()) {
-                err = "expected an object of named values";
-            } else {
-                for (auto& [prop, v] : value.items()) {
-                    std::string e;
-                    if (key == "floats") e = FieldCodec<float>::Read(v, m.floatProps[prop], ctx);
-                    if (key == "colors") e = FieldCodec<Color>::Read(v, m.colorProps[prop], ctx);
-                    if (key == "textures") e = ReadSlot(v, m.textureProps[prop]);
-                    if (!e.empty()) {
-                        err = "'" + prop + "': " + e;
-                        break;
-                    }
-                }
-            }
-        } else {
-            err = "unknown key (shader, color, texture, tiling, offset, transparent, floats, colors, textures, name)";
-        }
-        if (!err.empty()) return "'" + key + "': " + err;
+    if (std::string err = table.Read(j, m, ctx, "expected a material definition (an object) or a material name");
+        !err.empty()) {
+        return err;
     }
     *this = std::move(m);
     return {};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/field_table.h"
 #include "engine/core/game_object.h"
 #include "engine/core/registry.h"
 #include "engine/core/transform.h"
@@ -16,86 +17,106 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kGravity = -9.81f;
 uint32_t seedCounter = 0x9e3779b9u;
 
-std::string ReadRange(const nlohmann::json& j, FloatRange& out, LoadContext& ctx) {
-    if (j.is_number()) {
-        out = FloatRange(j.get<float>());
+}  // namespace
+
+// A number or [min, max]; for the particle modules only.
+template <>
+struct FieldCodec<FloatRange> {
+    static std::string Read(const nlohmann::json& j, FloatRange& out, LoadContext&) {
+        if (j.is_number()) {
+            out = FloatRange(j.get<float>());
+            return {};
+        }
+        Vec2 v;
+        if (!ReadFloats(j, &v.x, 2, 2).empty()) return "expected a number or [min, max]";
+        out = FloatRange(std::min(v.x, v.y), std::max(v.x, v.y));
         return {};
     }
-    Vec2 v;
-    if (!ReadFloats(j, &v.x, 2, 2).empty()) return "expected a number or [min, max]";
-    out = FloatRange(std::min(v.x, v.y), std::max(v.x, v.y));
+};
+
+// A colour, or a list of two to pick between.
+template <>
+struct FieldCodec<ColorRange> {
+    static std::string Read(const nlohmann::json& j, ColorRange& out, LoadContext& ctx) {
+        if (j.is_array() && j.size() == 2 && (j[0].is_string() || j[0].is_array())) {
+            Color a, b;
+            if (auto e = FieldCodec<Color>::Read(j[0], a, ctx); !e.empty()) return "first colour: " + e;
+            if (auto e = FieldCodec<Color>::Read(j[1], b, ctx); !e.empty()) return "second colour: " + e;
+            out = ColorRange(a, b);
+            return {};
+        }
+        Color c;
+        if (auto e = FieldCodec<Color>::Read(j, c, ctx); !e.empty()) return e + ", or a list of two colours";
+        out = ColorRange(c);
+        return {};
+    }
+};
+
+namespace {
+
+std::string ReadSimulationSpace(const nlohmann::json& j, ParticleMainModule& m, LoadContext& ctx) {
+    std::string s;
+    std::string e = FieldCodec<std::string>::Read(j, s, ctx);
+    if (e.empty() && s != "local" && s != "world") e = "expected \"local\" or \"world\"";
+    m.worldSpace = s == "world";
+    return e;
+}
+
+std::string ReadBursts(const nlohmann::json& j, ParticleEmissionModule& m, LoadContext& ctx) {
+    static const auto burst = [] {
+        FieldTable<ParticleBurst> t;
+        t.Field("time", &ParticleBurst::time)
+            .Field("count", &ParticleBurst::count)
+            .Field("cycleCount", &ParticleBurst::cycleCount)
+            .Field("repeatInterval", &ParticleBurst::repeatInterval);
+        return t;
+    }();
+    if (!j.is_array()) return "expected a list of bursts";
+    m.bursts.clear();
+    for (size_t i = 0; i < j.size(); ++i) {
+        ParticleBurst b;
+        if (std::string e = burst.Read(j[i], b, ctx); !e.empty()) return "burst " + std::to_string(i) + ": " + e;
+        m.bursts.push_back(b);
+    }
     return {};
 }
 
-std::string ReadColorRange(const nlohmann::json& j, ColorRange& out, LoadContext& ctx) {
-    if (j.is_array() && j.size() == 2 && (j[0].is_string() || j[0].is_array())) {
-        Color a, b;
-        if (auto e = FieldCodec<Color>::Read(j[0], a, ctx); !e.empty()) return "first colour: " + e;
-        if (auto e = FieldCodec<Color>::Read(j[1], b, ctx); !e.empty()) return "second colour: " + e;
-        out = ColorRange(a, b);
-        return {};
+std::string ReadShape(const nlohmann::json& j, ParticleShapeModule& m, LoadContext&) {
+    static const std::pair<const char*, ParticleShape> names[] = {
+        {"point", ParticleShape::Point}, {"sphere", ParticleShape::Sphere}, {"hemisphere", ParticleShape::Hemisphere},
+        {"cone", ParticleShape::Cone},   {"box", ParticleShape::Box},       {"circle", ParticleShape::Circle}};
+    for (auto& [name, s] : names) {
+        if (j.is_string() && j.get<std::string>() == name) {
+            m.shape = s;
+            return {};
+        }
     }
-    Color c;
-    if (auto e = FieldCodec<Color>::Read(j, c, ctx); !e.empty()) return e + ", or a list of two colours";
-    out = ColorRange(c);
-    return {};
-}
-
-// Reads an object key by key, refusing keys it does not know.
-template <class F>
-std::string ReadObject(const nlohmann::json& j, const char* known, F&& readKey) {
-    if (!j.is_object()) return "expected an object";
-    for (auto& [key, value] : j.items()) {
-        std::string err;
-        if (!readKey(key, value, err)) err = std::string("unknown key (") + known + ")";
-        if (!err.empty()) return "'" + key + "': " + err;
-    }
-    return {};
+    return "expected point, sphere, hemisphere, cone, box or circle";
 }
 
 }  // namespace
 
 std::string FieldCodec<ParticleMainModule>::Read(const nlohmann::json& j, ParticleMainModule& out, LoadContext& ctx) {
-    ParticleMainModule m = out;
-    auto err = ReadObject(j,
-                          "duration, looping, playOnAwake, startDelay, startLifetime, startSpeed, startSize, "
-                          "startColor, gravityModifier, maxParticles, simulationSpace, screenSpace, randomSeed",
-                          [&](const std::string& k, const nlohmann::json& v, std::string& e) {
-                              if (k == "duration")
-                                  e = FieldCodec<float>::Read(v, m.duration, ctx);
-                              else if (k == "looping")
-                                  e = FieldCodec<bool>::Read(v, m.looping, ctx);
-                              else if (k == "playOnAwake")
-                                  e = FieldCodec<bool>::Read(v, m.playOnAwake, ctx);
-                              else if (k == "startDelay")
-                                  e = FieldCodec<float>::Read(v, m.startDelay, ctx);
-                              else if (k == "startLifetime")
-                                  e = ReadRange(v, m.startLifetime, ctx);
-                              else if (k == "startSpeed")
-                                  e = ReadRange(v, m.startSpeed, ctx);
-                              else if (k == "startSize")
-                                  e = ReadRange(v, m.startSize, ctx);
-                              else if (k == "startColor")
-                                  e = ReadColorRange(v, m.startColor, ctx);
-                              else if (k == "gravityModifier")
-                                  e = FieldCodec<float>::Read(v, m.gravityModifier, ctx);
-                              else if (k == "maxParticles")
-                                  e = FieldCodec<int>::Read(v, m.maxParticles, ctx);
-                              else if (k == "screenSpace")
-                                  e = FieldCodec<bool>::Read(v, m.screenSpace, ctx);
-                              else if (k == "randomSeed")
-                                  e = FieldCodec<uint32_t>::Read(v, m.randomSeed, ctx);
-                              else if (k == "simulationSpace") {
-                                  std::string s;
-                                  e = FieldCodec<std::string>::Read(v, s, ctx);
-                                  if (e.empty() && s != "local" && s != "world") e = "expected \"local\" or \"world\"";
-                                  m.worldSpace = s == "world";
-                              } else {
-                                  return false;
-                              }
-                              return true;
-                          });
-    if (!err.empty()) return err;
+    using M = ParticleMainModule;
+    static const auto table = [] {
+        FieldTable<M> t;
+        t.Field("duration", &M::duration)
+            .Field("looping", &M::looping)
+            .Field("playOnAwake", &M::playOnAwake)
+            .Field("startDelay", &M::startDelay)
+            .Field("startLifetime", &M::startLifetime)
+            .Field("startSpeed", &M::startSpeed)
+            .Field("startSize", &M::startSize)
+            .Field("startColor", &M::startColor)
+            .Field("gravityModifier", &M::gravityModifier)
+            .Field("maxParticles", &M::maxParticles)
+            .Field("simulationSpace", ReadSimulationSpace)
+            .Field("screenSpace", &M::screenSpace)
+            .Field("randomSeed", &M::randomSeed);
+        return t;
+    }();
+    M m = out;
+    if (auto err = table.Read(j, m, ctx); !err.empty()) return err;
     if (m.duration <= 0) return "'duration' must be above 0";
     if (m.maxParticles < 0) return "'maxParticles' must be 0 or more";
     out = m;
@@ -104,78 +125,31 @@ std::string FieldCodec<ParticleMainModule>::Read(const nlohmann::json& j, Partic
 
 std::string FieldCodec<ParticleEmissionModule>::Read(const nlohmann::json& j, ParticleEmissionModule& out,
                                                      LoadContext& ctx) {
-    ParticleEmissionModule m = out;
-    auto err = ReadObject(
-        j, "enabled, rateOverTime, bursts", [&](const std::string& k, const nlohmann::json& v, std::string& e) {
-            if (k == "enabled")
-                e = FieldCodec<bool>::Read(v, m.enabled, ctx);
-            else if (k == "rateOverTime")
-                e = FieldCodec<float>::Read(v, m.rateOverTime, ctx);
-            else if (k == "bursts") {
-                if (!v.is_array()) return e = "expected a list of bursts", true;
-                m.bursts.clear();
-                for (size_t i = 0; i < v.size() && e.empty(); ++i) {
-                    ParticleBurst b;
-                    e = ReadObject(v[i], "time, count, cycleCount, repeatInterval",
-                                   [&](const std::string& bk, const nlohmann::json& bv, std::string& be) {
-                                       if (bk == "time")
-                                           be = FieldCodec<float>::Read(bv, b.time, ctx);
-                                       else if (bk == "count")
-                                           be = FieldCodec<int>::Read(bv, b.count, ctx);
-                                       else if (bk == "cycleCount")
-                                           be = FieldCodec<int>::Read(bv, b.cycleCount, ctx);
-                                       else if (bk == "repeatInterval")
-                                           be = FieldCodec<float>::Read(bv, b.repeatInterval, ctx);
-                                       else
-                                           return false;
-                                       return true;
-                                   });
-                    if (!e.empty()) e = "burst " + std::to_string(i) + ": " + e;
-                    m.bursts.push_back(b);
-                }
-            } else {
-                return false;
-            }
-            return true;
-        });
-    if (!err.empty()) return err;
+    using M = ParticleEmissionModule;
+    static const auto table = [] {
+        FieldTable<M> t;
+        t.Field("enabled", &M::enabled).Field("rateOverTime", &M::rateOverTime).Field("bursts", ReadBursts);
+        return t;
+    }();
+    M m = out;
+    if (auto err = table.Read(j, m, ctx); !err.empty()) return err;
     out = m;
     return {};
 }
 
 std::string FieldCodec<ParticleShapeModule>::Read(const nlohmann::json& j, ParticleShapeModule& out, LoadContext& ctx) {
-    ParticleShapeModule m = out;
-    auto err = ReadObject(j, "enabled, shape, radius, angle, boxSize",
-                          [&](const std::string& k, const nlohmann::json& v, std::string& e) {
-                              if (k == "enabled")
-                                  e = FieldCodec<bool>::Read(v, m.enabled, ctx);
-                              else if (k == "radius")
-                                  e = FieldCodec<float>::Read(v, m.radius, ctx);
-                              else if (k == "angle")
-                                  e = FieldCodec<float>::Read(v, m.angle, ctx);
-                              else if (k == "boxSize")
-                                  e = FieldCodec<Vec3>::Read(v, m.boxSize, ctx);
-                              else if (k == "shape") {
-                                  static const std::pair<const char*, ParticleShape> names[] = {
-                                      {"point", ParticleShape::Point},
-                                      {"sphere", ParticleShape::Sphere},
-                                      {"hemisphere", ParticleShape::Hemisphere},
-                                      {"cone", ParticleShape::Cone},
-                                      {"box", ParticleShape::Box},
-                                      {"circle", ParticleShape::Circle}};
-                                  e = "expected point, sphere, hemisphere, cone, box or circle";
-                                  for (auto& [name, s] : names) {
-                                      if (v.is_string() && v.get<std::string>() == name) {
-                                          m.shape = s;
-                                          e.clear();
-                                      }
-                                  }
-                              } else {
-                                  return false;
-                              }
-                              return true;
-                          });
-    if (!err.empty()) return err;
+    using M = ParticleShapeModule;
+    static const auto table = [] {
+        FieldTable<M> t;
+        t.Field("enabled", &M::enabled)
+            .Field("shape", ReadShape)
+            .Field("radius", &M::radius)
+            .Field("angle", &M::angle)
+            .Field("boxSize", &M::boxSize);
+        return t;
+    }();
+    M m = out;
+    if (auto err = table.Read(j, m, ctx); !err.empty()) return err;
     out = m;
     return {};
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/field_codec.h"
+#include "engine/core/field_table.h"
 #include "engine/core/scene_loader.h"
 #include "engine/render/render_system.h"
 
@@ -47,30 +48,37 @@ public:
     std::string name = "settings";
 };
 
-std::string ApplyFog(const nlohmann::json& j, State& s) {
-    NoReferences ctx;
+std::string ApplyFog(const nlohmann::json& j, State& s, LoadContext& ctx) {
+    static const auto table = [] {
+        FieldTable<State> t;
+        t.Field("color", &State::fogColor)
+            .Field("start", &State::fogStart)
+            .Field("end", &State::fogEnd)
+            .Field("enabled", &State::fog);
+        return t;
+    }();
     if (j.is_boolean()) {
         s.fog = j.get<bool>();
         return {};
     }
     if (!j.is_object()) return "expected false or {\"color\", \"start\", \"end\"}";
     s.fog = true;
-    for (auto& [key, value] : j.items()) {
-        std::string err;
-        if (key == "color")
-            err = FieldCodec<Color>::Read(value, s.fogColor, ctx);
-        else if (key == "start")
-            err = FieldCodec<float>::Read(value, s.fogStart, ctx);
-        else if (key == "end")
-            err = FieldCodec<float>::Read(value, s.fogEnd, ctx);
-        else if (key == "enabled")
-            err = FieldCodec<bool>::Read(value, s.fog, ctx);
-        else
-            err = "unknown key (color, start, end, enabled)";
-        if (!err.empty()) return "'" + key + "': " + err;
-    }
+    if (std::string err = table.Read(j, s, ctx); !err.empty()) return err;
     if (s.fogEnd <= s.fogStart) return "'end' must be beyond 'start'";
     return {};
+}
+
+std::string ReadSky(const nlohmann::json& j, State& s, LoadContext& ctx) {
+    MaterialPtr m;
+    std::string err = FieldCodec<MaterialPtr>::Read(j, m, ctx);
+    if (err.empty()) s.sky = m ? m : RenderSettings::DefaultSky();
+    return err;
+}
+
+std::string ReadFog(const nlohmann::json& j, State& s, LoadContext& ctx) {
+    std::string err = ApplyFog(j, s, ctx);
+    if (!err.empty()) s.fog = false;
+    return err;
 }
 
 }  // namespace
@@ -117,27 +125,17 @@ std::string RenderSettings::Apply(const nlohmann::json& sceneSettings) {
     if (!sceneSettings.is_object() || !sceneSettings.contains("render")) return {};
     const nlohmann::json& r = sceneSettings["render"];
     if (!r.is_object()) return "'render': expected an object";
+    static const auto table = [] {
+        FieldTable<State> t;
+        t.Field("sky", ReadSky)
+            .Field("ambient", &State::ambient)
+            .Field("ambientGround", &State::ambientGround)
+            .Field("fog", ReadFog)
+            .Field("shadows", &State::shadows);
+        return t;
+    }();
     NoReferences ctx;
-    for (auto& [key, value] : r.items()) {
-        std::string err;
-        if (key == "sky") {
-            MaterialPtr m;
-            err = FieldCodec<MaterialPtr>::Read(value, m, ctx);
-            if (err.empty()) s.sky = m ? m : DefaultSky();
-        } else if (key == "ambient") {
-            err = FieldCodec<Color>::Read(value, s.ambient, ctx);
-        } else if (key == "ambientGround") {
-            err = FieldCodec<Color>::Read(value, s.ambientGround, ctx);
-        } else if (key == "fog") {
-            err = ApplyFog(value, s);
-            if (!err.empty()) s.fog = false;
-        } else if (key == "shadows") {
-            err = FieldCodec<bool>::Read(value, s.shadows, ctx);
-        } else {
-            err = "unknown key (sky, ambient, ambientGround, fog, shadows)";
-        }
-        if (!err.empty()) return "'render': '" + key + "': " + err;
-    }
+    if (std::string err = table.Read(r, s, ctx); !err.empty()) return "'render': " + err;
     return {};
 }
 
