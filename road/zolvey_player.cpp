@@ -61,6 +61,7 @@ void ZolveyPlayer::Start() {
 }
 
 void ZolveyPlayer::FixedUpdate() {
+    ++fixedSteps;
     ZolveyGameManager* gm = ZolveyGameManager::Instance();
     if (!gm || !rb) return;
     const float vy = rb->velocity().y;
@@ -123,8 +124,14 @@ void ZolveyPlayer::OnTriggerExit(Collider* other) {
     const bool step = volume.CompareTag("StepRoad");
     if (!step && !volume.CompareTag("Ground")) return;
     const float vy = VerticalSpeed();
-    if (vy > kTakeOffSpeed) TakeOff(vy);
-    if (vy < 0 && step) {
+    // A same-level step road is laid over the one the runner leaves, so a
+    // runner may stand in several at once; were each exit a take-off of its
+    // own, each would lay a step road again and their number would double
+    // with every hop. The first exit of a step is the take-off or the drop.
+    const bool first = leftAtStep != fixedSteps;
+    leftAtStep = fixedSteps;
+    if (first && vy > kTakeOffSpeed) TakeOff(vy);
+    if (first && vy < 0 && step) {
         direction = MoveDirection::Down;
         continuityPerfect = 0;
         if (level >= 2) AddLowerLevelAirRoad();

@@ -68,6 +68,10 @@ private:
     // Places a step road and lays coins along the path predicted anew.
     void PlaceStepRoadWithCoins(int targetLevel, const Vec3& at);
     void TakeOff(float vy);
+
+    // Physics steps so far, and the one in which the runner last left the
+    // road: leaving several overlapping volumes at once is one take-off.
+    int64_t fixedSteps = 0, leftAtStep = -1;
 };
 
 }  // namespace zv

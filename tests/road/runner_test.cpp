@@ -18,8 +18,10 @@ protected:
         ground = MakeVolume("Ground", Vec3(0, -50, 0), Vec3(1, 1, 1));
         stepVolume = MakeVolume("StepRoad", Vec3(0, -60, 0), Vec3(1, 1, 1));
     }
-    // The runner leaves a volume at the given place and vertical speed.
+    // The runner leaves a volume at the given place and vertical speed, in a
+    // physics step of its own.
     void TakeOff(Collider* volume, float y, float vy) {
+        runner->FixedUpdate();
         runner->transform().SetPosition(Vec3(10, y, 0));
         runnerBody->SetVelocity(Vec3(2, vy, 0));
         runner->OnTriggerExit(volume);
@@ -101,6 +103,22 @@ TEST_F(RunnerTest, DroppingOffAStepRoadAndLeavingSlowly) {
     EXPECT_EQ(runner->continuityPerfect, 0);
     Frames(1);
     EXPECT_EQ(engine.FindGameObjectsWithTag("StepRoad").size(), before + 1);
+}
+
+// At the top level every hop faster than sqrt(40) is perfect and lays a step
+// road over the one left; a runner standing in two takes off once.
+TEST_F(RunnerTest, LeavingOverlappingStepRoadsInOneStepIsOneTakeOff) {
+    Collider* second = MakeVolume("StepRoad", Vec3(0, -60, 0), Vec3(1, 1, 1));
+    const int before = StepRoadsPlaced();
+    runner->level = 4;
+    TakeOff(stepVolume, 241, 8);
+    runner->OnTriggerExit(second);  // the same step
+    EXPECT_EQ(runner->continuityPerfect, 1);
+    EXPECT_EQ(log->Count("A perfect jump!"), 1);
+    Frames(1);
+    EXPECT_EQ(StepRoadsPlaced(), before + 1);
+    TakeOff(second, 241, 8);  // a later step: a take-off again
+    EXPECT_EQ(runner->continuityPerfect, 2);
 }
 
 TEST_F(RunnerTest, PlacementFormulasMatchHandComputedValues) {
