@@ -13,32 +13,46 @@ from content_files import write
 # each block is held near its rest place by a weak spring to the world; the
 # blocks float (no gravity), so the road does not sag. A touch pins the two
 # ends of its stretch with anchors; the pushed block between them then acts
-# as a trampoline: a 10 N push (dragForce) holds it about 2 units down, and a
-# runner landing on it is thrown back with what it brought plus what the
-# push added.
+# as a paddle: the push (dragForce) holds it 2 units down, and letting go
+# lets it spring up into the runner as it lands, which throws the runner
+# back faster than it came.
+#
+# What makes the timing learnable (tools/road_sweep, plotted by
+# tools/plot_road_sweep.py into docs/road-timing.png): stiff keys damped
+# nearly to a standstill sink in about 0.3 s and stay down while held, so the
+# press may come any time in the second before the landing; the throw is the
+# key's one swing up after the release, so the release decides, one hill
+# peaking about 0.1 s before the landing at every landing speed. Softer,
+# lightly damped keys rang on after the press, and the throw depended on
+# where in that ringing the runner met them (good and bad moments every
+# 0.1 s).
 GRAVITY = -15.0            # brisk: a low bounce (15 m/s) is back in 2 s, a perfect jump (28 m/s) flies under 4 s
 BLOCK_WIDTH = 2.0          # dragRadius 2 gathers the block and one neighbour on each side
 BLOCK_HEIGHT = 10.0        # tall keys: a pushed block leaves a pit (up to ~6 deep) whose walls a runner cannot slip under
 BLOCK_DEPTH = 2.0
 TOP = 0.5                  # the road surface
-BLOCK_MASS = 0.4           # forty times the runner: a key that springs up hits the runner like a paddle (at up to 7 m/s)
-BLOCK_DRAG = 2.0           # a released key settles in about two seconds, before the 3 s rest watch looks
-LINK_SPRING = 3.4          # N/m across the links: with both ends pinned the pushed key feels 3.4 + 2 x 3.4 = 10.2 N/m
+BLOCK_MASS = 0.4           # forty times the runner: a key that springs up hits the runner like a paddle
+BLOCK_DRAG = 8.0           # damping ratio ~0.5: a held key stops at the bottom, a released one swings up once; at
+                           # 9-10 the first throws from standing grow too weak, below 6 the key rings
+LINK_SPRING = 13.6         # N/m across the links: with both ends pinned the pushed key feels 3 x 13.6 = 40.8 N/m
 LINK_DAMPER = 0.01         # little loss per bounce, yet a pushed block settles within seconds
-REST_SPRING = 3.4          # N/m to the rest place: a key swings at 5 rad/s, sinks its 2 units in 0.3 s and rises back as fast
+REST_SPRING = 13.6         # N/m to the rest place: a pushed key swings at 10 rad/s, up at up to 12 m/s after a release
 REST_DAMPER = 0.01
 BOUNCE = 1.0               # the keys' side of the bounce
-RUNNER_BOUNCE = 1.0        # with the keys': a landing keeps its speed and a well-timed key adds to it, so a few good
-                           # presses in a row build up to a perfect jump (28 m/s); a bounce nobody pushes
-                           # keeps going, so a miss costs a bounce, not the run
+RUNNER_BOUNCE = 0.8        # with the keys' 1.0 a bounce keeps 90 % of its speed: a miss costs a bounce, not the
+                           # run, and a well-timed key adds 10-15 m/s, so a good release makes a perfect jump
+                           # (28 m/s) from a low bounce; fully elastic bounces built up press after press into
+                           # flights of 100 m and more, out of the camera's reach. At 0.7 the first perfect
+                           # jump came too late
 RUNNER_MASS = 0.01         # light: the key's speed, not its own, decides the bounce
 RUNNER_RADIUS = 0.5
 SEGMENT_BLOCKS = 25        # 25 blocks of 2 make a segment of length 50
 STEP_BLOCKS = 9            # a step road is 18 units wide: room for a landing that is off by a little
 LEVELS = [0, 24, 48, 72, 96]  # a level is a perfect jump up, not two flights of empty sky
 ROAD_LENGTH = 300          # the finish, where the HUD's progress bar fills
-FIXED_STEP = 0.02          # the default step
-DRAG_FORCE = 20            # N: holds a key at its 2 units (dragRadius) against 10.2 N/m
+FIXED_STEP = 0.01          # a landing at 25-40 m/s moves 0.5-0.8 units a step at 0.02, and where in a step it met
+                           # the key decided the throw (16 or 41 m/s a frame apart); at 0.01 the answer is smooth
+DRAG_FORCE = 80            # N: holds a key at its 2 units (dragRadius) against 40.8 N/m
 
 COLORS = {
     "block": "#ffb23f", "block_alt": "#ffc861", "step": ["#6fd3ff", "#8be08f", "#c39bff", "#ff8fb8"],
@@ -234,7 +248,8 @@ def hud():
 # A press is due about 0.8 s before the landing, while the runner is still
 # 10-20 units up: the camera frames the runner together with the spot its
 # path lands on, and a marker on that block turns red and swells when the
-# press is due (the middle of the road's timing window, tools/road_sweep).
+# press is due (the middle of the keys' press window, 1.2 to 0.3 s before
+# the landing, tools/road_sweep); the release follows about 0.1 s before.
 PRESS_LEAD = 0.8
 CAMERA_MARGIN = 4          # world units around runner and landing
 CAMERA_LOOK_AHEAD = 6      # the road ahead, where the next landings are

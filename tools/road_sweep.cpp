@@ -1,6 +1,7 @@
 // Sweeps the moments of a press and of its release around a landing and
-// prints (and plots) the take-off speed each gives, on the real road scene.
-//   road_sweep [--assets DIR] [--png FILE] [--drop H]
+// prints the take-off speed each gives, on the real road scene, as CSV
+// (tools/plot_road_sweep.py draws it).
+//   road_sweep [--assets DIR] [--drop H] [--press S] [--release S] [--step S] [--first 1]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,7 +17,6 @@ namespace {
 
 struct Args {
     std::string assets = "assets";
-    std::string png;
     float drop = 12;
     bool first = false;
     double pressFrom = -1.5, pressTo = 0.3, releaseFrom = -1.0, releaseTo = 0.5, step = 0.01;
@@ -38,14 +38,14 @@ int main(int argc, char** argv) {
         std::string k = argv[i];
         if (k == "--assets")
             a.assets = argv[i + 1];
-        else if (k == "--png")
-            a.png = argv[i + 1];
         else if (k == "--drop")
             a.drop = std::stof(argv[i + 1]);
         else if (k == "--press")
             a.pressAt = std::stod(argv[i + 1]);
         else if (k == "--release")
             a.releaseAt = std::stod(argv[i + 1]);
+        else if (k == "--step")
+            a.step = std::stod(argv[i + 1]);
         else if (k == "--first")
             a.first = std::string(argv[i + 1]) == "1";
         else {
@@ -83,14 +83,16 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    std::printf("press,release,takeoff,apex\n");
+    // Moments are seconds from the landing of the untouched bounce; the
+    // first column says which of the two moments the row varies.
+    std::printf("sweep,press,release,takeoff,apex\n");
     for (double d = a.pressFrom; d <= a.pressTo + 1e-9; d += a.step) {
         TrialResult r = Trial(a, t0 + d, t0 + a.releaseAt, error);
-        std::printf("%.3f,%.3f,%.2f,%.2f\n", d, a.releaseAt, r.takeOffSpeed, r.apex);
+        std::printf("press,%.3f,%.3f,%.2f,%.2f\n", d, a.releaseAt, r.takeOffSpeed, r.apex);
     }
     for (double d = a.releaseFrom; d <= a.releaseTo + 1e-9; d += a.step) {
         TrialResult r = Trial(a, t0 + a.pressAt, t0 + d, error);
-        std::printf("%.3f,%.3f,%.2f,%.2f\n", a.pressAt, d, r.takeOffSpeed, r.apex);
+        std::printf("release,%.3f,%.3f,%.2f,%.2f\n", a.pressAt, d, r.takeOffSpeed, r.apex);
     }
     return 0;
 }

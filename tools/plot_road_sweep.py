@@ -1,0 +1,74 @@
+#!/usr/bin/env python3
+"""Draws the road's answer to timing from tools/road_sweep's CSV: the
+take-off speed against the press moment (release held at its best) and
+against the release moment (press held at its best), one curve per CSV,
+with the speed of a perfect jump and a player's timing spread marked.
+
+Run: python3 tools/plot_road_sweep.py --out docs/road-timing.png \\
+         LABEL=before.csv LABEL=after.csv
+Needs matplotlib (Debian: python3-matplotlib).
+"""
+import argparse
+import csv
+import math
+
+import matplotlib
+
+matplotlib.use("Agg")
+import matplotlib.pyplot as plt  # noqa: E402
+
+GRAVITY = 15.0  # the scene's, tools/make_road_content.py
+LEVEL_STEP = 24.0
+EXTRA_STEP = 2.0
+PERFECT = math.sqrt(2 * GRAVITY * (LEVEL_STEP + EXTRA_STEP))
+SPREAD = 0.15  # seconds either side of the best moment: a player's timing
+
+
+def read(path):
+    """Rows of one sweep: {'press': [(moment, speed)], 'release': [...]}."""
+    out = {"press": [], "release": []}
+    with open(path) as f:
+        lines = [line for line in f if "," in line]
+    for row in csv.DictReader(lines):
+        kind = row["sweep"]
+        out[kind].append((float(row[kind]), float(row["takeoff"])))
+    return out
+
+
+def best(points):
+    """The middle of the widest run of moments at the highest speed seen."""
+    top = max(v for _, v in points)
+    moments = [t for t, v in points if v >= top - 0.5]
+    return (min(moments) + max(moments)) / 2
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--out", required=True)
+    ap.add_argument("sweeps", nargs="+", help="LABEL=FILE.csv")
+    args = ap.parse_args()
+    fig, axes = plt.subplots(1, 2, figsize=(11, 4.2), sharey=True)
+    styles = [dict(color="#9a9a9a", linestyle="--", linewidth=1.4), dict(color="#e0452b", linewidth=2.2)]
+    for i, item in enumerate(args.sweeps):
+        label, _, path = item.partition("=")
+        data = read(path)
+        for ax, kind in zip(axes, ("press", "release")):
+            pts = sorted(data[kind])
+            ax.plot([t for t, _ in pts], [v for _, v in pts], label=label, **styles[min(i, len(styles) - 1)])
+            if i == len(args.sweeps) - 1:
+                mid = best(pts)
+                ax.axvspan(mid - SPREAD, mid + SPREAD, color="#ffd23f", alpha=0.25,
+                           label="best moment \u00b1 %d ms" % (SPREAD * 1000))
+    for ax, kind in zip(axes, ("press", "release")):
+        ax.axhline(PERFECT, color="#2b7be0", linewidth=1, linestyle=":", label="perfect (%.1f m/s)" % PERFECT)
+        ax.set_xlabel("%s moment, s from the landing" % kind)
+        ax.grid(alpha=0.3)
+        ax.set_title("take-off speed against the %s" % kind)
+    axes[0].set_ylabel("take-off speed, m/s")
+    axes[1].legend(loc="lower left", fontsize=8)
+    fig.tight_layout()
+    fig.savefig(args.out, dpi=90)
+
+
+if __name__ == "__main__":
+    main()
