@@ -17,6 +17,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/shaders.h"
+#include "engine/render/shadow_frustum.h"
 #include "engine/render/text_mesh.h"
 #include "engine/render/trail_renderer.h"
 
@@ -148,17 +149,19 @@ void SceneRenderer::DrawShadowMap(const Camera& cam, float aspect, RenderStats& 
     if (!shadowsOn) return;
     Vec3 dir = NormalizedOrZero(sun->transform().forward());
     if (glm::length(dir) < 0.5f) dir = Vec3(0, -1, 0);
-    float radius = shadowDistance * 0.5f;
-    Vec3 centre = cam.transform().position() + cam.transform().forward() * radius;
-    Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-    Mat4 view = glm::lookAtLH(centre - dir * 150.0f, centre, up);
-    // Snap the centre to whole texels so that shadows do not shimmer as the camera moves.
-    float texel = 2 * radius / float(shadowSize);
-    Vec4 c = view * Vec4(centre, 1);
-    Vec2 snapped = glm::floor(Vec2(c.x, c.y) / texel) * texel;
-    Mat4 proj =
-        glm::orthoLH_NO(snapped.x - radius, snapped.x + radius, snapped.y - radius, snapped.y + radius, 1.0f, 300.0f);
-    lightViewProj = proj * view;
+    const Mat4 camViewProj = cam.projectionMatrix(aspect) * cam.worldToCameraMatrix();
+    ShadowFrustum fit(dir);
+    fit.AddViewSlice(camViewProj, cam.transform().position(), cam.transform().forward(), shadowDistance);
+    for (MeshRenderer* r : meshes) {
+        if (!r->receiveShadows || !Visible(*r, camViewProj)) continue;
+        Vec3 centre;
+        float radius;
+        Bounds(*r, centre, radius);
+        fit.AddReceiver(centre, radius);
+    }
+    shadowsOn = !fit.Empty();
+    if (!shadowsOn) return;
+    lightViewProj = fit.ViewProj(shadowSize);
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     glViewport(0, 0, shadowSize, shadowSize);
@@ -182,19 +185,24 @@ void SceneRenderer::DrawShadowMap(const Camera& cam, float aspect, RenderStats& 
         ++stats.drawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
-    (void)aspect;
+}
+
+void SceneRenderer::Bounds(const MeshRenderer& r, Vec3& centre, float& radius) const {
+    const Mesh& m = *r.mesh;
+    Vec3 s = r.transform().lossyScale();
+    float scale = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+    radius = glm::length(m.boundsMax - m.boundsMin) * 0.5f * scale;
+    centre = Vec3(r.transform().localToWorldMatrix() * Vec4((m.boundsMin + m.boundsMax) * 0.5f, 1));
 }
 
 bool SceneRenderer::Visible(const MeshRenderer& r, const Mat4& vp) const {
-    const Mesh& m = *r.mesh;
-    Vec3 centre = (m.boundsMin + m.boundsMax) * 0.5f;
-    Vec3 s = r.transform().lossyScale();
-    float scale = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
-    float radius = glm::length(m.boundsMax - m.boundsMin) * 0.5f * scale;
+    Vec3 centre;
+    float radius;
+    Bounds(r, centre, radius);
     // Planes of the clip volume, with the sphere's reach in clip units.
     Mat4 t = glm::transpose(vp);
     const Vec4 planes[6] = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
-    Vec4 world = r.transform().localToWorldMatrix() * Vec4(centre, 1);
+    const Vec4 world(centre, 1);
     for (const Vec4& p : planes) {
         float len = glm::length(Vec3(p));
         if (len <= 0) continue;
@@ -345,8 +353,39 @@ void SceneRenderer::SetMeshUniforms(GlProgram& p, const FrameUniforms& f) {
         p.Set("uAmbientSky", Rgb(RenderSettings::ambientLight()));
         p.Set("uAmbientGround", Rgb(RenderSettings::ambientGroundColor()));
         p.Set("uShadowMap", 1);
-        p.Set("uShadow",
-              Vec4(f.shadows ? 1.0f : 0.0f, f.shadowStrength, 1.0f / float(shadowSize), shadowDistance * 0.8f));
+        p.Set("uShadow", Vec4(f.shadows ? 1.0f : 0.0f, f.shadowStrength, 0.0f, shadowDistance * 0.8f));
+    }
+}
+
+GlProgram& SceneRenderer::ProgramFor(const Material& m) { return m.shader() == "Standard" ? standard : unlit; }
+
+// Switches program, material and shadow settings only when they change
+// from the draw before (a uniform keeps its value in its program).
+void SceneRenderer::UseMaterial(GlProgram& p, const Material& m, bool receive, const FrameUniforms& f) {
+    if (drawState.program != &p) {
+        p.Use();
+        drawState.program = &p;
+    }
+    const bool isStandard = &p == &standard;
+    DrawState::PerProgram& last = drawState.programs[isStandard ? 0 : 1];
+    if (last.material != &m) {
+        last.material = &m;
+        p.Set("uColor", m.color());
+        SetUvTransform(p, m);
+        if (isStandard) {
+            p.Set("uGlossiness", Glossiness(m));
+            p.Set("uEmission", Rgb(m.GetColor("_EmissionColor")));
+        }
+        const GLuint texture = gpu.Texture(m.mainTexture());
+        if (drawState.texture != texture) {
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, texture);
+            drawState.texture = texture;
+        }
+    }
+    if (isStandard && last.receive != int(receive)) {
+        last.receive = int(receive);
+        p.Set("uShadow", Vec4(receive ? 1.0f : 0.0f, f.shadowStrength, 0.0f, shadowDistance * 0.8f));
     }
 }
 
@@ -365,21 +404,10 @@ void SceneRenderer::DrawMesh(MeshRenderer& r, const FrameUniforms& f, RenderStat
         if (m.transparent != (pass == MeshPass::Transparent)) continue;
         Mesh::SubMesh sub = r.mesh->GetSubMesh(int(slot));
         if (sub.count == 0) continue;
-        GlProgram& p = m.shader() == "Standard" ? standard : unlit;
-        p.Use();
+        GlProgram& p = ProgramFor(m);
+        UseMaterial(p, m, r.receiveShadows && f.shadows, f);
         p.Set("uModel", model);
         p.Set("uNormalMatrix", normalMatrix);
-        p.Set("uColor", m.color());
-        SetUvTransform(p, m);
-        if (&p == &standard) {
-            p.Set("uGlossiness", Glossiness(m));
-            p.Set("uEmission", Rgb(m.GetColor("_EmissionColor")));
-            bool receive = r.receiveShadows && f.shadows;
-            p.Set("uShadow",
-                  Vec4(receive ? 1.0f : 0.0f, f.shadowStrength, 1.0f / float(shadowSize), shadowDistance * 0.8f));
-        }
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, gpu.Texture(m.mainTexture()));
         glDrawElements(GL_TRIANGLES, GLsizei(sub.count), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(uintptr_t(sub.start) * sizeof(uint32_t)));
         ++stats.drawCalls;
@@ -580,13 +608,21 @@ void SceneRenderer::DrawOpaquePass(const FrameUniforms& f, RenderStats& stats) {
     SetMeshUniforms(standard, f);
     SetMeshUniforms(unlit, f);
     seeThrough.clear();
+    opaque.clear();
     for (MeshRenderer* r : meshes) {
         if (!Visible(*r, f.viewProj)) continue;
         bool anySeeThrough = false;
         for (const MaterialPtr& m : r->sharedMaterials()) anySeeThrough |= m && m->transparent;
-        if (anySeeThrough) seeThrough.push_back({Distance(r->transform().position(), f.eye), r});
-        DrawMesh(*r, f, stats, MeshPass::Opaque);
+        const float distance = Distance(r->transform().position(), f.eye);
+        if (anySeeThrough) seeThrough.push_back({distance, r});
+        // Unlit after lit, each nearest first: hidden pixels are not shaded.
+        MaterialPtr first = r->sharedMaterial();
+        const bool lit = &ProgramFor(first ? *first : DefaultMaterial()) == &standard;
+        opaque.push_back({lit ? distance : distance + 1e9f, r});
     }
+    std::sort(opaque.begin(), opaque.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    drawState = {};
+    for (auto& [key, r] : opaque) DrawMesh(*r, f, stats, MeshPass::Opaque);
 }
 
 // See-through surfaces: blended, depth tested, not written; farthest first.
@@ -595,6 +631,7 @@ void SceneRenderer::DrawTransparentPass(const FrameUniforms& f, RenderStats& sta
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     std::sort(seeThrough.begin(), seeThrough.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    drawState = {};
     for (auto& [d, r] : seeThrough) DrawMesh(*r, f, stats, MeshPass::Transparent);
     glFrontFace(GL_CW);
     glDisable(GL_CULL_FACE);

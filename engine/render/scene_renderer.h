@@ -79,6 +79,8 @@ private:
     void BuildSkyDome();
     void DrawMesh(MeshRenderer& r, const FrameUniforms& f, RenderStats& stats, MeshPass pass);
     void SetMeshUniforms(GlProgram& p, const FrameUniforms& f);
+    GlProgram& ProgramFor(const Material& m);
+    void UseMaterial(GlProgram& p, const Material& m, bool receive, const FrameUniforms& f);
     void DrawSprites(const std::vector<SpriteVertex>& verts, const Material* material, SpriteStyle style,
                      GLuint texture, const FrameUniforms& f, RenderStats& stats);
     void Ribbon(const std::vector<Vec3>& pts, const std::vector<float>& widths, const std::vector<Color>& colors,
@@ -87,6 +89,8 @@ private:
                        std::vector<SpriteVertex>& out);
     void TextQuads(const TextMesh& t, std::vector<SpriteVertex>& out);
     bool Visible(const MeshRenderer& r, const Mat4& viewProj) const;
+    // A world bounding sphere of the renderer's mesh.
+    void Bounds(const MeshRenderer& r, Vec3& centre, float& radius) const;
 
     GlProgram standard, unlit, shadowProgram, sky, sprite;
     GpuCache gpu;
@@ -109,7 +113,18 @@ private:
     std::vector<Lines> lines;
     // Kept between frames so that steady drawing does not allocate.
     std::vector<std::pair<float, MeshRenderer*>> seeThrough;  // visible meshes with see-through parts, by distance
+    std::vector<std::pair<float, MeshRenderer*>> opaque;      // visible meshes, in drawing order
     std::vector<SpriteVertex> spriteScratch;
+    // What the mesh draws of a pass last set, to skip setting it again.
+    struct DrawState {
+        struct PerProgram {
+            const Material* material = nullptr;
+            int receive = -1;
+        };
+        const GlProgram* program = nullptr;
+        PerProgram programs[2];  // standard, unlit
+        GLuint texture = ~0u;
+    } drawState;
     int frames = 0;
 };
 

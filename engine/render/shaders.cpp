@@ -49,7 +49,7 @@ uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uCameraPos;
 uniform sampler2DShadow uShadowMap;
-uniform vec4 uShadow;        // on, strength, texel size, fade start
+uniform vec4 uShadow;        // on, strength, unused, fade start
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -61,12 +61,8 @@ float shadowLight(float ndl, float dist) {
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = 0.0015 + 0.003 * (1.0 - clamp(ndl, 0.0, 1.0));
-    // Four bilinear comparisons (each a 2x2 filter) give a soft edge.
-    vec2 o = vec2(uShadow.z * 0.75);
-    float lit = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-o.x, -o.y), p.z - bias)) +
-                        texture(uShadowMap, vec3(p.xy + vec2(o.x, -o.y), p.z - bias)) +
-                        texture(uShadowMap, vec3(p.xy + vec2(-o.x, o.y), p.z - bias)) +
-                        texture(uShadowMap, vec3(p.xy + vec2(o.x, o.y), p.z - bias)));
+    // One comparison, filtered bilinearly by the sampler (a 2x2 soft edge).
+    float lit = texture(uShadowMap, vec3(p.xy, p.z - bias));
     float fade = clamp((dist - uShadow.w) / (uShadow.w * 0.25 + 1.0), 0.0, 1.0);
     return mix(1.0 - uShadow.y * (1.0 - lit), 1.0, fade);
 }

@@ -295,6 +295,51 @@ TEST_F(Drawing, DebugLinesAndParticlesShowWhereTheyAre) {
     EXPECT_GT(p.CountNear(sx - 40, sy - 40, sx + 40, sy + 40, {0xff, 0xe0, 0x66}, 12), 20) << "sparks";
 }
 
+// A slab over the ground casts its shadow where the sun's rays through it
+// meet the ground, wherever the camera looks; with shadows off the ground
+// there is as bright as beside it.
+TEST_F(Drawing, ShadowsFallWhereTheSunSaysWhereverTheCameraLooks) {
+    ASSERT_TRUE(xvfb.ok()) << xvfb.problem();
+    ASSERT_TRUE(Open(false));
+    engine.Find("Ground")->transform().SetLocalScale({12, 1, 12});
+    GameObject* slab = engine.CreateObject("Slab");
+    slab->transform().SetLocalScale({1.5f, 0.2f, 1.5f});
+    auto* r = slab->AddComponent<MeshRenderer>();
+    r->mesh = MeshLibrary::Get("box");
+    r->SetSharedMaterial(std::make_shared<Material>("Unlit"));
+    const Vec3 sun = engine.Find("Sun")->transform().forward();
+    Transform& cam = Camera::main()->transform();
+    const Vec3 camStart = cam.position();
+    auto brightness = [](Rgb c) { return c.r + c.g + c.b; };
+    // Ground brightness in the slab's shadow and 2.5 m beside it.
+    auto look = [&](const Vec3& slabAt) {
+        slab->transform().SetPosition(slabAt);
+        engine.Frame(1 / 60.0f);
+        Picture p = Grab();
+        const Vec3 shadow = slabAt + sun * (slabAt.y / -sun.y);
+        Camera* c = Camera::main();
+        return std::pair{brightness(p.AtScreen(c->WorldToScreenPoint(shadow))),
+                         brightness(p.AtScreen(c->WorldToScreenPoint(shadow + Vec3(2.5f, 0, 0))))};
+    };
+    struct View {
+        Vec3 camera, slab;
+    };
+    const View views[] = {{{0, 0, 0}, {0, 1.5f, 3}},      // near the camera
+                          {{0, 0, 0}, {3, 2, 14}},        // farther off, to the right
+                          {{30, 0, 20}, {30, 1.5f, 23}},  // the camera moved along
+                          {{-25, 6, 0}, {-25, 1, 6}}};    // and up
+    for (const View& v : views) {
+        cam.SetPosition(camStart + v.camera);
+        auto [shade, lit] = look(v.slab);
+        EXPECT_LT(shade, lit * 0.85f) << "no shadow under the slab at " << v.slab.x << "," << v.slab.z;
+    }
+    RenderSettings::SetShadows(false);
+    cam.SetPosition(camStart);
+    auto [shade, lit] = look(views[0].slab);
+    EXPECT_NEAR(shade, lit, 12) << "a shadow with shadows off";
+    RenderSettings::SetShadows(true);
+}
+
 TEST_F(Drawing, TrailFollowsAMovingObject) {
     ASSERT_TRUE(xvfb.ok()) << xvfb.problem();
     ASSERT_TRUE(Open(false));
