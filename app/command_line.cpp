@@ -46,6 +46,7 @@ std::string Usage() {
            "  --screenshot FILE  save the last frame as a PNG (with --frames)\n"
            "  --autoplay         a built-in player bot plays the road game\n"
            "  --fps              show the frame time and frame rate in the top-left corner\n"
+           "  --timings          log how long each phase of the launch took, up to the first frame\n"
            "  --version          print the version and the commit it was built from\n"
            "  --help             show this text\n";
 }
@@ -73,6 +74,8 @@ bool ParseCommandLine(int argc, char** argv, Options& out, std::string& error) {
             o.autoplay = true;
         } else if (flag == "--fps") {
             o.fps = true;
+        } else if (flag == "--timings") {
+            o.timings = true;
         } else if (flag == "--scene") {
             if (!value(o.scene)) return false;
         } else if (flag == "--list") {

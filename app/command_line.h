@@ -22,7 +22,8 @@ struct Options {
     int width = 540, height = 960;
     std::string screenshot;  // PNG of the last frame
     bool autoplay = false;
-    bool fps = false;  // frame-rate readout in every scene
+    bool fps = false;      // frame-rate readout in every scene
+    bool timings = false;  // log the launch's phases after the first frame
 };
 
 // Parses argv; false with a message naming the bad flag.

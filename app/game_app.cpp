@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "app/frame_driver.h"
+#include "app/launch_timings.h"
 #include "engine/core/application.h"
 #include "engine/core/build_settings.h"
 #include "engine/core/log.h"
@@ -138,6 +139,7 @@ int RunGame(const Options& o, const char* argv0) {
         return 2;
     }
 
+    LaunchTimings::Get().Mark("start-up");
     std::unique_ptr<FrameDriver> driver = o.headless ? MakeHeadlessDriver() : MakeWindowDriver(o, error);
     if (!driver) {
         std::fprintf(stderr, "zolvey: %s\n", error.c_str());
@@ -155,6 +157,7 @@ int RunGame(const Options& o, const char* argv0) {
             std::fprintf(stderr, "zolvey: %s\n", error.c_str());
             return 1;
         }
+        LaunchTimings::Get().MarkDisplayOpened(engine);
         for (auto& hook : RunHooks::Get().started) hook(engine, o);
 
         std::string first = FirstScene(engine, o, error);
@@ -162,6 +165,7 @@ int RunGame(const Options& o, const char* argv0) {
             std::fprintf(stderr, "zolvey: %s\n", error.c_str());
             return 1;
         }
+        LaunchTimings::Get().Mark("scene load");
         while (!ReachedEnd(o) && driver->RunFrame(engine)) {
         }
         if (!driver->Close(engine, o, error)) {

@@ -7,6 +7,7 @@
 #include "app/command_line.h"
 #include "app/fps_option.h"
 #include "app/game_app.h"
+#include "app/launch_timings.h"
 #include "engine/core/build_info.h"
 #include "engine/core/log.h"
 #include "levels/register_types.h"
@@ -19,6 +20,7 @@
 #include "services/ad_overlay.h"
 
 int main(int argc, char** argv) {
+    zv::LaunchTimings::Get().Start();
     // The analytics listing has options of its own (--json, --limit).
     if (argc > 1 && std::strcmp(argv[1], "analytics") == 0) return zv::RunAnalyticsCommand(argc - 1, argv + 1);
     zv::Options options;
@@ -38,6 +40,7 @@ int main(int argc, char** argv) {
     zv::Debug::AddSink(std::make_shared<zv::ConsoleSink>());
     zv::InstallAutoplayHooks();
     zv::InstallFpsHooks();
+    zv::InstallTimingsHooks();
     zv::RegisterRoadTypes();
     zv::RegisterLevelsTypes();
     zv::RegisterSceneryTypes();

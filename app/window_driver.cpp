@@ -26,6 +26,7 @@ public:
         d.width = o.width;
         d.height = o.height;
         d.title = Application::productName().empty() ? "Zolvey" : Application::productName();
+        RenderSystem::PrepareFonts();
         std::unique_ptr<Display> display = Display::Open(d, error);
         if (!display) return false;
         Debug::Log("Display: " + display->description());

@@ -1,5 +1,6 @@
 #include "engine/render/display.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -32,6 +33,14 @@ void PinLoadedLibraries() {
 void PinLoadedLibraries() {}
 #endif
 
+// Milliseconds since `since`, and `since` moved on to now.
+double Lap(std::chrono::steady_clock::time_point& since) {
+    auto now = std::chrono::steady_clock::now();
+    double ms = std::chrono::duration<double, std::milli>(now - since).count();
+    since = now;
+    return ms;
+}
+
 bool DriverChosenByUser() {
     const char* v = std::getenv("SDL_VIDEODRIVER");
     return v && *v;
@@ -40,6 +49,7 @@ bool DriverChosenByUser() {
 }  // namespace
 
 std::unique_ptr<Display> Display::Open(const DisplayOptions& o, std::string& error) {
+    auto lap = std::chrono::steady_clock::now();
     if (o.offscreen) {
         // Wins over SDL_VIDEODRIVER: a headless run never opens a window.
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
@@ -51,6 +61,7 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& o, std::string& err
         return nullptr;
     }
     std::unique_ptr<Display> d(new Display());
+    d->times.video = Lap(lap);
     const char* driver = SDL_GetCurrentVideoDriver();
     std::string driverName = driver ? driver : "";
     d->isOffscreen = driverName == "offscreen" || driverName == "dummy";
@@ -79,12 +90,14 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& o, std::string& err
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
+    d->times.window = Lap(lap);
     d->context = SDL_GL_CreateContext(d->win);
     if (!d->context) {
         error = std::string("cannot make an OpenGL ES 3.0 context: ") + SDL_GetError();
         return nullptr;
     }
     SDL_GL_MakeCurrent(d->win, d->context);
+    d->times.context = Lap(lap);
     PinLoadedLibraries();
     SDL_GL_SetSwapInterval(0);  // frames are paced by the driver
     d->offscreenW = o.width;

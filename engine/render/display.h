@@ -19,6 +19,13 @@ struct DisplayOptions {
     bool resizable = true;
 };
 
+// Milliseconds the parts of opening a display took.
+struct DisplayOpenTimes {
+    double video = 0;    // the SDL video subsystem
+    double window = 0;   // the window
+    double context = 0;  // the GL context, made current
+};
+
 class Display {
 public:
     static std::unique_ptr<Display> Open(const DisplayOptions& options, std::string& error);
@@ -34,6 +41,7 @@ public:
     void Swap();
     // "OpenGL ES 3.2 Mesa ..." and the SDL video driver in use.
     const std::string& description() const { return info; }
+    const DisplayOpenTimes& openTimes() const { return times; }
 
 private:
     Display() = default;
@@ -42,6 +50,7 @@ private:
     bool isOffscreen = false;
     int offscreenW = 0, offscreenH = 0;
     std::string info;
+    DisplayOpenTimes times;
 };
 
 }  // namespace zv

@@ -1,6 +1,8 @@
 #include "engine/render/gui_layer.h"
 
 #include <filesystem>
+#include <future>
+#include <mutex>
 #include <vector>
 
 #include <SDL.h>
@@ -37,6 +39,48 @@ std::string FindFont(const char* file) {
     return {};
 }
 
+// The fonts at every size, baked once for the process and shared by every
+// ImGui context it makes.
+struct BakedFonts {
+    ImFontAtlas atlas;
+    std::vector<ImFont*> regular, bold;
+    std::string regularFile, boldFile;
+};
+
+BakedFonts* Bake() {
+    auto* f = new BakedFonts();  // kept for the process: contexts come and go
+    f->regularFile = FindFont("DejaVuSans.ttf");
+    f->boldFile = FindFont("DejaVuSans-Bold.ttf");
+    ImFontConfig config;
+    config.OversampleH = 2;
+    config.OversampleV = 1;
+    static const ImWchar ranges[] = {0x0020, 0x00FF, 0x2013, 0x2026, 0};  // Latin-1, dashes, quotes, ellipsis
+    if (f->regularFile.empty()) {
+        f->atlas.AddFontDefault();
+    } else {
+        for (float size : kFontSizes) {
+            f->regular.push_back(f->atlas.AddFontFromFileTTF(f->regularFile.c_str(), size, &config, ranges));
+        }
+        for (float size : f->boldFile.empty() ? std::vector<float>{} : kFontSizes) {
+            f->bold.push_back(f->atlas.AddFontFromFileTTF(f->boldFile.c_str(), size, &config, ranges));
+        }
+    }
+    // The GL backend uploads the atlas as RGBA: convert it here too.
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    f->atlas.GetTexDataAsRGBA32(&pixels, &w, &h);
+    return f;
+}
+
+std::mutex bakeLock;
+std::shared_future<BakedFonts*> baking;  // guarded by bakeLock
+
+std::shared_future<BakedFonts*> StartBaking() {
+    std::lock_guard<std::mutex> hold(bakeLock);
+    if (!baking.valid()) baking = std::async(std::launch::async, Bake).share();
+    return baking;
+}
+
 }  // namespace
 
 bool GuiFrame::IsOpen() { return gui.frameOpen; }
@@ -54,36 +98,26 @@ ImFont* GuiFrame::Font(float px, bool bold) {
     return fonts.back();
 }
 
+void GuiLayer::PrepareFonts() { StartBaking(); }
+
 bool GuiLayer::Open(SDL_Window* window, std::string& error) {
     IMGUI_CHECKVERSION();
-    ImGui::CreateContext();
+    BakedFonts& fonts = *StartBaking().get();
+    ImGui::CreateContext(&fonts.atlas);
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // no imgui.ini beside the program
     io.LogFilename = nullptr;
     ImGui::StyleColorsLight();
 
-    gui.regularFile = FindFont("DejaVuSans.ttf");
-    gui.boldFile = FindFont("DejaVuSans-Bold.ttf");
-    gui.regular.clear();
-    gui.bold.clear();
-    ImFontConfig config;
-    config.OversampleH = 2;
-    config.OversampleV = 1;
-    static const ImWchar ranges[] = {0x0020, 0x00FF, 0x2013, 0x2026, 0};  // Latin-1, dashes, quotes, ellipsis
+    gui.regularFile = fonts.regularFile;
+    gui.boldFile = fonts.boldFile;
+    gui.regular = fonts.regular;
+    gui.bold = fonts.bold;
     if (gui.regularFile.empty()) {
         Debug::LogError(
             "Font DejaVuSans.ttf not found (looked in assets/fonts and the system font folders; install "
             "fonts-dejavu-core): text is drawn with ImGui's built-in font");
-        io.Fonts->AddFontDefault();
     } else {
-        for (float size : kFontSizes) {
-            gui.regular.push_back(io.Fonts->AddFontFromFileTTF(gui.regularFile.c_str(), size, &config, ranges));
-        }
-        if (!gui.boldFile.empty()) {
-            for (float size : kFontSizes) {
-                gui.bold.push_back(io.Fonts->AddFontFromFileTTF(gui.boldFile.c_str(), size, &config, ranges));
-            }
-        }
         io.FontDefault = gui.regular[2];
     }
     if (!ImGui_ImplSDL2_InitForOpenGL(window, SDL_GL_GetCurrentContext())) {

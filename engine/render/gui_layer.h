@@ -11,6 +11,9 @@ namespace zv {
 
 class GuiLayer {
 public:
+    // Starts baking the fonts on a worker, to run while the window and its
+    // GL context open; Open waits for it (and starts it when nothing did).
+    static void PrepareFonts();
     // Makes the context and loads the fonts; false with the reason.
     bool Open(SDL_Window* window, std::string& error);
     void Close();

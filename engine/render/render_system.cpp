@@ -1,5 +1,6 @@
 #include "engine/render/render_system.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -59,6 +60,7 @@ struct RenderSystem::Impl {
         int factor;
     };
     std::vector<Capture> captures;
+    AttachTimes attachTimes;
     bool drawn = false;  // a frame is in `frame`
     bool drewThisFrame = false;
     bool glErrorReported = false;
@@ -99,11 +101,16 @@ bool RenderSystem::AttachDisplay(std::unique_ptr<Display> d, std::string& error)
     impl->frame.Free();
     impl->gui.Close();
     impl->display = std::move(d);
+    using Ms = std::chrono::duration<double, std::milli>;
+    auto start = std::chrono::steady_clock::now();
     auto scene = std::make_unique<SceneRenderer>();
-    if (!scene->Init(error) || !impl->gui.Open(impl->display->window(), error)) {
+    const bool built = scene->Init(error);
+    auto shadersDone = std::chrono::steady_clock::now();
+    if (!built || !impl->gui.Open(impl->display->window(), error)) {
         impl->display.reset();
         return false;
     }
+    impl->attachTimes = {Ms(shadersDone - start).count(), Ms(std::chrono::steady_clock::now() - shadersDone).count()};
     impl->scene = std::move(scene);
     int w = 0, h = 0;
     impl->display->DrawableSize(w, h);
@@ -111,7 +118,11 @@ bool RenderSystem::AttachDisplay(std::unique_ptr<Display> d, std::string& error)
     return true;
 }
 
+void RenderSystem::PrepareFonts() { GuiLayer::PrepareFonts(); }
+
 Display* RenderSystem::display() const { return impl->display.get(); }
+
+const RenderSystem::AttachTimes& RenderSystem::attachTimes() const { return impl->attachTimes; }
 
 void RenderSystem::Draw() {
     // Particles and trails move with the frame whether or not it is drawn.

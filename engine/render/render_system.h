@@ -41,8 +41,17 @@ public:
     // Takes the window and its GL context: frames are drawn from now on.
     // False with the reason when the GL resources cannot be made.
     bool AttachDisplay(std::unique_ptr<Display> display, std::string& error);
+    // Starts getting the interface's fonts ready on a worker thread, so that
+    // it overlaps opening the display (AttachDisplay waits for it).
+    static void PrepareFonts();
     Display* display() const;
     bool HasDisplay() const { return display() != nullptr; }
+    // Milliseconds the last AttachDisplay spent on the scene's shaders and
+    // on the UI layer.
+    struct AttachTimes {
+        double shaders = 0, ui = 0;
+    };
+    const AttachTimes& attachTimes() const;
 
     // Saves the last frame drawn (at screen size) as a PNG file.
     bool SaveLastFrame(const std::string& path, std::string& error);

@@ -40,6 +40,14 @@ for sig in TERM INT; do
   fi
 done
 
+# --timings logs the launch's phases once, after the first frame; without it
+# nothing.
+"$zolvey" --headless --frames 3 --timings --data-dir "$work/t" >"$work/timings.log" 2>&1
+[ "$(grep -c "^Timings: before main [0-9]* ms, start-up [0-9]* ms, .*scene load [0-9]* ms, first frame [0-9]* ms; launch to first frame [0-9]* ms$" "$work/timings.log")" = 1 ] ||
+  fail "--timings: no single line of phases in the log"
+"$zolvey" --headless --frames 3 --data-dir "$work/t" >"$work/no-timings.log" 2>&1
+grep -q "^Timings:" "$work/no-timings.log" && fail "timings logged without --timings"
+
 # An input script that is a folder is refused (status 2), not run as empty.
 mkdir -p "$work/folder.jsonl"
 status=0
