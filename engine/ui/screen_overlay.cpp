@@ -27,7 +27,7 @@ void ScreenOverlays::Remove(const std::shared_ptr<ScreenOverlay>& overlay) {
 const std::vector<std::shared_ptr<ScreenOverlay>>& ScreenOverlays::All() { return Installed(); }
 
 bool ScreenOverlays::TakesPoint(const Vec2& point) {
-    const Vec2 screen(float(Screen::width()), float(Screen::height()));
+    const Vec2 screen{float(Screen::width()), float(Screen::height())};
     bool takes = false;
     for (const auto& overlay : Installed()) {
         overlay->Refresh(screen);
