@@ -11,6 +11,7 @@ Needs matplotlib (Debian: python3-matplotlib).
 import argparse
 import csv
 import math
+import re
 
 import matplotlib
 
@@ -28,18 +29,33 @@ def read(path):
     """Rows of one sweep: {'press': [(moment, speed)], 'release': [...]}."""
     out = {"press": [], "release": []}
     with open(path) as f:
-        lines = [line for line in f if "," in line]
+        text = f.read().splitlines()
+    # The CSV follows a line about the untouched landing: a press before the
+    # runner was dropped never happened, so those rows are left out.
+    landing = float(re.match(r"landing at ([0-9.]+) s", text[0]).group(1))
+    lines = [line for line in text if line.split(",")[0] in ("sweep", "press", "release")]
     for row in csv.DictReader(lines):
         kind = row["sweep"]
-        out[kind].append((float(row[kind]), float(row["takeoff"])))
+        moment = float(row[kind])
+        if kind == "press" and moment < -landing + 0.05:
+            continue
+        out[kind].append((moment, float(row["takeoff"])))
     return out
 
 
 def best(points):
-    """The middle of the widest run of moments at the highest speed seen."""
+    """The middle of the longest run of moments within 10 % of the fastest."""
     top = max(v for _, v in points)
-    moments = [t for t, v in points if v >= top - 0.5]
-    return (min(moments) + max(moments)) / 2
+    runs, run = [], []
+    for t, v in points:
+        if v >= 0.9 * top:
+            run.append(t)
+        elif run:
+            runs.append(run)
+            run = []
+    runs.append(run)
+    widest = max(runs, key=len)
+    return (widest[0] + widest[-1]) / 2
 
 
 def main():
