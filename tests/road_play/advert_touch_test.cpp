@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/main_thread_queue.h"
 #include "engine/core/paths.h"
 #include "engine/input/input_system.h"
 #include "road/zolvey_game_manager.h"
@@ -18,6 +17,7 @@
 #include "road_trial.h"
 #include "sdk/ads/mediation_sdk.h"
 #include "services/ad_overlay.h"
+#include "tests/support/test_adverts.h"
 
 namespace zv::test {
 namespace {
@@ -42,28 +42,11 @@ protected:
         Paths::SetAssetsDir(ZOLVEY_ASSETS_DIR);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         AdOverlay::Install();
-        MainThreadQueue::Clear();
         adClock = 0;
-        ads::TestAdSettings s;
-        s.initSeconds = 0.1;
-        s.banner = {0.1, 1};
-        s.interstitial = {0.1, 1};
-        s.interstitialCloseDelaySeconds = 1;
-        ads::MediationSdk::ResetShared({[] { return adClock; }, s});
-        sdk = ads::MediationSdk::Shared();
+        sdk = StartTestAdverts([] { return adClock; }, 1);
         sdk->Events().BannerClicked.Subscribe([this](const std::string&) { ++bannerClicks; });
-        ads::SdkConfiguration config;
-        config.adUnitId = "banner";
-        config.logLevel = ads::SdkLogLevel::None;
-        sdk->InitializeSdk(config);
-        sdk->PrepareAdUnits(ads::AdFormat::Banner, {"banner"});
-        sdk->PrepareAdUnits(ads::AdFormat::Interstitial, {"inter"});
     }
-    void TearDown() override {
-        sdk.reset();
-        ads::MediationSdk::ResetShared();
-        MainThreadQueue::Clear();
-    }
+    void TearDown() override { StopTestAdverts(sdk); }
 
     void Frame() {
         adClock += 1.0 / 60;

@@ -15,6 +15,7 @@
 #include "sdk/ads/mediation_sdk.h"
 #include "services/ad_overlay.h"
 #include "tests/support/registered_types.h"
+#include "tests/support/test_adverts.h"
 #include "tests/support/ui_test_support.h"
 
 namespace zv {
@@ -38,17 +39,8 @@ protected:
     void SetUp() override {
         test::UiTest::SetUp();
         AdOverlay::Install();
-        MainThreadQueue::Clear();
         adClock = 0;
-        ads::TestAdSettings s;
-        s.initSeconds = 0.1;
-        s.banner = {0.1, 1};
-        s.interstitial = {0.1, 1};
-        s.rewarded = {0.1, 1};
-        s.interstitialCloseDelaySeconds = 3;
-        s.rewardedVideoSeconds = 10;
-        ads::MediationSdk::ResetShared({[] { return adClock; }, s});
-        sdk = ads::MediationSdk::Shared();
+        sdk = test::StartTestAdverts([] { return adClock; }, 3);
         auto record = [this](const char* name) {
             return [this, name](const std::string& id) { seen.push_back(std::string(name) + " " + id); };
         };
@@ -56,14 +48,6 @@ protected:
         sdk->Events().InterstitialClicked.Subscribe(record("InterstitialClicked"));
         sdk->Events().InterstitialDismissed.Subscribe(record("InterstitialDismissed"));
         sdk->Events().RewardedVideoClicked.Subscribe(record("RewardedVideoClicked"));
-
-        ads::SdkConfiguration config;
-        config.adUnitId = "banner";
-        config.logLevel = ads::SdkLogLevel::None;
-        sdk->InitializeSdk(config);
-        sdk->PrepareAdUnits(ads::AdFormat::Banner, {"banner"});
-        sdk->PrepareAdUnits(ads::AdFormat::Interstitial, {"inter"});
-        sdk->PrepareAdUnits(ads::AdFormat::RewardedVideo, {"video"});
         Settle(0.2);
 
         // A full-screen button beneath the adverts.
@@ -73,9 +57,7 @@ protected:
         counter = engine.Find("Canvas")->GetComponent<PressCounter>();
     }
     void TearDown() override {
-        sdk.reset();
-        ads::MediationSdk::ResetShared();
-        MainThreadQueue::Clear();
+        test::StopTestAdverts(sdk);
         test::UiTest::TearDown();
     }
     void Settle(double t) {
