@@ -193,8 +193,10 @@ def hud():
     # canvas units) in either orientation.
     go = text("Go", "DRAG TO START", bottom, (0, 215), (700, 110), 68, "#ffe066")
     go["components"].insert(1, backing(radius=55))
+    title = text("Title", "ZOLVEY", top, (0, -300), (1000, 200), 150, "#ffffff")
+    title["components"][1]["shadowColor"] = "#14203ad0"  # big over the sky: a dark shadow rather than a backing
     start = panel("StartPanel", [
-        text("Title", "ZOLVEY", top, (0, -300), (1000, 200), 150, "#ffffff"),
+        title,
         {"name": "Help", "components": [rect(bottom, bottom, (0, 385), (920, 170)), backing()], "children": [
             text("HelpText", "Touch and drag to push the road\nwhere the runner will land", (0.5, 0.5), (0, 0),
                  (900, 150), 46, "#ffffff")]},
