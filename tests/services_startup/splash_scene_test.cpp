@@ -10,7 +10,6 @@
 
 #include <condition_variable>
 #include <filesystem>
-#include <random>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -29,6 +28,7 @@
 #include "sdk/remoteconfig/worker_pool.h"
 #include "services/ads_manager.h"
 #include "services/firebase_stat.h"
+#include "tests/support/temp_dir.h"
 
 namespace zv {
 namespace {
@@ -69,10 +69,7 @@ private:
 class SplashSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::random_device rd;
-        dir = std::filesystem::temp_directory_path() / ("zolvey-splash-" + std::to_string(rd()));
-        std::filesystem::create_directories(dir);
-        Paths::SetDataDir(dir.string());
+        Paths::SetDataDir(dir.str());
         Paths::SetAssetsDir(ZOLVEY_STARTUP_TEST_DATA);
         PlayerPrefs::Close();
         BuildSettings::Set({{"ads",
@@ -81,12 +78,12 @@ protected:
                               {"rewardedId", "00112233445566778899aabbccddeeff"}}}});
         RemoteConfigSettings rc;
         rc.endpoint = service.Url();
-        rc.stateFile = (dir / "remote_config_state.json").string();
+        rc.stateFile = dir.File("remote_config_state.json");
         rc.timeoutMs = fetchTimeoutMs;
         RemoteConfigClient::SetShared(std::make_shared<RemoteConfigClient>(rc));
         RemoteConfigClient::Shared()->SetDefaults(FirebaseStat::RegisteredDefaults());
         AnalyticsSettings an;
-        an.queueFile = (dir / "analytics.db").string();
+        an.queueFile = dir.File("analytics.db");
         AnalyticsClient::SetShared(std::make_shared<AnalyticsClient>(an));
         ads::MediationSdk::ResetShared({});
 
@@ -106,8 +103,6 @@ protected:
         AnalyticsClient::SetShared(nullptr);
         PlayerPrefs::Close();
         Paths::SetAssetsDir("assets");
-        std::error_code ec;  // a worker may still be writing there
-        std::filesystem::remove_all(dir, ec);
     }
 
     void Frame() { engine.Frame(1 / 60.0f); }
@@ -121,7 +116,7 @@ protected:
     }
 
     long fetchTimeoutMs = 60000;  // the held fetch outlasts every test
-    std::filesystem::path dir;
+    test::TempDir dir;
     HeldService service;
     Engine engine;
     FirebaseStat* stat = nullptr;

@@ -8,7 +8,6 @@
 
 #include <filesystem>
 #include <mutex>
-#include <random>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -18,6 +17,7 @@
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "sdk/attribution/attribution_client.h"
+#include "tests/support/temp_dir.h"
 
 namespace zv {
 namespace {
@@ -29,10 +29,7 @@ constexpr const char* kKey = "QWERTYUIOPASDFGHJKLZXCVBNM123456";
 class TenjinWrapperTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::random_device rd;
-        dir = std::filesystem::temp_directory_path() / ("zolvey-tenjin-" + std::to_string(rd()));
-        std::filesystem::create_directories(dir);
-        Paths::SetDataDir(dir.string());
+        Paths::SetDataDir(dir.str());
         server.Post("/session", [this](const httplib::Request& req, httplib::Response& res) {
             std::lock_guard lock(mutex);
             authorizations.push_back(req.get_header_value("Authorization"));
@@ -49,8 +46,6 @@ protected:
         server.stop();
         thread.join();
         BuildSettings::Set(nlohmann::json::object());
-        std::error_code ec;  // a worker may still be writing there
-        std::filesystem::remove_all(dir, ec);
     }
     // Pings received once everything handed over has been sent.
     size_t Pings() {
@@ -59,7 +54,7 @@ protected:
         return authorizations.size();
     }
 
-    std::filesystem::path dir;
+    test::TempDir dir;
     httplib::Server server;
     std::thread thread;
     std::mutex mutex;
