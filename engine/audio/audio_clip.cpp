@@ -46,10 +46,10 @@ uint32_t Le32(const std::string& b, size_t at) {
            uint32_t(uint8_t(b[at + 3])) << 24;
 }
 
-}  // namespace
-
-std::string AudioClip::CheckWavLayout(const std::string& b) {
-    if (b.size() > kMaxWavBytes) return "larger than " + std::to_string(kMaxWavBytes >> 20) + " MB";
+// "" when the chunks fit and the samples are PCM or float, else what is wrong.
+std::string WavLayoutProblem(const std::string& b) {
+    constexpr size_t kMax = AudioClip::kMaxWavBytes;
+    if (b.size() > kMax) return "larger than " + std::to_string(kMax >> 20) + " MB";
     if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0) return "not a RIFF/WAVE file";
     if (Le32(b, 4) > b.size() - 8) return "the RIFF size is larger than the file";
     bool format = false, data = false;
@@ -70,6 +70,13 @@ std::string AudioClip::CheckWavLayout(const std::string& b) {
     return {};
 }
 
+}  // namespace
+
+bool AudioClip::CheckWavLayout(const std::string& bytes, std::string& error) {
+    error = WavLayoutProblem(bytes);
+    return error.empty();
+}
+
 AudioClipPtr AudioClip::LoadWav(const std::string& name, const std::string& path, std::string& error) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
@@ -87,7 +94,7 @@ AudioClipPtr AudioClip::LoadWav(const std::string& name, const std::string& path
 
 AudioClipPtr AudioClip::FromWavBytes(const std::string& name, const std::string& path, const std::string& bytes,
                                      std::string& error) {
-    if (std::string why = CheckWavLayout(bytes); !why.empty()) {
+    if (std::string why; !CheckWavLayout(bytes, why)) {
         error = "sound '" + name + "': " + path + " is not a readable WAV file (" + why + ")";
         return nullptr;
     }

@@ -30,10 +30,11 @@ public:
     // The same for a file's bytes already read (path is only named).
     static std::shared_ptr<AudioClip> FromWavBytes(const std::string& name, const std::string& path,
                                                    const std::string& bytes, std::string& error);
-    // "" when every chunk of a RIFF/WAVE file fits inside its bytes and the
-    // samples are plain PCM or float; else what is wrong. Checked before the
-    // decoder sees a file, since it allocates what a header claims.
-    static std::string CheckWavLayout(const std::string& bytes);
+    // True when every chunk of a RIFF/WAVE file fits inside its bytes and
+    // the samples are plain PCM or float; else false with what is wrong.
+    // Checked before the decoder sees a file, since it allocates what a
+    // header claims.
+    static bool CheckWavLayout(const std::string& bytes, std::string& error);
     static constexpr size_t kMaxWavBytes = 64u << 20;
 
 private:

@@ -9,6 +9,8 @@
 #include <mutex>
 #include <string>
 
+#include "engine/core/debug_assert.h"
+
 namespace zv {
 
 template <class T>
@@ -25,12 +27,14 @@ public:
     // Keeps the asset unless one is already stored under the name; returns
     // the one kept.
     Ptr Add(const std::string& name, Ptr asset) {
+        ZV_ASSERT(asset, "a cache keeps assets, not none");
         std::lock_guard lock(mutex);
         return items.emplace(name, std::move(asset)).first->second;
     }
 
     // Stores the asset in place of any other under the name.
     void Replace(const std::string& name, Ptr asset) {
+        ZV_ASSERT(asset, "a cache keeps assets, not none");
         std::lock_guard lock(mutex);
         items[name] = std::move(asset);
     }

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/application.h"
+#include "engine/core/debug_assert.h"
 #include "engine/core/log.h"
 #include "engine/core/main_thread_queue.h"
 #include "engine/core/registry.h"
@@ -220,6 +221,8 @@ void Engine::Adopt(std::vector<std::unique_ptr<GameObject>> staged, int sceneId)
     order.reserve(staged.size());
     for (auto& go : staged) {
         Transform* parent = go->xform.parentT;
+        ZV_ASSERT(!go->live, "an object is taken into the engine once");
+        ZV_ASSERT(!parent || parent->owner->live, "staged objects come after their parents");
         go->scene = parent ? parent->owner->scene : sceneId;
         go->hierarchyActive = go->selfActive && (!parent || parent->owner->hierarchyActive);
         go->live = true;
@@ -452,7 +455,10 @@ void Engine::StopRoutine(RoutineHandle id) {
         if (e->id != id || !e->handle) continue;
         if (!e->dead) {
             e->dead = true;
-            if (Component* c = e->owner.Get()) c->routineCount--;
+            if (Component* c = e->owner.Get()) {
+                ZV_ASSERT(c->routineCount > 0, "a component ends more routines than it started");
+                c->routineCount--;
+            }
         }
         if (!e->running) {
             e->handle.destroy();

@@ -40,9 +40,9 @@ public:
     virtual void FixedStep(float dt) {}
     virtual void Draw() {}
     virtual void FrameEnd() {}
-    // The scene file's "settings" block, before the scene's objects wake.
-    // Returns "" or what is wrong with it.
-    virtual std::string ApplySceneSettings(const nlohmann::json& settings) { return {}; }
+    // The scene file's "settings" block, before the scene's objects wake;
+    // false, with what is wrong in error, when part of it cannot be used.
+    virtual bool ApplySceneSettings(const nlohmann::json& settings, std::string& error) { return true; }
     // A scene's objects have been built and woken.
     virtual void SceneLoaded() {}
     virtual void SceneUnloaded() {}

@@ -65,7 +65,7 @@ bool SceneManagerState::Activate(Engine& engine, const std::string& name, const 
     active = {name, IndexOf(name)};
     EngineInternal::BeginNewScene(engine);
     for (auto& s : engine.Systems()) {
-        if (std::string e = s->ApplySceneSettings(settings); !e.empty()) {
+        if (std::string e; !s->ApplySceneSettings(settings, e)) {
             Debug::LogError(PathOf(name) + ": settings: " + e);
         }
     }

@@ -11,7 +11,7 @@ namespace zv {
 PhysicsSystem::PhysicsSystem() : impl(std::make_unique<PhysicsWorld>()) {
     // Added on first use, possibly after the scene's settings went round.
     if (Engine* e = Engine::TryGet()) {
-        if (std::string err = ApplySceneSettings(e->Scenes().Settings()); !err.empty()) {
+        if (std::string err; !ApplySceneSettings(e->Scenes().Settings(), err)) {
             Debug::LogError("scene " + e->Scenes().Active().name + ": settings: " + err);
         }
     }
@@ -28,7 +28,7 @@ PhysicsSystem* PhysicsSystem::Find() {
 
 void PhysicsSystem::FixedStep(float dt) { impl->Step(dt); }
 
-std::string PhysicsSystem::ApplySceneSettings(const nlohmann::json& settings) {
+bool PhysicsSystem::ApplySceneSettings(const nlohmann::json& settings, std::string& error) {
     Vec3 gravity = PhysicsDefaults::kGravity;
     float timestep = PhysicsDefaults::kFixedTimestep;
     int solverIterations = PhysicsDefaults::kSolverIterations;
@@ -70,7 +70,8 @@ std::string PhysicsSystem::ApplySceneSettings(const nlohmann::json& settings) {
     impl->SetGravity(gravity);
     impl->SetSolverIterations(solverIterations);
     Time::SetFixedDeltaTime(timestep);
-    return errors;
+    error = errors;
+    return errors.empty();
 }
 
 void PhysicsSystem::SceneUnloaded() {

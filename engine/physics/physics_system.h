@@ -35,7 +35,7 @@ public:
 
     int Priority() const override { return 0; }
     void FixedStep(float dt) override;
-    std::string ApplySceneSettings(const nlohmann::json& settings) override;
+    bool ApplySceneSettings(const nlohmann::json& settings, std::string& error) override;
     void SceneUnloaded() override;
 
     Vec3 gravity() const;

@@ -150,7 +150,7 @@ void Material::Lerp(const Material& a, const Material& b, float t) {
     transparent = nearer.transparent;
 }
 
-std::string Material::ReadJson(const nlohmann::json& j) {
+bool Material::ReadJson(const nlohmann::json& j, std::string& error) {
     static const auto table = [] {
         FieldTable<Material> t;
         t.Field("shader",
@@ -195,18 +195,16 @@ std::string Material::ReadJson(const nlohmann::json& j) {
     }();
     NoReferences ctx;
     Material m(*this);
-    if (std::string err = table.Read(j, m, ctx, "expected a material definition (an object) or a material name");
-        !err.empty()) {
-        return err;
-    }
+    error = table.Read(j, m, ctx, "expected a material definition (an object) or a material name");
+    if (!error.empty()) return false;
     *this = std::move(m);
-    return {};
+    return true;
 }
 
 MaterialPtr MaterialLibrary::FromJson(const nlohmann::json& definition, std::string* error) {
     auto m = std::make_shared<Material>();
-    std::string err = m->ReadJson(definition);
-    if (!err.empty()) {
+    std::string err;
+    if (!m->ReadJson(definition, err)) {
         if (error) *error = err;
         return nullptr;
     }

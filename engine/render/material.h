@@ -93,8 +93,9 @@ public:
     const std::map<std::string, Color, std::less<>>& colors() const { return colorProps; }
     const std::map<std::string, TextureSlot, std::less<>>& textures() const { return textureProps; }
 
-    // Fills from a definition (the file format above); "" or what is wrong.
-    std::string ReadJson(const nlohmann::json& j);
+    // Fills from a definition (the file format above); false, with what is
+    // wrong in error and the material as it was, when it cannot.
+    bool ReadJson(const nlohmann::json& j, std::string& error);
 
 private:
     std::string shaderName;

@@ -118,13 +118,16 @@ void RenderSettings::SetShadows(bool on) { current().shadows = on; }
 
 void RenderSettings::Reset() { state() = State{}; }
 
-std::string RenderSettings::Apply(const nlohmann::json& sceneSettings) {
+bool RenderSettings::Apply(const nlohmann::json& sceneSettings, std::string& error) {
     Reset();
     State& s = state();
     s.sky = DefaultSky();
-    if (!sceneSettings.is_object() || !sceneSettings.contains("render")) return {};
+    if (!sceneSettings.is_object() || !sceneSettings.contains("render")) return true;
     const nlohmann::json& r = sceneSettings["render"];
-    if (!r.is_object()) return "'render': expected an object";
+    if (!r.is_object()) {
+        error = "'render': expected an object";
+        return false;
+    }
     static const auto table = [] {
         FieldTable<State> t;
         t.Field("sky", ReadSky)
@@ -135,8 +138,11 @@ std::string RenderSettings::Apply(const nlohmann::json& sceneSettings) {
         return t;
     }();
     NoReferences ctx;
-    if (std::string err = table.Read(r, s, ctx); !err.empty()) return "'render': " + err;
-    return {};
+    if (std::string err = table.Read(r, s, ctx); !err.empty()) {
+        error = "'render': " + err;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace zv

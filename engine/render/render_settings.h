@@ -44,8 +44,9 @@ public:
     static void SetShadows(bool on);
 
     // Back to the defaults, then the "render" block of a scene's settings;
-    // "" or what is wrong (the defaults stay for what was not read).
-    static std::string Apply(const nlohmann::json& sceneSettings);
+    // false with what is wrong in error (the defaults stay for what was not
+    // read).
+    static bool Apply(const nlohmann::json& sceneSettings, std::string& error);
     static void Reset();
     static MaterialPtr DefaultSky();
 };

@@ -82,7 +82,7 @@ RenderSystem::RenderSystem() : impl(std::make_unique<Impl>()) {
     // take its settings now.
     DebugDraw::SetTarget(&impl->debugLines);
     auto& scenes = Engine::Get().Scenes();
-    if (std::string e = RenderSettings::Apply(scenes.Settings()); !e.empty()) {
+    if (std::string e; !RenderSettings::Apply(scenes.Settings(), e)) {
         Debug::LogError(scenes.PathOf(scenes.Active().name) + ": settings: " + e);
     }
 }
@@ -93,7 +93,9 @@ RenderSystem::~RenderSystem() {
 
 const DebugLines& RenderSystem::debugLines() const { return impl->debugLines; }
 
-std::string RenderSystem::ApplySceneSettings(const nlohmann::json& settings) { return RenderSettings::Apply(settings); }
+bool RenderSystem::ApplySceneSettings(const nlohmann::json& settings, std::string& error) {
+    return RenderSettings::Apply(settings, error);
+}
 
 bool RenderSystem::AttachDisplay(std::unique_ptr<Display> d, std::string& error) {
     if (!d) return error = "no display", false;

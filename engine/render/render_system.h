@@ -36,7 +36,7 @@ public:
     int Priority() const override { return kPriority; }
     void Draw() override;
     void FrameEnd() override;
-    std::string ApplySceneSettings(const nlohmann::json& settings) override;
+    bool ApplySceneSettings(const nlohmann::json& settings, std::string& error) override;
 
     // Takes the window and its GL context: frames are drawn from now on.
     // False with the reason when the GL resources cannot be made.

@@ -56,8 +56,11 @@ TEST(AudioClip, AWavHeaderClaimingMoreThanTheFileHoldsIsRefusedBeforeDecoding) {
         std::string body = "WAVE" + fmt + "data" + le32(dataClaim) + std::string(dataBytes, '\0');
         return "RIFF" + le32(uint32_t(body.size())) + body;
     };
-    EXPECT_EQ(AudioClip::CheckWavLayout(wav(400, 400)), "");
-    EXPECT_EQ(AudioClip::CheckWavLayout(wav(0xFFFFFF00u, 400)), "chunk 'data' runs past the end of the file");
+    std::string why;
+    EXPECT_TRUE(AudioClip::CheckWavLayout(wav(400, 400), why));
+    EXPECT_EQ(why, "");
+    EXPECT_FALSE(AudioClip::CheckWavLayout(wav(0xFFFFFF00u, 400), why));
+    EXPECT_EQ(why, "chunk 'data' runs past the end of the file");
     std::string error;
     EXPECT_FALSE(AudioClip::FromWavBytes("big", "big.wav", wav(0xFFFFFF00u, 400), error));
     EXPECT_NE(error.find("runs past the end"), std::string::npos) << error;

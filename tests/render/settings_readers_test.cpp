@@ -148,12 +148,16 @@ TEST(SettingsReaders, RenderSettingsNameTheKeyAndKeepWhatCameBefore) {
         {R"({"render": {"shadows": "on"}})", "'render': 'shadows': expected true or false"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(RenderSettings::Apply(nlohmann::json::parse(c.text)), c.error) << c.text;
+        std::string error;
+        EXPECT_FALSE(RenderSettings::Apply(nlohmann::json::parse(c.text), error)) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
         EXPECT_FALSE(RenderSettings::fog()) << c.text;
     }
-    EXPECT_EQ(RenderSettings::Apply(nlohmann::json::parse(
-                  R"({"render": {"ambient": "#000000", "fog": {"end": 70}, "shadows": false, "x": 1}})")),
-              "'render': 'x': unknown key (sky, ambient, ambientGround, fog, shadows)");
+    std::string error;
+    EXPECT_FALSE(RenderSettings::Apply(
+        nlohmann::json::parse(R"({"render": {"ambient": "#000000", "fog": {"end": 70}, "shadows": false, "x": 1}})"),
+        error));
+    EXPECT_EQ(error, "'render': 'x': unknown key (sky, ambient, ambientGround, fog, shadows)");
     EXPECT_FLOAT_EQ(RenderSettings::ambientLight().r, 0);
     EXPECT_TRUE(RenderSettings::fog());
     EXPECT_FLOAT_EQ(RenderSettings::fogEndDistance(), 70);
