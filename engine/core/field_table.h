@@ -21,6 +21,26 @@
 
 namespace zv {
 
+// For what is read outside a scene file (a material file, a scene's
+// settings block): it has no objects or prefabs to refer to.
+class NoReferences : public LoadContext {
+public:
+    // what: "a material" gives "a material cannot refer to objects".
+    NoReferences(std::string what, std::string file) : what(std::move(what)), fileName(std::move(file)) {}
+    GameObject* ResolveObject(std::string_view, std::string& error) override {
+        error = what + " cannot refer to objects";
+        return nullptr;
+    }
+    Prefab ResolvePrefab(const std::string&, std::string& error) override {
+        error = what + " cannot refer to prefabs";
+        return {};
+    }
+    const std::string& file() const override { return fileName; }
+
+private:
+    std::string what, fileName;
+};
+
 template <class S>
 class FieldTable {
 public:

@@ -12,21 +12,6 @@ namespace zv {
 
 namespace {
 
-// Material definitions hold no object or prefab references.
-class NoReferences : public LoadContext {
-public:
-    GameObject* ResolveObject(std::string_view path, std::string& error) override {
-        error = "a material cannot refer to objects";
-        return nullptr;
-    }
-    Prefab ResolvePrefab(const std::string&, std::string& error) override {
-        error = "a material cannot refer to prefabs";
-        return {};
-    }
-    const std::string& file() const override { return name; }
-    std::string name = "material";
-};
-
 const char* const kShaders[] = {"Standard", "Unlit", "Sky", "Particle"};
 
 bool KnownShader(const std::string& s) {
@@ -54,7 +39,7 @@ std::string ReadSlot(const nlohmann::json& j, TextureSlot& slot) {
         t.Field("texture", ReadTexture).Field("tiling", &TextureSlot::scale).Field("offset", &TextureSlot::offset);
         return t;
     }();
-    NoReferences ctx;
+    NoReferences ctx("a material", "material");
     if (!j.is_object()) return ReadTexture(j, slot, ctx);
     return table.Read(j, slot, ctx);
 }
@@ -193,7 +178,7 @@ bool Material::ReadJson(const nlohmann::json& j, std::string& error) {
             .Field("name", &Material::name);
         return t;
     }();
-    NoReferences ctx;
+    NoReferences ctx("a material", "material");
     Material m(*this);
     error = table.Read(j, m, ctx, "expected a material definition (an object) or a material name");
     if (!error.empty()) return false;

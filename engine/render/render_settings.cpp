@@ -34,20 +34,6 @@ State& current() {
     return s;
 }
 
-class NoReferences : public LoadContext {
-public:
-    GameObject* ResolveObject(std::string_view, std::string& error) override {
-        error = "render settings cannot refer to objects";
-        return nullptr;
-    }
-    Prefab ResolvePrefab(const std::string&, std::string& error) override {
-        error = "render settings cannot refer to prefabs";
-        return {};
-    }
-    const std::string& file() const override { return name; }
-    std::string name = "settings";
-};
-
 std::string ApplyFog(const nlohmann::json& j, State& s, LoadContext& ctx) {
     static const auto table = [] {
         FieldTable<State> t;
@@ -137,7 +123,7 @@ bool RenderSettings::Apply(const nlohmann::json& sceneSettings, std::string& err
             .Field("shadows", &State::shadows);
         return t;
     }();
-    NoReferences ctx;
+    NoReferences ctx("render settings", "settings");
     if (std::string err = table.Read(r, s, ctx); !err.empty()) {
         error = "'render': " + err;
         return false;

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/field_codec.h"
+#include "engine/core/field_table.h"
 #include "engine/core/paths.h"
 #include "engine/render/material.h"
 #include "engine/render/particle_system.h"
@@ -16,23 +16,9 @@
 namespace zv {
 namespace {
 
-class NoFile : public LoadContext {
-public:
-    GameObject* ResolveObject(std::string_view, std::string& error) override {
-        error = "no objects here";
-        return nullptr;
-    }
-    Prefab ResolvePrefab(const std::string&, std::string& error) override {
-        error = "no prefabs here";
-        return {};
-    }
-    const std::string& file() const override { return name; }
-    std::string name = "test";
-};
-
 template <class M>
 std::string ReadModule(const char* text, M& out) {
-    NoFile ctx;
+    NoReferences ctx("a particle system", "test");
     return FieldCodec<M>::Read(nlohmann::json::parse(text), out, ctx);
 }
 
