@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/registry.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/fixed_joint.h"
 #include "engine/physics/hinge_joint.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/debug_draw.h"
+#include "engine/core/registry.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"

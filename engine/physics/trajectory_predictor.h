@@ -15,7 +15,6 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
-#include "engine/core/registry.h"
 #include "engine/physics/physics.h"
 
 namespace zv {
