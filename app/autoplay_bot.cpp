@@ -73,9 +73,11 @@ bool AutoplayBot::HandleScreens(std::vector<InputEvent>& out) {
         return true;  // never a touch on the advert itself
     }
     Engine& engine = Engine::Get();
-    for (Button* b : engine.FindObjectsOfType<Button>()) {
-        auto* rt = b->GetComponent<RectTransform>();
-        if (!rt || !b->interactable) continue;
+    RectTransform* rt = nullptr;
+    engine.ComponentsOfType<Button>().ForEach([&](Button* b) {
+        if (!rt && b->interactable) rt = b->GetComponent<RectTransform>();
+    });
+    if (rt) {
         Release(out);
         if (++screenFrames >= kReadResultFrames) {
             screenFrames = 0;

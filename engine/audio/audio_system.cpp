@@ -118,14 +118,9 @@ int AudioSystem::VoiceCount(const AudioSource* owner) const {
 }
 
 bool AudioSystem::Audible() const {
-    // Walked in place: asked every frame, it must not build a list.
-    for (auto& go : Engine::Get().Objects()) {
-        if (go->isDestroyPending() || !go->activeInHierarchy()) continue;
-        for (auto& c : go->Components()) {
-            if (auto* l = dynamic_cast<AudioListener*>(c.get()); l && l->isActiveAndEnabled()) return true;
-        }
-    }
-    return false;
+    bool any = false;
+    Engine::Get().ComponentsOfType<AudioListener>().ForEach([&](AudioListener* l) { any = any || l->enabled(); });
+    return any;
 }
 
 float AudioSystem::EffectiveVolume(VoiceId voice) const {

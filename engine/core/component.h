@@ -90,6 +90,8 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    friend class TypedListBase;
+    friend class TypedLists;
     GameObject* owner = nullptr;
     const TypeInfo* type = nullptr;
     uint32_t moments = 0;
@@ -98,6 +100,9 @@ private:
     bool started = false;
     bool enabledCalled = false;  // OnEnable ran without a matching OnDisable
     int routineCount = 0;
+    bool listed = false;    // in the typed lists of its type
+    uint64_t listMask = 0;  // which typed lists, while listed
+    uint32_t order = 0;     // attachment order, for the lists' scene order
 };
 
 // Which moments T overrides, found at compile time: an inherited member has

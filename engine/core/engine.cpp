@@ -175,14 +175,25 @@ void Engine::WakeComponent(Component* c) {
 }
 
 void Engine::OnComponentAttached(Component* c) {
-    if (c->owner->hierarchyActive) WakeComponent(c);
+    if (!c->owner->hierarchyActive || !c->owner->IsAlive()) return;
+    typed.Add(*c);
+    WakeComponent(c);
+}
+
+void Engine::ListComponents(GameObject* go) {
+    for (auto& c : go->components) {
+        if (c->IsAlive()) typed.Add(*c);
+    }
 }
 
 void Engine::OnObjectActivated(GameObject* go) {
+    // All listed before any wakes: Awake may look for its neighbours.
+    ListComponents(go);
     for (size_t i = 0; i < go->components.size(); ++i) WakeComponent(go->components[i].get());
 }
 
 void Engine::OnObjectDeactivated(GameObject* go) {
+    for (auto& c : go->components) typed.Remove(*c);
     for (size_t i = 0; i < go->components.size(); ++i) {
         Component* c = go->components[i].get();
         c->StopAllCoroutines();
@@ -226,8 +237,14 @@ void Engine::Adopt(std::vector<std::unique_ptr<GameObject>> staged, int sceneId)
         go->scene = parent ? parent->owner->scene : sceneId;
         go->hierarchyActive = go->selfActive && (!parent || parent->owner->hierarchyActive);
         go->live = true;
+        go->order = ++adopted;
         order.push_back(go.get());
         objects.push_back(std::move(go));
+    }
+    // The whole batch is listed before the first of it wakes, as it is in
+    // the scene by then.
+    for (GameObject* go : order) {
+        if (go->IsAlive() && !go->destroyPending && go->hierarchyActive) ListComponents(go);
     }
     for (GameObject* go : order) {
         if (!go->IsAlive() || go->destroyPending || !go->hierarchyActive) continue;
@@ -304,6 +321,7 @@ void Engine::DestroyComponentNow(Component* c) {
     }
     if (c->awoken) c->OnDestroy();
     c->MarkDead();
+    typed.Remove(*c);
     listsDirty = true;
 }
 
@@ -333,15 +351,18 @@ void Engine::ProcessDestroys() {
     }
     bool freedObjects = false;
     while (!destroyQueue.empty() || !componentDestroyQueue.empty()) {
-        auto objectBatch = std::move(destroyQueue);
-        destroyQueue.clear();
-        auto componentBatch = std::move(componentDestroyQueue);
-        componentDestroyQueue.clear();
-        for (Component* c : componentBatch) DestroyComponentNow(c);
-        for (GameObject* go : objectBatch) {
-            DestroyNow(go);
+        // Swapped, not moved, so that the queues keep their storage.
+        std::swap(objectBatch, destroyQueue);
+        std::swap(componentBatch, componentDestroyQueue);
+        for (const Ref<Component>& c : componentBatch) {
+            if (c) DestroyComponentNow(c.Get());
+        }
+        for (const Ref<GameObject>& go : objectBatch) {
+            if (go) DestroyNow(go.Get());
             freedObjects = true;
         }
+        objectBatch.clear();
+        componentBatch.clear();
     }
     if (listsDirty) FreeDead(freedObjects);
 }

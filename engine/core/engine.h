@@ -24,6 +24,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/prefab.h"
 #include "engine/core/routine.h"
+#include "engine/core/typed_lists.h"
 
 namespace zv {
 
@@ -76,24 +77,25 @@ public:
     void DestroyImmediate(GameObject* go);
 
     const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects; }
+    // How many objects the engine has taken in so far; it never goes down.
+    uint32_t ObjectsTaken() const { return adopted; }
     GameObject* Find(const std::string& pathOrName) const;
     GameObject* FindWithTag(const std::string& tag) const;
     std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
+    // The live components of type T on active objects, kept as they come
+    // and go (made on first use).
+    template <class T>
+    TypedList<T>& ComponentsOfType() const {
+        return typed.Of<T>(objects);
+    }
     template <class T>
     T* FindObjectOfType() const {
-        for (auto& go : objects) {
-            if (go->destroyPending || !go->activeInHierarchy()) continue;
-            if (T* c = go->GetComponent<T>()) return c;
-        }
-        return nullptr;
+        return ComponentsOfType<T>().First();
     }
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> out;
-        for (auto& go : objects) {
-            if (go->destroyPending || !go->activeInHierarchy()) continue;
-            for (T* c : go->GetComponents<T>()) out.push_back(c);
-        }
+        ComponentsOfType<T>().ForEach([&](T* c) { out.push_back(c); });
         return out;
     }
 
@@ -170,12 +172,16 @@ private:
     // Frees what destruction killed: components, and objects when asked.
     void FreeDead(bool objectsToo);
     void AddToMomentLists(Component* c);
+    // Into the typed lists: the alive components of an active object.
+    void ListComponents(GameObject* go);
     // Builds a prefab's objects, unseen; false (and logged) when it cannot.
     bool Stage(const Prefab& prefab, std::vector<std::unique_ptr<GameObject>>& staged);
 
     static inline Engine* current = nullptr;
 
     std::vector<std::unique_ptr<GameObject>> objects;
+    uint32_t adopted = 0;      // objects taken in so far
+    mutable TypedLists typed;  // a list is made when first asked for
     std::vector<std::unique_ptr<EngineSystem>> systems;
     std::vector<EngineSystem*> passSystems[4];  // start, fixed step, draw, end
     std::vector<Ref<Component>> pendingStart;
@@ -185,8 +191,9 @@ private:
     RoutineHandle nextRoutineId = 1;
     std::vector<InvokeEntry> invokes;
     std::vector<DelayedDestroy> delayedDestroys;
-    std::vector<GameObject*> destroyQueue;
-    std::vector<Component*> componentDestroyQueue;
+    // Weak: DestroyImmediate may free what is queued.
+    std::vector<Ref<GameObject>> destroyQueue, objectBatch;
+    std::vector<Ref<Component>> componentDestroyQueue, componentBatch;
     std::unique_ptr<SceneManagerState> scenes;
     int sceneCounter = 1;
     int activeSceneId = 1;

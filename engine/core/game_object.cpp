@@ -1,5 +1,7 @@
 #include "engine/core/game_object.h"
 
+#include <atomic>
+
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
 #include "engine/core/engine_internal.h"
@@ -58,6 +60,10 @@ Component* GameObject::Attach(std::unique_ptr<Component> c, const TypeInfo& type
     c->owner = this;
     c->type = &type;
     c->moments = moments;
+    // One counter for all, so that an object's components keep their order
+    // in the typed lists.
+    static std::atomic<uint32_t> attached{0};
+    c->order = attached.fetch_add(1, std::memory_order_relaxed) + 1;
     Component* raw = c.get();
     components.push_back(std::move(c));
     if (live) EngineInternal::ComponentAttached(Engine::Get(), raw);

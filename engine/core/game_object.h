@@ -68,6 +68,8 @@ private:
     friend class Engine;
     friend class Transform;
     friend class Component;
+    friend class TypedListBase;
+    friend class TypedLists;
     void OnParentChanged();
     void RefreshHierarchyActive(bool parentActive);
     Component* Attach(std::unique_ptr<Component> c, const TypeInfo& type, uint32_t moments);
@@ -77,8 +79,9 @@ private:
     bool selfActive = true;
     bool hierarchyActive = true;
     bool destroyPending = false;
-    bool live = false;  // registered with the engine (not a staged copy)
-    int scene = 1;      // 0 = survives scene changes
+    bool live = false;   // registered with the engine (not a staged copy)
+    int scene = 1;       // 0 = survives scene changes
+    uint32_t order = 0;  // when the engine took it in, for the typed lists' order
 };
 
 }  // namespace zv

@@ -130,14 +130,13 @@ void RenderSystem::Draw() {
     // Particles and trails move with the frame whether or not it is drawn.
     float dt = Time::deltaTime();
     float now = Time::time();
-    for (auto& go : Engine::Get().Objects()) {
-        if (!go->activeInHierarchy() || go->isDestroyPending()) continue;
-        for (auto& c : go->Components()) {
-            if (!c->enabled() || !c->IsAlive()) continue;
-            if (auto* ps = dynamic_cast<ParticleSystem*>(c.get())) ps->Simulate(dt);
-            if (auto* tr = dynamic_cast<TrailRenderer*>(c.get())) tr->Advance(now);
-        }
-    }
+    Engine& engine = Engine::Get();
+    engine.ComponentsOfType<ParticleSystem>().ForEach([dt](ParticleSystem* ps) {
+        if (ps->enabled()) ps->Simulate(dt);
+    });
+    engine.ComponentsOfType<TrailRenderer>().ForEach([now](TrailRenderer* tr) {
+        if (tr->enabled()) tr->Advance(now);
+    });
     impl->drewThisFrame = false;
     if (!impl->display) return;
 
@@ -152,7 +151,7 @@ void RenderSystem::Draw() {
     impl->width = w;
     impl->height = h;
     impl->stats = RenderStats{};
-    impl->scene->Collect(Engine::Get(), impl->debugLines);
+    impl->scene->Collect(engine, impl->debugLines);
     impl->frame.BindScene();
     impl->scene->DrawCameras(w, h, impl->stats);
     impl->frame.Resolve();

@@ -123,22 +123,18 @@ void SceneRenderer::Collect(Engine& engine, const DebugLines& debug) {
     screenParticles.clear();
     texts.clear();
     lines.clear();
-    for (auto& go : engine.Objects()) {
-        if (!go->activeInHierarchy() || go->isDestroyPending()) continue;
-        for (auto& c : go->Components()) {
-            if (!c->enabled() || !c->IsAlive()) continue;
-            Component* comp = c.get();
-            if (auto* r = dynamic_cast<MeshRenderer*>(comp)) {
-                if (r->mesh) meshes.push_back(r);
-            } else if (auto* t = dynamic_cast<TrailRenderer*>(comp)) {
-                if (t->positionCount() >= 2) trails.push_back(t);
-            } else if (auto* p = dynamic_cast<ParticleSystem*>(comp)) {
-                if (p->particleCount() > 0) (p->main.screenSpace ? screenParticles : particles).push_back(p);
-            } else if (auto* tm = dynamic_cast<TextMesh*>(comp)) {
-                if (!tm->text.empty()) texts.push_back(tm);
-            }
-        }
-    }
+    engine.ComponentsOfType<MeshRenderer>().ForEach([&](MeshRenderer* r) {
+        if (r->enabled() && r->mesh) meshes.push_back(r);
+    });
+    engine.ComponentsOfType<TrailRenderer>().ForEach([&](TrailRenderer* t) {
+        if (t->enabled() && t->positionCount() >= 2) trails.push_back(t);
+    });
+    engine.ComponentsOfType<ParticleSystem>().ForEach([&](ParticleSystem* p) {
+        if (p->enabled() && p->particleCount() > 0) (p->main.screenSpace ? screenParticles : particles).push_back(p);
+    });
+    engine.ComponentsOfType<TextMesh>().ForEach([&](TextMesh* tm) {
+        if (tm->enabled() && !tm->text.empty()) texts.push_back(tm);
+    });
     for (const DebugLines::Entry& e : debug.Entries()) lines.push_back({e.points, e.color, e.width});
     if (++frames % 120 == 0) gpu.Collect();
 }

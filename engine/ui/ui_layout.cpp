@@ -15,17 +15,29 @@ struct UILayout::Frame {
     Vec2 offset{0};
     float alpha = 1;
     bool blocksRaycasts = true;
+    const TypedList<RectTransform>* rects = nullptr;
+    const TypedList<CanvasGroup>* groups = nullptr;
 
     Vec2 Apply(const Vec2& p) const { return scale * p + offset; }
 };
 
 namespace {
 
-bool IsRootCanvas(const GameObject& go) {
-    Canvas* canvas = go.GetComponent<Canvas>();
-    if (!canvas || !canvas->enabled()) return false;
+// The first live component of go that is a T, by its typed list.
+template <class T>
+T* FirstOf(const GameObject& go, const TypedList<T>& list) {
+    for (auto& c : go.Components()) {
+        if (T* t = list.Cast(*c); t && t->IsAlive()) return t;
+    }
+    return nullptr;
+}
+
+// A canvas counts by the first one on its object, and not below another.
+bool IsRootCanvas(Canvas* canvas, const TypedList<Canvas>& list) {
+    GameObject& go = canvas->gameObject();
+    if (FirstOf(go, list) != canvas || !canvas->enabled()) return false;
     for (const Transform* t = go.transform().parent(); t; t = t->parent()) {
-        if (t->gameObject().GetComponent<Canvas>()) return false;
+        if (FirstOf(t->gameObject(), list)) return false;
     }
     return true;
 }
@@ -46,10 +58,10 @@ std::vector<UIElement> UILayout::Build(const Engine& engine, const Vec2& screen)
 void UILayout::Build(const Engine& engine, const Vec2& screen, std::vector<UIElement>& out) {
     static thread_local std::vector<Canvas*> canvases;
     canvases.clear();
-    for (auto& go : engine.Objects()) {
-        if (go->isDestroyPending() || !go->activeInHierarchy() || !IsRootCanvas(*go)) continue;
-        canvases.push_back(go->GetComponent<Canvas>());
-    }
+    TypedList<Canvas>& all = engine.ComponentsOfType<Canvas>();
+    all.ForEach([&](Canvas* c) {
+        if (IsRootCanvas(c, all)) canvases.push_back(c);
+    });
     // (A stable sort takes a buffer even for one canvas.)
     if (canvases.size() > 1)
         std::stable_sort(canvases.begin(), canvases.end(),
@@ -59,6 +71,8 @@ void UILayout::Build(const Engine& engine, const Vec2& screen, std::vector<UIEle
     for (Canvas* canvas : canvases) {
         float s = Canvas::ScaleFactor(screen, canvas->referenceResolution, canvas->matchWidthOrHeight);
         Frame frame;
+        frame.rects = &engine.ComponentsOfType<RectTransform>();
+        frame.groups = &engine.ComponentsOfType<CanvasGroup>();
         frame.scale = Vec2(s);
         Rect root(0, 0, screen.x / s, screen.y / s);
         Visit(canvas->gameObject(), root, frame, true, out);
@@ -67,7 +81,7 @@ void UILayout::Build(const Engine& engine, const Vec2& screen, std::vector<UIEle
 
 void UILayout::Visit(GameObject& go, const Rect& parentRect, const Frame& parent, bool root,
                      std::vector<UIElement>& out) {
-    RectTransform* rt = go.GetComponent<RectTransform>();
+    RectTransform* rt = FirstOf(go, *parent.rects);
     // The root canvas is the screen itself, whatever its own placement says.
     Rect r = rt && !root ? rt->PlaceIn(parentRect) : parentRect;
     Vec2 pivot = rt ? rt->pivot : Vec2(0.5f);
@@ -80,7 +94,7 @@ void UILayout::Visit(GameObject& go, const Rect& parentRect, const Frame& parent
         frame.offset = parent.scale * (Vec2(1) - k) * pivotAt + parent.offset;
     }
     for (auto& c : go.Components()) {
-        auto* g = dynamic_cast<CanvasGroup*>(c.get());
+        auto* g = parent.groups->Cast(*c);
         if (!g || !g->IsAlive() || !g->enabled()) continue;
         frame.alpha *= Clamp01(g->alpha);
         frame.blocksRaycasts = frame.blocksRaycasts && g->blocksRaycasts;

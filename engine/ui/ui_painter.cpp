@@ -7,6 +7,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/render/gui_frame.h"
 #include "engine/ui/image.h"
@@ -154,13 +155,15 @@ void UIPainter::DrawRect(ImDrawList* list, const Rect& r, const Color& color, fl
 }
 
 void UIPainter::DrawElements(ImDrawList* list, const std::vector<UIElement>& elements, float screenHeight) {
+    Engine& engine = Engine::Get();
+    auto& images = engine.ComponentsOfType<Image>();
+    auto& texts = engine.ComponentsOfType<Text>();
     for (const UIElement& e : elements) {
         if (e.alpha <= 0 || !e.object) continue;
         for (auto& c : e.object->Components()) {
-            auto* g = dynamic_cast<Graphic*>(c.get());
-            if (!g || !g->IsAlive() || !g->enabled() || g->stateHidden()) continue;
-            if (auto* image = dynamic_cast<Image*>(g)) DrawImage(list, *image, e, screenHeight);
-            if (auto* text = dynamic_cast<Text*>(g)) DrawLabel(list, *text, e, screenHeight);
+            if (!c->IsAlive() || !c->enabled()) continue;
+            if (auto* image = images.Cast(*c); image && !image->stateHidden()) DrawImage(list, *image, e, screenHeight);
+            if (auto* text = texts.Cast(*c); text && !text->stateHidden()) DrawLabel(list, *text, e, screenHeight);
         }
     }
 }

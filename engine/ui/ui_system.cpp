@@ -24,19 +24,23 @@ Vec2 PointerPosition() {
 
 bool CatchesPointer(const UIElement& e) {
     if (!e.blocksRaycasts || !e.object) return false;
+    Engine& engine = Engine::Get();
+    auto& graphics = engine.ComponentsOfType<Graphic>();
+    auto& controls = engine.ComponentsOfType<Selectable>();
     for (auto& c : e.object->Components()) {
         if (!c->IsAlive() || !c->enabled()) continue;
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->raycastTarget && !g->stateHidden()) return true;
-        if (dynamic_cast<Selectable*>(c.get())) return true;
+        if (auto* g = graphics.Cast(*c); g && g->raycastTarget && !g->stateHidden()) return true;
+        if (controls.Cast(*c)) return true;
     }
     return false;
 }
 
 // The control an element belongs to: its own, or the nearest above it.
 Selectable* OwningControl(GameObject& go) {
+    auto& controls = Engine::Get().ComponentsOfType<Selectable>();
     for (Transform* t = &go.transform(); t; t = t->parent()) {
         for (auto& c : t->gameObject().Components()) {
-            auto* s = dynamic_cast<Selectable*>(c.get());
+            auto* s = controls.Cast(*c);
             if (s && s->IsAlive() && s->enabled()) return s;
         }
         if (t->gameObject().GetComponent<Canvas>() && !t->parent()) break;
@@ -127,10 +131,11 @@ void UISystem::HandlePointer() {
 void UISystem::UpdateControlStates() {
     Selectable* held = Input::GetMouseButton(0) ? pressedControl.Get() : nullptr;
     Selectable* over = held ? ControlAt(PointerPosition()) : nullptr;
+    auto& controls = Engine::Get().ComponentsOfType<Selectable>();
     for (const UIElement& e : elements) {
         if (!e.object) continue;
         for (auto& c : e.object->Components()) {
-            auto* s = dynamic_cast<Selectable*>(c.get());
+            auto* s = controls.Cast(*c);
             if (!s || !s->IsAlive()) continue;
             bool interactable = s->IsInteractable();
             s->pressed = interactable && s == held && s == over;
