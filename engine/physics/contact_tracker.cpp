@@ -24,17 +24,21 @@ void Tell(Collider* self, Moment moment, F&& call) {
     if (Rigidbody* rb = self->attachedRigidbody(); rb && &rb->gameObject() != objects[0]) {
         objects[1] = &rb->gameObject();
     }
-    std::vector<Ref<Component>> listeners;
+    // One buffer for every call, so that a step allocates nothing; a call
+    // made from inside a listener uses the part above its caller's.
+    thread_local std::vector<Ref<Component>> listeners;
+    const size_t from = listeners.size();
     for (GameObject* go : objects) {
         if (!go || go->isDestroyPending() || !go->activeInHierarchy()) continue;
         for (auto& c : go->Components()) {
             if (c->HasMoment(moment) && c->IsAlive() && c->enabled()) listeners.emplace_back(c.get());
         }
     }
-    for (auto& ref : listeners) {
-        Component* c = ref.Get();
+    for (size_t i = from; i < listeners.size(); ++i) {
+        Component* c = listeners[i].Get();
         if (c && c->isActiveAndEnabled() && !c->gameObject().isDestroyPending()) call(c);
     }
+    listeners.resize(from);
 }
 
 auto KeyLess = [](const auto& x, const auto& y) { return x.key < y.key; };
