@@ -51,19 +51,21 @@ BakedFonts* Bake() {
     auto* f = new BakedFonts();  // kept for the process: contexts come and go
     f->regularFile = FindFont("DejaVuSans.ttf");
     f->boldFile = FindFont("DejaVuSans-Bold.ttf");
-    ImFontConfig config;
-    config.OversampleH = 2;
-    config.OversampleV = 1;
     static const ImWchar ranges[] = {0x0020, 0x00FF, 0x2013, 0x2026, 0};  // Latin-1, dashes, quotes, ellipsis
+    // Small sizes are oversampled across for smooth placement; large ones
+    // need none, and they fill most of the atlas.
+    auto add = [&](const std::string& file, float size) {
+        ImFontConfig config;
+        config.OversampleH = size <= 32 ? 2 : 1;
+        config.OversampleV = 1;
+        return f->atlas.AddFontFromFileTTF(file.c_str(), size, &config, ranges);
+    };
     if (f->regularFile.empty()) {
         f->atlas.AddFontDefault();
     } else {
-        for (float size : kFontSizes) {
-            f->regular.push_back(f->atlas.AddFontFromFileTTF(f->regularFile.c_str(), size, &config, ranges));
-        }
-        for (float size : f->boldFile.empty() ? std::vector<float>{} : kFontSizes) {
-            f->bold.push_back(f->atlas.AddFontFromFileTTF(f->boldFile.c_str(), size, &config, ranges));
-        }
+        for (float size : kFontSizes) f->regular.push_back(add(f->regularFile, size));
+        for (float size : f->boldFile.empty() ? std::vector<float>{} : kFontSizes)
+            f->bold.push_back(add(f->boldFile, size));
     }
     // The GL backend uploads the atlas as RGBA: convert it here too.
     unsigned char* pixels = nullptr;
@@ -165,6 +167,10 @@ ImDrawData* GuiLayer::EndFrame() {
     if (!gui.frameOpen) return nullptr;
     gui.frameOpen = false;
     ImGui::Render();
+    // Once the atlas is a GL texture its pixels are not needed here (tens of
+    // megabytes); a later context bakes them again.
+    ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+    if (atlas->TexID && (atlas->TexPixelsAlpha8 || atlas->TexPixelsRGBA32)) atlas->ClearTexData();
     return ImGui::GetDrawData();
 }
 
