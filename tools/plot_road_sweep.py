@@ -2,7 +2,8 @@
 """Draws the road's answer to timing from tools/road_sweep's CSV: the
 take-off speed against the press moment (release held at its best) and
 against the release moment (press held at its best), one curve per CSV,
-with the speed of a perfect jump and a player's timing spread marked.
+with the speed of a perfect jump and a player's timing spread around the
+moments the game teaches marked.
 
 Run: python3 tools/plot_road_sweep.py --out docs/road-timing.png \\
          LABEL=before.csv LABEL=after.csv
@@ -22,7 +23,7 @@ GRAVITY = 15.0  # the scene's, tools/make_road_content.py
 LEVEL_STEP = 24.0
 EXTRA_STEP = 2.0
 PERFECT = math.sqrt(2 * GRAVITY * (LEVEL_STEP + EXTRA_STEP))
-SPREAD = 0.15  # seconds either side of the best moment: a player's timing
+SPREAD = 0.15  # seconds either side of the taught moment: a player's timing
 
 
 def read(path):
@@ -43,24 +44,14 @@ def read(path):
     return out
 
 
-def best(points):
-    """The middle of the longest run of moments within 10 % of the fastest."""
-    top = max(v for _, v in points)
-    runs, run = [], []
-    for t, v in points:
-        if v >= 0.9 * top:
-            run.append(t)
-        elif run:
-            runs.append(run)
-            run = []
-    runs.append(run)
-    widest = max(runs, key=len)
-    return (widest[0] + widest[-1]) / 2
-
-
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--out", required=True)
+    # The moments the game teaches: the landing marker turns red 0.8 s
+    # before the landing (press), and the key throws best when let go about
+    # 0.1 s before it.
+    ap.add_argument("--press-at", type=float, default=-0.8)
+    ap.add_argument("--release-at", type=float, default=-0.1)
     ap.add_argument("sweeps", nargs="+", help="LABEL=FILE.csv")
     args = ap.parse_args()
     fig, axes = plt.subplots(1, 2, figsize=(11, 4.2), sharey=True)
@@ -72,9 +63,9 @@ def main():
             pts = sorted(data[kind])
             ax.plot([t for t, _ in pts], [v for _, v in pts], label=label, **styles[min(i, len(styles) - 1)])
             if i == len(args.sweeps) - 1:
-                mid = best(pts)
+                mid = args.press_at if kind == "press" else args.release_at
                 ax.axvspan(mid - SPREAD, mid + SPREAD, color="#ffd23f", alpha=0.25,
-                           label="best moment \u00b1 %d ms" % (SPREAD * 1000))
+                           label="taught moment \u00b1 %d ms" % (SPREAD * 1000))
     for ax, kind in zip(axes, ("press", "release")):
         ax.axhline(PERFECT, color="#2b7be0", linewidth=1, linestyle=":", label="perfect (%.1f m/s)" % PERFECT)
         ax.set_xlabel("%s moment, s from the landing" % kind)
