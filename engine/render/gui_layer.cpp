@@ -1,6 +1,7 @@
 #include "engine/render/gui_layer.h"
 
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <mutex>
 #include <vector>
@@ -45,7 +46,14 @@ struct BakedFonts {
     ImFontAtlas atlas;
     std::vector<ImFont*> regular, bold;
     std::string regularFile, boldFile;
+    std::vector<char> regularData, boldData;
 };
+
+std::vector<char> ReadFile(const std::string& path) {
+    if (path.empty()) return {};
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
 
 BakedFonts* Bake() {
     auto* f = new BakedFonts();  // kept for the process: contexts come and go
@@ -54,18 +62,24 @@ BakedFonts* Bake() {
     static const ImWchar ranges[] = {0x0020, 0x00FF, 0x2013, 0x2026, 0};  // Latin-1, dashes, quotes, ellipsis
     // Small sizes are oversampled across for smooth placement; large ones
     // need none, and they fill most of the atlas.
-    auto add = [&](const std::string& file, float size) {
+    // Every size reads one copy of its file, which the atlas does not own.
+    auto add = [&](std::vector<char>& data, float size) {
         ImFontConfig config;
         config.OversampleH = size <= 32 ? 2 : 1;
         config.OversampleV = 1;
-        return f->atlas.AddFontFromFileTTF(file.c_str(), size, &config, ranges);
+        config.FontDataOwnedByAtlas = false;
+        return f->atlas.AddFontFromMemoryTTF(data.data(), int(data.size()), size, &config, ranges);
     };
-    if (f->regularFile.empty()) {
+    f->regularData = ReadFile(f->regularFile);
+    f->boldData = ReadFile(f->boldFile);
+    if (f->regularData.empty()) {
+        f->regularFile.clear();
         f->atlas.AddFontDefault();
     } else {
-        for (float size : kFontSizes) f->regular.push_back(add(f->regularFile, size));
-        for (float size : f->boldFile.empty() ? std::vector<float>{} : kFontSizes)
-            f->bold.push_back(add(f->boldFile, size));
+        for (float size : kFontSizes) f->regular.push_back(add(f->regularData, size));
+        if (!f->boldData.empty()) {
+            for (float size : kFontSizes) f->bold.push_back(add(f->boldData, size));
+        }
     }
     // The GL backend uploads the atlas as RGBA: convert it here too.
     unsigned char* pixels = nullptr;
