@@ -37,6 +37,8 @@ protected:
         });
         int port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server.listen_after_bind(); });
+        // A stop before the loop runs would be missed and the join would hang.
+        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         BuildSettings::Set(
             {{"attribution",
               {{"apiKey", kKey}, {"endpoint", "http://127.0.0.1:" + std::to_string(port) + "/session"}}}});
