@@ -7,11 +7,11 @@
 // calls the game's code; at the end of a run it reports the highest apex
 // and the highest level the runner stood on.
 
-#include <deque>
 #include <random>
 #include <string>
 
 #include "engine/core/math.h"
+#include "engine/core/ring_queue.h"
 #include "engine/input/input_system.h"
 #include "services/ad_overlay.h"
 
@@ -75,7 +75,7 @@ private:
     AutoplayReport report;
     HumanTiming timing;
     std::mt19937_64 rng;
-    std::deque<Seen> seen;
+    RingQueue<Seen> seen;                    // pushed every frame: no block taken per frame
     float pressError = 0, releaseError = 0;  // this bounce's timing errors
 };
 

@@ -13,9 +13,11 @@
 
 #include "app/autoplay_bot.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/core/scene.h"
 #include "engine/core/settings.h"
+#include "engine/input/input.h"
 #include "engine/input/input_system.h"
 #include "road/register_types.h"
 #include "scenery/register_types.h"
@@ -34,6 +36,15 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace zv {
 namespace {
+
+// A frame that takes in at least this many objects adds a road segment.
+constexpr uint32_t kSegmentObjects = 40;
+
+class LineCounter : public LogSink {
+public:
+    void Write(LogLevel, std::string_view) override { ++lines; }
+    long lines = 0;
+};
 
 struct RoadRun {
     RoadRun() {
@@ -76,22 +87,47 @@ BENCHMARK(BM_RoadFrame)->Unit(benchmark::kMicrosecond);
 
 // Allocations per frame over a whole played run: the median is steady
 // play; the largest frames are segment changes, step roads and coins.
+// Frames are also told apart: steady ones (no object made or destroyed,
+// no line logged, no touch down or up) and segment changes (a frame that
+// takes in a road segment's worth of objects).
 void BM_RoadAllocations(benchmark::State& state) {
     for (auto _ : state) {
         RoadRun run;
-        std::vector<long> perFrame;
+        auto lines = std::make_shared<LineCounter>();
+        Debug::AddSink(lines);
+        std::vector<long> perFrame, steady, segment;
         for (int i = 0; i < 8400; ++i) {
+            const uint32_t taken = run.engine->ObjectsTaken();
+            const size_t objects = run.engine->Objects().size();
+            const long logged = lines->lines;
             long before = allocations.load();
             run.engine->Frame(1.0f / 60.0f);
-            if (i >= 600) perFrame.push_back(allocations.load() - before);
+            const long made = allocations.load() - before;
+            if (i < 600) continue;
+            perFrame.push_back(made);
+            const uint32_t newObjects = run.engine->ObjectsTaken() - taken;
+            if (newObjects >= kSegmentObjects) segment.push_back(made);
+            const bool quiet = newObjects == 0 && run.engine->Objects().size() == objects && lines->lines == logged &&
+                               !Input::GetMouseButtonDown(0) && !Input::GetMouseButtonUp(0);
+            if (quiet) steady.push_back(made);
         }
+        Debug::RemoveSink(lines);
         std::vector<long> sorted = perFrame;
         std::sort(sorted.begin(), sorted.end());
         long zeroFrames = long(std::count(perFrame.begin(), perFrame.end(), 0));
+        long steadyAllocating = long(std::count_if(steady.begin(), steady.end(), [](long n) { return n > 0; }));
+        long steadyTotal = 0;
+        for (long n : steady) steadyTotal += n;
+        std::sort(segment.begin(), segment.end());
         state.counters["median_allocs_per_frame"] = double(sorted[sorted.size() / 2]);
         state.counters["p99_allocs_per_frame"] = double(sorted[sorted.size() * 99 / 100]);
         state.counters["max_allocs_per_frame"] = double(sorted.back());
         state.counters["frames_without_allocation_pct"] = 100.0 * double(zeroFrames) / double(perFrame.size());
+        state.counters["steady_frames"] = double(steady.size());
+        state.counters["steady_frames_allocating"] = double(steadyAllocating);
+        state.counters["allocs_per_steady_frame"] = steady.empty() ? 0 : double(steadyTotal) / double(steady.size());
+        state.counters["segment_changes"] = double(segment.size());
+        state.counters["allocs_per_segment_change"] = segment.empty() ? 0 : double(segment[segment.size() / 2]);
     }
 }
 BENCHMARK(BM_RoadAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -53,6 +53,9 @@ const std::vector<EngineSystem*>& SystemsNow(const std::vector<std::unique_ptr<E
 Engine::Engine() : scenes(std::make_unique<SceneManagerState>()) {
     if (current) throw std::logic_error("only one Engine may exist at a time");
     current = this;
+    // Room for a scene's components: objects made in play start without
+    // growing the lists one new high at a time.
+    for (auto* list : {&updateList, &lateUpdateList, &fixedUpdateList, &guiList, &pauseList}) list->reserve(1024);
     Time::Reset();
     Application::Reset();
 }

@@ -96,13 +96,17 @@ TypedListBase& TypedLists::Make(size_t slot, std::unique_ptr<TypedListBase> list
 }
 
 uint64_t TypedLists::MaskOf(const Component& c) {
-    std::type_index type(typeid(c));
-    if (auto it = masks.find(type); it != masks.end()) return it->second;
+    const std::type_index type(typeid(c));
+    const size_t hash = type.hash_code();
+    for (const TypeMask& m : masks) {
+        if (m.hash == hash && m.type == type) return m.mask;
+    }
     uint64_t mask = 0;
     for (const auto& l : lists) {
         if (l->match(c)) mask |= l->bit;
     }
-    masks.emplace(type, mask);
+    if (masks.capacity() == 0) masks.reserve(256);
+    masks.push_back({hash, type, mask});
     return mask;
 }
 

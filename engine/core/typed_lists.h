@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <memory>
 #include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 namespace zv {
@@ -120,9 +119,16 @@ private:
     uint64_t MaskOf(const Component& c);
     static uint64_t KeyOf(const Component& c);
 
-    std::vector<std::unique_ptr<TypedListBase>> lists;    // list i has bit i
-    std::vector<TypedListBase*> bySlot;                   // by the type's process-wide slot
-    std::unordered_map<std::type_index, uint64_t> masks;  // by concrete type
+    std::vector<std::unique_ptr<TypedListBase>> lists;  // list i has bit i
+    std::vector<TypedListBase*> bySlot;                 // by the type's process-wide slot
+    // Masks by concrete type, searched in place: a flat table keeps its
+    // storage when a new list clears it, so that activation allocates nothing.
+    struct TypeMask {
+        size_t hash;
+        std::type_index type;
+        uint64_t mask;
+    };
+    std::vector<TypeMask> masks;
 };
 
 }  // namespace zv

@@ -27,6 +27,7 @@ void Tell(Collider* self, Moment moment, F&& call) {
     // One buffer for every call, so that a step allocates nothing; a call
     // made from inside a listener uses the part above its caller's.
     thread_local std::vector<Ref<Component>> listeners;
+    if (listeners.capacity() == 0) listeners.reserve(64);
     const size_t from = listeners.size();
     for (GameObject* go : objects) {
         if (!go || go->isDestroyPending() || !go->activeInHierarchy()) continue;
@@ -52,6 +53,13 @@ bool ContactTracker::Quiet() const {
 }
 
 void ContactTracker::Gather(btCollisionWorld& world, float stepTime) {
+    if (points.capacity() == 0) {
+        // Room for a road's contacts from the first step, so that steps in
+        // play do not grow these one new high at a time.
+        for (auto* v : {&pairs, &scratch, &ended}) v->reserve(256);
+        for (auto* v : {&started, &continuing}) v->reserve(256);
+        points.reserve(1024);
+    }
     points.clear();
     GatherContacts(world);
     GatherOverlaps(world, stepTime);
@@ -283,6 +291,7 @@ void ContactTracker::TellEnter(const Pair& p, bool stay) {
     if (p.key.trigger) {
         Telling t;
         t.key = p.key;
+        LendHeard(t);
         telling.push_back(&t);
         Tell(a, kMomentTriggerEnter, [&](Component* c) {
             Collider* other = p.b.Get();
@@ -297,6 +306,7 @@ void ContactTracker::TellEnter(const Pair& p, bool stay) {
             c->OnTriggerEnter(other);
         });
         telling.pop_back();
+        KeepHeard(t);
         return;
     }
     const Moment m = stay ? kMomentCollisionStay : kMomentCollisionEnter;
@@ -305,6 +315,7 @@ void ContactTracker::TellEnter(const Pair& p, bool stay) {
     };
     Telling t;
     t.key = p.key;
+    LendHeard(t);
     if (!stay) telling.push_back(&t);
     // The collision is made only when somebody listens.
     std::optional<Collision> forA, forB;
@@ -323,6 +334,18 @@ void ContactTracker::TellEnter(const Pair& p, bool stay) {
         });
     }
     if (!stay) telling.pop_back();
+    KeepHeard(t);
+}
+
+void ContactTracker::LendHeard(Telling& t) {
+    if (heardSpare.empty()) return;
+    t.heard = std::move(heardSpare.back());
+    heardSpare.pop_back();
+}
+
+void ContactTracker::KeepHeard(Telling& t) {
+    t.heard.clear();
+    if (t.heard.capacity() > 0) heardSpare.push_back(std::move(t.heard));
 }
 
 void ContactTracker::TellExit(const Pair& p) {

@@ -83,10 +83,14 @@ private:
         bool cut = false;
     };
     void TellExitTo(const Pair& p, const std::vector<Ref<Component>>& heard);
+    // A telling's list takes the storage of an earlier one's, and gives it back.
+    void LendHeard(Telling& t);
+    void KeepHeard(Telling& t);
 
     std::vector<Telling*> telling;  // nested when a handler's change starts another pair's telling
-    std::vector<Pair> pairs;        // sorted by key
-    std::vector<Point> points;      // this step's, sorted by key
+    std::vector<std::vector<Ref<Component>>> heardSpare;
+    std::vector<Pair> pairs;    // sorted by key
+    std::vector<Point> points;  // this step's, sorted by key
     std::vector<Pair> scratch;
     // Dispatch's working lists, kept so that a step allocates nothing.
     std::vector<Pair> ended;

@@ -8,6 +8,7 @@ namespace zv {
 
 namespace {
 constexpr size_t kMaxEntries = 4096;  // a caller adding lines every frame with a long duration
+constexpr size_t kMaxSpare = 16;
 }  // namespace
 
 void DebugLines::AddPolyline(const std::vector<Vec3>& points, const Color& color, float duration, float width,
@@ -24,7 +25,13 @@ void DebugLines::AddPolyline(const std::vector<Vec3>& points, const Color& color
         }
     }
     if (entries.size() >= kMaxEntries) entries.erase(entries.begin());
-    entries.push_back({points, color, width, until, owner});
+    std::vector<Vec3> storage;
+    if (!spare.empty()) {
+        storage = std::move(spare.back());
+        spare.pop_back();
+    }
+    storage.assign(points.begin(), points.end());
+    entries.push_back({std::move(storage), color, width, until, owner});
 }
 
 void DebugLines::RemoveLines(const void* owner) {
@@ -32,6 +39,11 @@ void DebugLines::RemoveLines(const void* owner) {
 }
 
 void DebugLines::Expire(float now) {
+    // Their storage is kept for the next lines: a line that comes and goes
+    // (a path shown while the runner flies) allocates nothing each time.
+    for (Entry& e : entries) {
+        if (e.until <= now && spare.size() < kMaxSpare) spare.push_back(std::move(e.points));
+    }
     std::erase_if(entries, [now](const Entry& e) { return e.until <= now; });
 }
 

@@ -30,6 +30,7 @@ public:
 
 private:
     std::vector<Entry> entries;
+    std::vector<std::vector<Vec3>> spare;  // points storage of expired lines
 };
 
 }  // namespace zv

@@ -9,9 +9,8 @@
 // trail shown anew starts at the object instead of jumping from where it was
 // hidden. `emitting` false keeps the points and adds no new ones.
 
-#include <deque>
-
 #include "engine/core/math.h"
+#include "engine/core/ring_queue.h"
 #include "engine/render/renderer.h"
 
 namespace zv {
@@ -34,7 +33,7 @@ public:
         Vec3 position;
         float time;
     };
-    const std::deque<Point>& Points() const { return points; }
+    const RingQueue<Point>& Points() const { return points; }
 
     // Records the object's position and drops points older than `time`;
     // the render system calls it once a frame after the frame's updates.
@@ -43,7 +42,7 @@ public:
     void OnEnable() override;
 
 private:
-    std::deque<Point> points;
+    RingQueue<Point> points;
 };
 
 }  // namespace zv
