@@ -7,9 +7,11 @@
 namespace zv {
 
 namespace {
-std::mutex pathsMutex;
-std::string assetsDir = "assets";
-std::string dataDir;
+// Never destroyed: a worker (a font bake, a fetch) may still build a path
+// while the process runs its exit handlers.
+std::mutex& pathsMutex = *new std::mutex;
+std::string& assetsDir = *new std::string("assets");
+std::string& dataDir = *new std::string;
 }  // namespace
 
 std::string Paths::AssetsDir() {

@@ -55,8 +55,13 @@ std::vector<char> ReadFile(const std::string& path) {
     return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// Reachable from here for the whole process (contexts come and go), so the
+// leak check does not count it once the future holding it is gone at exit.
+BakedFonts* bakedForProcess = nullptr;
+
 BakedFonts* Bake() {
-    auto* f = new BakedFonts();  // kept for the process: contexts come and go
+    auto* f = new BakedFonts();
+    bakedForProcess = f;
     f->regularFile = FindFont("DejaVuSans.ttf");
     f->boldFile = FindFont("DejaVuSans-Bold.ttf");
     static const ImWchar ranges[] = {0x0020, 0x00FF, 0x2013, 0x2026, 0};  // Latin-1, dashes, quotes, ellipsis
