@@ -201,12 +201,13 @@ bool FileContext::BuildInstance(const nlohmann::json& def, Transform* parent, co
 bool FileContext::SetFields(std::string& error) {
     for (auto& p : pending) {
         const TypeInfo* type = Registry::Find(std::type_index(typeid(*p.component)));
-        const std::string where = Where(fileName, p.objectPath) + ": component '" + p.component->TypeName() + "'";
+        // Built only for a message: a prefab instanced in play would pay for it per component.
+        auto where = [&] { return Where(fileName, p.objectPath) + ": component '" + p.component->TypeName() + "'"; };
         for (auto& [key, value] : p.def->items()) {
             if (key == "type") continue;
             if (key == "enabled") {
                 if (!value.is_boolean()) {
-                    error = where + ": field 'enabled': expected true or false";
+                    error = where() + ": field 'enabled': expected true or false";
                     return false;
                 }
                 p.component->SetEnabled(value.get<bool>());
@@ -214,11 +215,11 @@ bool FileContext::SetFields(std::string& error) {
             }
             const FieldInfo* field = type ? type->FindField(key) : nullptr;
             if (!field) {
-                error = where + ": unknown field '" + key + "'";
+                error = where() + ": unknown field '" + key + "'";
                 return false;
             }
             if (std::string e = field->read(*p.component, value, *this); !e.empty()) {
-                error = where + ": field '" + key + "': " + e;
+                error = where() + ": field '" + key + "': " + e;
                 return false;
             }
         }
