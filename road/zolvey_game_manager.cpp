@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/settings.h"
+#include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/fixed_joint.h"
@@ -91,6 +92,7 @@ void ZolveyGameManager::DetectMouseInputControl() {
         endPositionOfTouch = {pointer.x, pointer.y};
         UpdateSwipeData();
         isDraging = false;
+        pushUntil = Time::timeAsDouble() + pushLate;
     }
 }
 
@@ -114,15 +116,22 @@ void ZolveyGameManager::UpdateSwipeData() {
     }
     if (!canSwipe || !currentDrag) return;
     currentDrag->BeDrag();
+    // A push that first passed on a move held back behind the press starts
+    // that much late; the release is seen at once.
+    if (!currentDragPushed) pushLate = Input::pointerWaited();
     currentDragPushed = true;
     pushHeld = true;
 }
 
 // The push acts in every physics step of the frames the touch holds, so a
 // hold of the same length pushes the same at any frame rate (a force added
-// once per frame would act once per frame, however many steps ran).
+// once per frame would act once per frame, however many steps ran). One that
+// started late goes on as long past the release, or each such push would be
+// a frame short: a frame's worth of push at one rate, four times as much at
+// another.
 void ZolveyGameManager::FixedUpdate() {
-    if (!pushHeld || !isDraging || !currentDrag || !currentDrag->rb) return;
+    const bool holding = isDraging || Time::timeAsDouble() <= pushUntil + 1e-9;
+    if (!pushHeld || !holding || !currentDrag || !currentDrag->rb) return;
     if (currentDrag->GetDragOffset() < dragRadius) {
         currentDrag->rb->AddForce(Vec3(0, -1, 0) * float(dragForce), ForceMode::Force);
     }
@@ -130,6 +139,8 @@ void ZolveyGameManager::FixedUpdate() {
 
 void ZolveyGameManager::ResetSwipeData() {
     endPositionOfTouch = startPositionOfTouch;
+    pushLate = 0;
+    pushUntil = -1;
     // Only a touch that pushed becomes the previous stretch: a block never
     // pushed never comes to rest, so it would veto every later touch.
     if (currentDragPushed) {

@@ -69,6 +69,9 @@ private:
     bool currentDragPushed = false;  // the touch in progress pushed its block
     // The last touch update passed its tests: the physics steps push.
     bool pushHeld = false;
+    // How late the touch's push began, and the game time it lasts to once
+    // the touch is up.
+    double pushLate = 0, pushUntil = -1;
 
     static inline Ref<ZolveyGameManager> instance;
 };

@@ -1,5 +1,6 @@
 #include "engine/input/input.h"
 
+#include <algorithm>
 #include <array>
 
 namespace zv {
@@ -10,6 +11,7 @@ struct State {
     bool held = false, down = false, up = false;
     bool touch = true;  // the press is touch 0 as well
     Vec2 position{0}, lastPosition{0};
+    float pointerWaited = 0;
     PointerState captured;  // a press claimed by the captor, kept from the fields above
     std::array<bool, size_t(KeyCode::Count)> keys{}, keysDown{};
 };
@@ -76,6 +78,7 @@ const char* KeyName(KeyCode key) {
 bool Input::GetMouseButtonDown(int button) { return button == 0 && state.down; }
 bool Input::GetMouseButton(int button) { return button == 0 && state.held; }
 bool Input::GetMouseButtonUp(int button) { return button == 0 && state.up; }
+float Input::pointerWaited() { return state.pointerWaited; }
 Vec3 Input::mousePosition() { return {state.position.x, state.position.y, 0}; }
 
 // The one-finger game's primary touch.
@@ -104,7 +107,12 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
     state.captured.down = state.captured.up = false;
     state.lastPosition = state.position;
     state.keysDown.fill(false);
+    state.pointerWaited = 0;
     for (const InputEvent& e : events) {
+        if (e.type == InputEvent::Type::PointerDown || e.type == InputEvent::Type::PointerMove ||
+            e.type == InputEvent::Type::PointerUp) {
+            state.pointerWaited = std::max(state.pointerWaited, e.waited);
+        }
         switch (e.type) {
             case InputEvent::Type::PointerDown:
                 Press(e);

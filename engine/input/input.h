@@ -78,6 +78,9 @@ struct InputEvent {
     // finger, or the mouse of a machine without a touch screen, so that a
     // drag steers as a finger would); false for a press of the mouse only.
     bool touch = true;
+    // Seconds the event waited before it was applied (a frame, for pointer
+    // events held back behind a press); 0 for one applied as it came.
+    float waited = 0;
 };
 
 // The primary pointer as one of its readers sees it: pressed this frame,
@@ -98,6 +101,9 @@ public:
     static bool GetMouseButton(int button);
     static bool GetMouseButtonUp(int button);
     static Vec3 mousePosition();
+    // How long the longest-waiting pointer event applied this frame waited:
+    // what it reports happened that much before this frame.
+    static float pointerWaited();
     static int touchCount();
     static Touch GetTouch(int index);
     static bool GetKeyDown(KeyCode key);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/application.h"
+#include "engine/core/time.h"
 
 namespace zv {
 
@@ -20,6 +21,9 @@ bool IsPointer(InputEvent::Type t) {
 void InputSystem::FrameStart() {
     frameEvents.clear();
     frameEvents.swap(queued);
+    // Those held back behind the last frame's press lead the queue.
+    for (size_t i = 0; i < heldBack && i < frameEvents.size(); ++i) frameEvents[i].waited = Time::deltaTime();
+    heldBack = 0;
     for (auto& s : sources) s->Poll(frameEvents);
     DeferPointerAfterDown();
     Input::BeginFrame(frameEvents);
@@ -52,6 +56,7 @@ void InputSystem::DeferPointerAfterDown() {
         std::stable_partition(down + 1, frameEvents.end(), [](const InputEvent& e) { return !IsPointer(e.type); });
     later.assign(keep, frameEvents.end());
     frameEvents.erase(keep, frameEvents.end());
+    heldBack = later.size();
     later.insert(later.end(), queued.begin(), queued.end());
     queued.swap(later);
 }

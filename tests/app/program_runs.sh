@@ -74,6 +74,23 @@ if grep -qi "moved\|damaged\|kept as" "$work/nofolder.log"; then
   fail "data folder that is a file: the log claims damage or a move"
 fi
 
+# The same seed plays the same run: two autoplay runs from fresh data
+# folders log the same lines, once the clock and the install's id are taken
+# out; another seed plays another run.
+autoplay_log() {
+  rm -rf "$work/seed-data"
+  timeout 120 "$zolvey" --headless --autoplay --seconds 60 --seed "$1" --data-dir "$work/seed-data" 2>&1 |
+    sed -E 's/[0-9a-f]{8}(-[0-9a-f]{4}){3}-[0-9a-f]{12}/ID/g; s/"time":[0-9]+/"time":T/g;
+            s/[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}/TIME/g' >"$2"
+}
+autoplay_log 4 "$work/seed4-a.log"
+autoplay_log 4 "$work/seed4-b.log"
+autoplay_log 5 "$work/seed5.log"
+grep -q "^Autoplay: highest apex" "$work/seed4-a.log" || fail "autoplay --seed 4: no summary in the log"
+cmp -s "$work/seed4-a.log" "$work/seed4-b.log" ||
+  fail "autoplay --seed 4 twice: the logs differ: $(diff "$work/seed4-a.log" "$work/seed4-b.log" | head -5)"
+cmp -s "$work/seed4-a.log" "$work/seed5.log" && fail "autoplay --seed 4 and --seed 5 logged the same run"
+
 # Short runs end cleanly every time: no crash or hang while the service
 # workers and the network library are torn down.
 for i in $(seq 20); do

@@ -72,5 +72,28 @@ TEST(TouchStartTest, AFrameWithAPressReportsWhereItWentDownAndMovesFollowNextFra
     EXPECT_FALSE(Input::GetMouseButtonUp(0));
 }
 
+// What was held back behind a press says how long it waited, so that a
+// reader can tell a move made with the press from one made a frame later.
+TEST(TouchStartTest, EventsHeldBackBehindAPressReportTheFrameTheyWaited) {
+    for (float fps : {15.0f, 30.0f, 60.0f, 120.0f}) {
+        Engine engine;
+        auto& input = engine.GetOrAddSystem<InputSystem>();
+        const float frame = 1.0f / fps;
+        input.Push(Event(InputEvent::Type::PointerDown, Vec2(100, 500)));
+        input.Push(Event(InputEvent::Type::PointerMove, Vec2(300, 520)));
+        engine.Frame(frame);
+        EXPECT_EQ(Input::pointerWaited(), 0.0f) << fps << " fps: the press came as it happened";
+        input.Push(Event(InputEvent::Type::PointerMove, Vec2(310, 530)));  // new this frame
+        engine.Frame(frame);
+        EXPECT_EQ(Input::mousePosition(), Vec3(310, 530, 0)) << fps << " fps";
+        EXPECT_FLOAT_EQ(Input::pointerWaited(), frame) << fps << " fps: the move waited a frame";
+        input.Push(Event(InputEvent::Type::PointerUp, Vec2(320, 540)));
+        engine.Frame(frame);
+        EXPECT_EQ(Input::pointerWaited(), 0.0f) << fps << " fps: the release came as it happened";
+        engine.Frame(frame);
+        EXPECT_EQ(Input::pointerWaited(), 0.0f) << fps << " fps: nothing came";
+    }
+}
+
 }  // namespace
 }  // namespace zv

@@ -10,8 +10,12 @@ namespace zv::test {
 namespace {
 
 // The first push of a run, held for the same game time at each frame rate:
-// the runner must rise as high at 30, 60 and 120 frames a second.
-float FirstPushApex(float fps) {
+// the runner must rise as high at 30, 60 and 120 frames a second. The press
+// comes once the road has settled from the load (a lower rate sees it a few
+// milliseconds later, and a road still swaying answers such a shift on its
+// own), inside a frame at each rate rather than on a frame's edge, where
+// rounding would choose the frame; the holds are whole frames at each rate.
+float FirstPushApex(float fps, double hold) {
     Paths::SetAssetsDir(ZOLVEY_ASSETS_DIR);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     RoadTrial trial(1.0f / fps);
@@ -19,20 +23,25 @@ float FirstPushApex(float fps) {
     EXPECT_TRUE(trial.Load("Tandrel", error)) << error;
     if (!trial.runner()) return 0;
     TrialTouch push;
-    push.down = 0.5;
-    push.up = 1.3;
+    push.down = 2.005;
+    push.up = push.down + hold;
     push.dragBy = Vec2(320, 0);  // past 200 pixels: the run starts
-    TrialResult r = trial.Run(6, {push});
+    TrialResult r = trial.Run(7.5, {push});
     EXPECT_NE(ZolveyGameManager::Instance()->gameState, GameState::Ready) << fps << " fps";
     return r.apex;
 }
 
+// Short, middling and long holds: the spring's answer to a hold rises and
+// falls with its length, so one hold alone can agree by chance.
 TEST(FrameRateTest, TheSamePushGivesTheSameApexAt30And60And120Fps) {
-    const float at60 = FirstPushApex(60);
-    ASSERT_GT(at60, 3.0f) << "the push threw the runner nowhere";
-    for (float fps : {30.0f, 120.0f}) {
-        const float apex = FirstPushApex(fps);
-        EXPECT_NEAR(apex, at60, at60 * 0.05f) << fps << " fps against " << at60 << " at 60";
+    for (double hold : {0.3, 0.6, 0.8, 0.9, 1.2}) {
+        const float at60 = FirstPushApex(60, hold);
+        ASSERT_GT(at60, 3.0f) << "a hold of " << hold << " s threw the runner nowhere";
+        for (float fps : {30.0f, 120.0f}) {
+            const float apex = FirstPushApex(fps, hold);
+            EXPECT_NEAR(apex, at60, at60 * 0.02f)
+                << "hold " << hold << " s: " << fps << " fps against " << at60 << " m at 60";
+        }
     }
 }
 
