@@ -44,6 +44,10 @@ RUNNER_BOUNCE = 0.8        # with the keys' 1.0 a bounce keeps 90 % of its speed
                            # (28 m/s) from a low bounce; fully elastic bounces built up press after press into
                            # flights of 100 m and more, out of the camera's reach. At 0.7 the first perfect
                            # jump came too late
+RUNNER_DRAG = 0.04         # air drag: 5 % off a perfect jump's height (26 to 25 m), more off the faster hops that
+                           # build up at the top level, where every hop is perfect: those flew to 183-213 m, a
+                           # speck on screen, and now reach 116-167 m. At 0.06 the step roads, placed for a flight
+                           # without drag, were missed: fewer first perfect jumps in time, and level 2 on 7 of 10
 RUNNER_MASS = 0.01         # light: the key's speed, not its own, decides the bounce
 RUNNER_RADIUS = 0.5
 SEGMENT_BLOCKS = 25        # 25 blocks of 2 make a segment of length 50
@@ -361,7 +365,7 @@ def scene():
         {"name": "FinishLine", "position": [ROAD_LENGTH, 0.6, 0], "scale": [0.6, 0.2, BLOCK_DEPTH + 0.4],
          "components": [{"type": "MeshRenderer", "mesh": "box", "material": {"color": "#ffffff"}}]},
         {"name": "Runner", "tag": "Player", "position": [runner_x, runner_y, 0], "components": [
-            {"type": "Rigidbody", "mass": RUNNER_MASS, "drag": 0.0, "useGravity": True,
+            {"type": "Rigidbody", "mass": RUNNER_MASS, "drag": RUNNER_DRAG, "useGravity": True,
              "constraints": ["FreezePositionZ", "FreezeRotation"], "sleepThreshold": 0},
             {"type": "SphereCollider", "radius": RUNNER_RADIUS, "friction": 0.0, "bounciness": RUNNER_BOUNCE},
             {"type": "TrajectoryPredictor", "stepSize": 0.05, "iterationLimit": 240, "testCollisions": True,
