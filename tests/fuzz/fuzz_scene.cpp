@@ -1,5 +1,8 @@
 // Scene and prefab files: parsed, then built as a scene and as a prefab.
+#include <nlohmann/json.hpp>
+
 #include "engine/core/prefab.h"
+#include "engine/core/prefab_asset.h"
 #include "engine/core/scene_loader.h"
 #include "fuzz_registration.h"
 #include "fuzz_support.h"
