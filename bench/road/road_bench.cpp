@@ -5,10 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <vector>
 
 #include "app/autoplay_bot.h"
@@ -21,18 +18,7 @@
 #include "engine/input/input_system.h"
 #include "road/register_types.h"
 #include "scenery/register_types.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/allocation_count.h"
 
 namespace zv {
 namespace {
@@ -100,9 +86,9 @@ void BM_RoadAllocations(benchmark::State& state) {
             const uint32_t taken = run.engine->ObjectsTaken();
             const size_t objects = run.engine->Objects().size();
             const long logged = lines->lines;
-            long before = allocations.load();
+            long before = zv::testing::AllocationCount();
             run.engine->Frame(1.0f / 60.0f);
-            const long made = allocations.load() - before;
+            const long made = zv::testing::AllocationCount() - before;
             if (i < 600) continue;
             perFrame.push_back(made);
             const uint32_t newObjects = run.engine->ObjectsTaken() - taken;

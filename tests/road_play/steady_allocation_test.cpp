@@ -6,11 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -21,18 +18,7 @@
 #include "engine/input/input_system.h"
 #include "road/register_types.h"
 #include "scenery/register_types.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/allocation_count.h"
 
 namespace zv {
 namespace {
@@ -70,9 +56,9 @@ TEST(SteadyAllocationTest, AQuietFrameOfTheRoadSceneAllocatesNothing) {
             const uint32_t taken = engine.ObjectsTaken();
             const size_t objects = engine.Objects().size();
             const long lines = counter->lines;
-            const long before = allocations.load();
+            const long before = zv::testing::AllocationCount();
             engine.Frame(1.0f / 60.0f);
-            const long made = allocations.load() - before;
+            const long made = zv::testing::AllocationCount() - before;
             if (engine.ObjectsTaken() != taken || engine.Objects().size() != objects || counter->lines != lines) {
                 continue;  // an event: objects came or went, or a line was written
             }
