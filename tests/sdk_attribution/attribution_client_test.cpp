@@ -22,6 +22,7 @@
 #include "engine/core/paths.h"
 #include "sdk/attribution/install_id.h"
 #include "sdk/attribution/ping_store.h"
+#include "tests/support/test_server.h"
 
 namespace zv::attribution {
 namespace {
@@ -47,20 +48,14 @@ public:
             if (!location.empty() && req.path == "/ping") res.set_header("Location", location);
             res.set_content("{}", "application/json");
         };
-        server.Post("/ping", keep);
+        http.server().Post("/ping", keep);
         // Where a redirect leads: a client that followed one would arrive here.
-        server.Get("/elsewhere", keep);
-        server.Post("/elsewhere", keep);
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        // A stop before the loop runs would be missed and the join would hang.
-        while (!server.is_running()) std::this_thread::sleep_for(1ms);
+        http.server().Get("/elsewhere", keep);
+        http.server().Post("/elsewhere", keep);
+        http.Start();
     }
-    ~Collector() {
-        server.stop();
-        thread.join();
-    }
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port) + "/ping"; }
+    ~Collector() { http.Stop(); }
+    std::string Url() const { return http.Url("/ping"); }
     std::vector<Received> Got() {
         std::lock_guard lock(mutex);
         return received;
@@ -78,9 +73,7 @@ public:
     }
 
 private:
-    httplib::Server server;
-    int port = 0;
-    std::thread thread;
+    zv::testing::TestServer http;
     std::mutex mutex;
     std::vector<Received> received;
     int status = 200;
@@ -91,24 +84,20 @@ private:
 class HeldCollector {
 public:
     HeldCollector() {
-        server.Post("/ping", [this](const httplib::Request&, httplib::Response& res) {
+        http.server().Post("/ping", [this](const httplib::Request&, httplib::Response& res) {
             std::unique_lock lock(mutex);
             arrived = true;
             changed.notify_all();
             changed.wait_for(lock, 30s, [this] { return open; });
             res.status = 200;
         });
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        // A stop before the loop runs would be missed and the join would hang.
-        while (!server.is_running()) std::this_thread::sleep_for(1ms);
+        http.Start();
     }
     ~HeldCollector() {
         Release();
-        server.stop();
-        thread.join();
+        http.Stop();
     }
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port) + "/ping"; }
+    std::string Url() const { return http.Url("/ping"); }
     bool WaitArrived() {
         std::unique_lock lock(mutex);
         return changed.wait_for(lock, 10s, [this] { return arrived; });
@@ -120,9 +109,7 @@ public:
     }
 
 private:
-    httplib::Server server;
-    int port = 0;
-    std::thread thread;
+    zv::testing::TestServer http;
     std::mutex mutex;
     std::condition_variable changed;
     bool arrived = false, open = false;

@@ -29,6 +29,7 @@
 #include "services/ads_manager.h"
 #include "services/firebase_stat.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_server.h"
 
 namespace zv {
 namespace {
@@ -37,32 +38,26 @@ namespace {
 class HeldService {
 public:
     HeldService() {
-        server.Get("/config", [this](const httplib::Request&, httplib::Response& res) {
+        http.server().Get("/config", [this](const httplib::Request&, httplib::Response& res) {
             std::unique_lock lock(mutex);
             released.wait_for(lock, std::chrono::seconds(30), [this] { return open; });
             res.set_content("{}", "application/json");
         });
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        // A stop before the loop runs would be missed and the join would hang.
-        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        http.Start();
     }
     ~HeldService() {
         Release();
-        server.stop();
-        thread.join();
+        http.Stop();
     }
     void Release() {
         std::lock_guard lock(mutex);
         open = true;
         released.notify_all();
     }
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port) + "/config"; }
+    std::string Url() const { return http.Url("/config"); }
 
 private:
-    httplib::Server server;
-    int port = 0;
-    std::thread thread;
+    zv::testing::TestServer http;
     std::mutex mutex;
     std::condition_variable released;
     bool open = false;

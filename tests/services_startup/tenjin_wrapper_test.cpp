@@ -18,6 +18,7 @@
 #include "engine/core/paths.h"
 #include "sdk/attribution/attribution_client.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_server.h"
 
 namespace zv {
 namespace {
@@ -30,23 +31,17 @@ class TenjinWrapperTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Paths::SetDataDir(dir.str());
-        server.Post("/session", [this](const httplib::Request& req, httplib::Response& res) {
+        http.server().Post("/session", [this](const httplib::Request& req, httplib::Response& res) {
             std::lock_guard lock(mutex);
             authorizations.push_back(req.get_header_value("Authorization"));
             res.status = 200;
         });
-        int port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        // A stop before the loop runs would be missed and the join would hang.
-        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        BuildSettings::Set(
-            {{"attribution",
-              {{"apiKey", kKey}, {"endpoint", "http://127.0.0.1:" + std::to_string(port) + "/session"}}}});
+        http.Start();
+        BuildSettings::Set({{"attribution", {{"apiKey", kKey}, {"endpoint", http.Url("/session")}}}});
     }
     void TearDown() override {
         attribution::AttributionClient::ResetInstances();
-        server.stop();
-        thread.join();
+        http.Stop();
         BuildSettings::Set(nlohmann::json::object());
     }
     // Pings received once everything handed over has been sent.
@@ -57,8 +52,7 @@ protected:
     }
 
     test::TempDir dir;
-    httplib::Server server;
-    std::thread thread;
+    zv::testing::TestServer http;
     std::mutex mutex;
     std::vector<std::string> authorizations;
     Engine engine;
