@@ -135,7 +135,9 @@ TYPED_TEST(StartAngle, NoneAtZeroAFixedOneOrADrawOneWithinTheInclusiveRange) {
             EXPECT_LE(spin->startAngle, c.wantMax);
             Quat want = before * glm::angleAxis(spin->startAngle * kDeg2Rad, c.axis);
             EXPECT_LT(AngleBetween(go->transform().localRotation(), want), 0.01f);
-            if (c.start == 0 && !c.random) EXPECT_EQ(go->transform().localRotation(), before) << "not turned at all";
+            if (c.start == 0 && !c.random) {
+                EXPECT_EQ(go->transform().localRotation(), before) << "not turned at all";
+            }
             this->engine.DestroyImmediate(go);
         }
     }

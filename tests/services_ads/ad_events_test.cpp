@@ -19,8 +19,6 @@ struct EventCase {
     int loadedCalls = 0, failedCalls = 0, rewardCalls = 0;
 };
 
-std::string Id(const char* id) { return id; }
-
 class AdEventsTest : public AdsTest {};
 
 TEST_F(AdEventsTest, EachEventLogsReportsAndActs) {

@@ -139,7 +139,7 @@ TEST_F(LayoutTest, CanvasGroupsMultiplyAndCanLetThePointerThrough) {
     engine.Frame(1.0f / 60);
     auto& ui = *engine.GetSystem<UISystem>();
     for (const UIElement& e : ui.Elements()) {
-        float expected = e.object == top || e.object->name == "Label" ? 0.25f : 0.5f;
+        float expected = e.object.Get() == top || e.object->name == "Label" ? 0.25f : 0.5f;
         EXPECT_FLOAT_EQ(e.alpha, expected) << e.object->name;
     }
     EXPECT_NE(ui.HitTest({270, 900}), nullptr);
