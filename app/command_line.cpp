@@ -35,7 +35,7 @@ std::string Usage() {
            "  --scene NAME       run this scene instead of the scene list\n"
            "  --list NAME        which scene list of assets/build.json to play (default: road)\n"
            "  --frames N         stop after N frames\n"
-           "  --seconds S        stop after S seconds of game time\n"
+           "  --seconds S        stop after S seconds of game time (paused time counts)\n"
            "  --input FILE       replay an input script (one JSON event per line)\n"
            "  --seed N           seed of the random numbers (default: 1)\n"
            "  --data-dir DIR     where stored settings and service data live\n"

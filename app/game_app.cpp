@@ -78,6 +78,14 @@ void InstallStopSignals() {
     sigaction(SIGTERM, &action, nullptr);
 }
 
+// A paused stretch stops game time; it still counts towards --seconds at its
+// real length, or a run whose script pauses and never resumes would not end.
+double pausedSeconds = 0;
+
+void CountPausedFrame() {
+    if (Application::isPaused()) pausedSeconds += Time::unscaledDeltaTime();
+}
+
 bool ReachedEnd(const Options& o) {
     if (stopSignal != 0) {
         Debug::Log(std::string("Stopping: ") + (stopSignal == SIGINT ? "SIGINT" : "SIGTERM") + " received");
@@ -85,7 +93,7 @@ bool ReachedEnd(const Options& o) {
     }
     if (Application::quitRequestedFlag()) return true;
     if (o.frames > 0 && Time::frameCount() >= o.frames) return true;
-    if (o.seconds > 0 && Time::timeAsDouble() + 1e-9 >= o.seconds) return true;
+    if (o.seconds > 0 && Time::timeAsDouble() + pausedSeconds + 1e-9 >= o.seconds) return true;
     return false;
 }
 
@@ -166,8 +174,7 @@ int RunGame(const Options& o, const char* argv0) {
             return 1;
         }
         LaunchTimings::Get().Mark("scene load");
-        while (!ReachedEnd(o) && driver->RunFrame(engine)) {
-        }
+        while (!ReachedEnd(o) && driver->RunFrame(engine)) CountPausedFrame();
         if (!driver->Close(engine, o, error)) {
             std::fprintf(stderr, "zolvey: %s\n", error.c_str());
             status = 1;

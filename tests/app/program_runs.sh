@@ -48,6 +48,14 @@ done
 "$zolvey" --headless --frames 3 --data-dir "$work/t" >"$work/no-timings.log" 2>&1
 grep -q "^Timings:" "$work/no-timings.log" && fail "timings logged without --timings"
 
+# A script that pauses and never resumes still ends a --seconds run: the
+# paused stretch counts towards it.
+printf '{"frame": 30, "event": "pause"}\n' >"$work/pause.jsonl"
+status=0
+timeout 60 "$zolvey" --headless --seconds 2 --input "$work/pause.jsonl" --data-dir "$work/dp" >"$work/pause.log" 2>&1 ||
+  status=$?
+[ "$status" -eq 0 ] || fail "--seconds with a pause and no resume: exit status $status (124: it never ended)"
+
 # An input script that is a folder is refused (status 2), not run as empty.
 mkdir -p "$work/folder.jsonl"
 status=0
