@@ -29,6 +29,7 @@ public:
     int width() const { return w; }
     int height() const { return h; }
     int samples() const { return msaa; }
+    GLuint resolvedFramebuffer() const { return fbo; }
 
 private:
     GLuint msFbo = 0, msColor = 0, msDepth = 0;

@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/render/camera.h"
 #include "engine/render/debug_lines.h"
 #include "engine/render/display.h"
 #include "engine/render/frame_target.h"
@@ -61,8 +62,14 @@ struct RenderSystem::Impl {
     };
     std::vector<Capture> captures;
     AttachTimes attachTimes;
-    bool drawn = false;  // a frame is in `frame`
+    bool drawn = false;  // a frame was drawn
     bool drewThisFrame = false;
+    // This frame (or the last one) went straight to the window: its picture
+    // is not in `frame` until it is drawn there again.
+    bool direct = false;
+    // A frame has gone the multisampled way, so the driver has made what
+    // that way needs (its resolve and copy steps).
+    bool warmed = false;
     bool glErrorReported = false;
     int width = 0, height = 0;
 
@@ -74,6 +81,8 @@ struct RenderSystem::Impl {
 
     void TakeCaptures();
     bool DrawAt(int factor, std::vector<uint8_t>& rgba, int& w, int& h, std::string& error);
+    bool GoesStraightToWindow(Color& background) const;
+    bool DrawScene(int w, int h, std::string& error);
     ImDrawData* drawData = nullptr;
 };
 
@@ -103,6 +112,7 @@ bool RenderSystem::AttachDisplay(std::unique_ptr<Display> d, std::string& error)
     impl->frame.Free();
     impl->gui.Close();
     impl->display = std::move(d);
+    impl->direct = impl->warmed = false;
     using Ms = std::chrono::duration<double, std::milli>;
     auto start = std::chrono::steady_clock::now();
     auto scene = std::make_unique<SceneRenderer>();
@@ -143,18 +153,15 @@ void RenderSystem::Draw() {
     int w = 0, h = 0;
     impl->display->DrawableSize(w, h);
     if (w != Screen::width() || h != Screen::height()) Screen::SetSize(w, h);
+    impl->stats = RenderStats{};
+    impl->scene->Collect(engine, impl->debugLines);
     std::string error;
-    if (!impl->frame.Ensure(w, h, Samples(), error)) {
+    if (!impl->DrawScene(w, h, error)) {
         Debug::LogError("Renderer: " + error);
         return;
     }
     impl->width = w;
     impl->height = h;
-    impl->stats = RenderStats{};
-    impl->scene->Collect(engine, impl->debugLines);
-    impl->frame.BindScene();
-    impl->scene->DrawCameras(w, h, impl->stats);
-    impl->frame.Resolve();
     impl->drewThisFrame = true;
     impl->gui.BeginFrame(w, h);
 }
@@ -162,14 +169,15 @@ void RenderSystem::Draw() {
 void RenderSystem::FrameEnd() {
     if (impl->display && impl->drewThisFrame) {
         impl->drawData = impl->gui.EndFrame();
-        impl->frame.BindResolved();
+        const GLuint target = impl->direct ? 0 : impl->frame.resolvedFramebuffer();
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
         glViewport(0, 0, impl->width, impl->height);
         impl->gui.Render(impl->drawData, 1);
-        impl->frame.BindResolved();
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
         impl->scene->DrawScreenSpace(impl->width, impl->height, 1);
         impl->drawn = true;
         impl->TakeCaptures();
-        if (!impl->display->offscreen()) impl->frame.BlitToScreen(impl->width, impl->height);
+        if (!impl->display->offscreen() && !impl->direct) impl->frame.BlitToScreen(impl->width, impl->height);
         if (!impl->glErrorReported) {
             if (GLenum e = glGetError(); e != GL_NO_ERROR) {
                 impl->glErrorReported = true;
@@ -177,35 +185,68 @@ void RenderSystem::FrameEnd() {
             }
         }
         impl->display->Swap();
-        impl->drawData = nullptr;
     }
     impl->captures.clear();
     impl->debugLines.Expire(Time::unscaledTime());
 }
 
+// A frame with nothing but a clear colour and the interface looks the same
+// without multisampling: it is cleared and drawn in the window itself,
+// with no resolve or copy. The frame after the first goes the multisampled
+// way once, so that the driver prepares it behind the first picture rather
+// than in the first frame that shows the world.
+bool RenderSystem::Impl::GoesStraightToWindow(Color& background) const {
+    if (display->offscreen() || !captures.empty()) return false;
+    if (drawn && !warmed) return false;
+    return scene->OnlyBackground(background);
+}
+
+bool RenderSystem::Impl::DrawScene(int w, int h, std::string& error) {
+    Color background;
+    direct = GoesStraightToWindow(background);
+    stats.straightToWindow = direct;
+    if (direct) {
+        stats.cameras = int(Camera::allCameras().size());
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, w, h);
+        glClearColor(background.r, background.g, background.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        return true;
+    }
+    if (!frame.Ensure(w, h, Samples(), error)) return false;
+    frame.BindScene();
+    scene->DrawCameras(w, h, stats);
+    frame.Resolve();
+    warmed = true;
+    return true;
+}
+
 bool RenderSystem::Impl::DrawAt(int factor, std::vector<uint8_t>& rgba, int& w, int& h, std::string& error) {
-    if (factor <= 1) {
+    if (factor <= 1 && !direct) {
         frame.Read(rgba);
         w = frame.width();
         h = frame.height();
         return true;
     }
-    // A larger picture: draw the scene and the interface again at that size.
-    // Three times or more is itself smooth enough; multisampling it would
-    // take hundreds of megabytes.
+    // Drawn again: at a larger size, or at its own when it went straight to
+    // the window. Three times or more is itself smooth enough;
+    // multisampling it would take hundreds of megabytes.
     FrameTarget big;
-    if (!big.Ensure(width * factor, height * factor, factor >= 3 ? 0 : Samples(), error)) return false;
+    FrameTarget& target = factor <= 1 ? frame : big;
+    if (!target.Ensure(width * factor, height * factor, factor >= 3 ? 0 : Samples(), error)) return false;
     RenderStats ignored;
-    big.BindScene();
-    scene->DrawCameras(big.width(), big.height(), ignored);
-    big.Resolve();
-    glViewport(0, 0, big.width(), big.height());
+    target.BindScene();
+    scene->DrawCameras(target.width(), target.height(), ignored);
+    target.Resolve();
+    glViewport(0, 0, target.width(), target.height());
     gui.Render(drawData, float(factor));
-    big.BindResolved();
-    scene->DrawScreenSpace(big.width(), big.height(), float(factor));
-    big.Read(rgba);
-    w = big.width();
-    h = big.height();
+    target.BindResolved();
+    scene->DrawScreenSpace(target.width(), target.height(), float(factor));
+    target.Read(rgba);
+    w = target.width();
+    h = target.height();
+    // The picture is in `frame` now.
+    if (factor <= 1) direct = false;
     return true;
 }
 
@@ -229,6 +270,17 @@ void RenderSystem::RequestScreenshot(const std::string& path, int factor) {
 
 bool RenderSystem::ReadLastFrame(std::vector<uint8_t>& rgba, int& w, int& h) {
     if (!impl->display || !impl->drawn) return false;
+    if (impl->direct) {
+        // What is drawn again is what the scene holds now (nothing it drew
+        // may have been destroyed since).
+        impl->scene->Collect(Engine::Get(), impl->debugLines);
+        std::string error;
+        if (!impl->DrawAt(1, rgba, w, h, error)) {
+            Debug::LogError("Renderer: " + error);
+            return false;
+        }
+        return true;
+    }
     impl->frame.Read(rgba);
     w = impl->frame.width();
     h = impl->frame.height();

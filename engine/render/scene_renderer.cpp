@@ -557,6 +557,19 @@ void SceneRenderer::DrawCameras(int width, int height, RenderStats& stats) {
     glBindVertexArray(0);
 }
 
+bool SceneRenderer::OnlyBackground(Color& colour) const {
+    if (!meshes.empty() || !trails.empty() || !particles.empty() || !texts.empty() || !lines.empty()) return false;
+    colour = Color(0, 0, 0, 1);
+    bool first = true;
+    for (Camera* cam : Camera::allCameras()) {
+        if (cam->clearFlags == CameraClearFlags::Skybox) return false;
+        // As DrawBackground: the first camera clears to its colour even when it asks for depth only.
+        if (cam->clearFlags == CameraClearFlags::SolidColor || first) colour = cam->backgroundColor;
+        first = false;
+    }
+    return true;
+}
+
 void SceneRenderer::LoadTextFonts() {
     if (texts.empty() || fontTried) return;
     fontTried = true;

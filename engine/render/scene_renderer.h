@@ -53,6 +53,9 @@ public:
     void Collect(Engine& engine, const DebugLines& debug);
     // Every camera's view at this size, into the bound framebuffer.
     void DrawCameras(int width, int height, RenderStats& stats);
+    // True when the collected frame is nothing but the cameras' clears
+    // (no sky, nothing in the world to draw): `colour` is what they leave.
+    bool OnlyBackground(Color& colour) const;
     // Screen-space particles over everything, scale = pixels per screen pixel.
     void DrawScreenSpace(int width, int height, float scale);
     GpuCache& cache() { return gpu; }

@@ -23,6 +23,7 @@
 #include "engine/input/sdl_input_source.h"
 #include "engine/render/camera.h"
 #include "engine/render/display.h"
+#include "engine/render/gl.h"
 #include "engine/render/gui_frame.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
@@ -96,7 +97,7 @@ protected:
     void TearDown() override { PlayerPrefs::Close(); }
 
     // Opens the display, loads the test scene and draws a few frames.
-    bool Open(bool offscreen, int w = 540, int h = 960) {
+    bool Open(bool offscreen, int w = 540, int h = 960, int frames = 3) {
         DisplayOptions o;
         o.width = w;
         o.height = h;
@@ -117,7 +118,7 @@ protected:
             ADD_FAILURE() << error;
             return false;
         }
-        engine.RunFrames(3);
+        engine.RunFrames(frames);
         return true;
     }
     Picture Grab() {
@@ -394,6 +395,90 @@ TEST_F(Drawing, ScreenSpaceParticlesAreDrawnOverTheInterface) {
     Picture p = Grab();
     ExpectNear(p.At(100, 959 - 860), {255, int(0.85f * 255), int(0.1f * 255)}, 3, "coin over the panel");
     ExpectNear(p.At(150, 150), {20, 20, 20}, 1, "panel");
+}
+
+// What the window itself shows after the frame's swap.
+Picture WindowPicture(int w, int h) {
+    Picture p;
+    p.w = w;
+    p.h = h;
+    std::vector<uint8_t> raw(size_t(w) * size_t(h) * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadBuffer(GL_FRONT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    glReadBuffer(GL_BACK);
+    p.px.resize(raw.size());
+    const size_t row = size_t(w) * 4;
+    for (int y = 0; y < h; ++y) std::copy_n(&raw[size_t(h - 1 - y) * row], row, &p.px[size_t(y) * row]);
+    return p;
+}
+
+int PixelsApart(const Picture& a, const Picture& b) {
+    if (a.w != b.w || a.h != b.h) return a.w * a.h + 1;
+    int n = 0;
+    for (int y = 0; y < a.h; ++y) {
+        for (int x = 0; x < a.w; ++x) {
+            Rgb p = a.At(x, y), q = b.At(x, y);
+            n += std::abs(p.r - q.r) > 1 || std::abs(p.g - q.g) > 1 || std::abs(p.b - q.b) > 1;
+        }
+    }
+    return n;
+}
+
+// A frame with nothing but the camera's colour and the interface is drawn
+// in the window itself; the window and a screenshot of it show the same
+// picture as the multisampled way, which the second frame takes once.
+TEST_F(Drawing, PlainFramesGoStraightToTheWindowAndLookTheSame) {
+    ASSERT_TRUE(xvfb.ok()) << xvfb.problem();
+    ASSERT_TRUE(Open(false, 540, 960, 0));
+    for (const char* name : {"Sun", "Ground", "Marker", "Ball", "Pillar", "Label", "Sparks"}) {
+        engine.Find(name)->SetActive(false);
+    }
+    Camera* cam = Camera::main();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color(0.2f, 0.5f, 0.3f, 1);
+    struct Panel : EngineSystem {  // the interface: a panel and a line of text
+        int Priority() const override { return RenderSystem::kPriority + 50; }
+        void Draw() override {
+            if (!GuiFrame::IsOpen()) return;
+            ImGui::GetBackgroundDrawList()->AddRectFilled(ImVec2(0, 0), ImVec2(40, 40), IM_COL32(255, 0, 255, 255));
+            ImGui::GetBackgroundDrawList()->AddText(GuiFrame::Font(40, true), 40, ImVec2(100, 400),
+                                                    IM_COL32(255, 255, 255, 255), "Loading...");
+        }
+    };
+    engine.AddSystem(std::make_unique<Panel>());
+    RenderSystem& rs = *engine.GetSystem<RenderSystem>();
+
+    engine.Frame(1 / 60.0f);
+    EXPECT_TRUE(rs.stats().straightToWindow);
+    Picture first = WindowPicture(540, 960);
+    ExpectNear(first.At(270, 700), {51, 128, 77}, 1, "camera colour in the window");
+    ExpectNear(first.At(20, 20), {255, 0, 255}, 1, "panel in the window");
+    EXPECT_GT(first.CountNear(100, 400, 340, 450, {255, 255, 255}, 60), 300) << "text in the window";
+
+    engine.Frame(1 / 60.0f);
+    EXPECT_FALSE(rs.stats().straightToWindow) << "the second frame prepares the multisampled way";
+    Picture multisampled = Grab();
+    EXPECT_EQ(PixelsApart(first, multisampled), 0);
+
+    cam->backgroundColor = Color(0.6f, 0.2f, 0.2f, 1);
+    engine.Frame(1 / 60.0f);
+    EXPECT_TRUE(rs.stats().straightToWindow);
+    Picture window = WindowPicture(540, 960);
+    ExpectNear(window.At(270, 700), {153, 51, 51}, 1, "new camera colour in the window");
+    EXPECT_EQ(PixelsApart(Grab(), window), 0) << "screenshot of a frame drawn in the window";
+
+    // Anything in the world to draw takes the multisampled way again.
+    engine.Find("Marker")->SetActive(true);
+    engine.Frame(1 / 60.0f);
+    EXPECT_FALSE(rs.stats().straightToWindow);
+    ExpectNear(Grab().AtScreen(cam->WorldToScreenPoint(engine.Find("Marker")->transform().position())),
+               {0xe0, 0x30, 0x2a}, 2, "marker");
+    cam->clearFlags = CameraClearFlags::Skybox;
+    engine.Find("Marker")->SetActive(false);
+    engine.Frame(1 / 60.0f);
+    EXPECT_FALSE(rs.stats().straightToWindow) << "a sky is drawn";
 }
 
 TEST_F(Drawing, DefaultSkyIsAGradientWithTheSunByDayAndStarsByNight) {
