@@ -9,6 +9,7 @@
 #include "engine/physics/trajectory_predictor.h"
 #include "engine/render/camera.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/screen_overlay.h"
 #include "road/register_types.h"
 #include "road/zolvey_player.h"
 
@@ -27,6 +28,7 @@ void RegisterRoadCameraFramingType() {
 
 namespace {
 constexpr float kDegrees = 3.14159265f / 180.0f;
+constexpr float kMostOfTheScreen = 0.6f;  // a misplaced element never squeezes the view to nothing
 }  // namespace
 
 Vec3 RoadCameraFraming::Target() const {
@@ -41,18 +43,24 @@ Vec3 RoadCameraFraming::Target() const {
     const float tanV = std::tan(fov * 0.5f * kDegrees);
     const float aspect = Screen::height() > 0 ? float(Screen::width()) / float(Screen::height()) : 1.0f;
     // The box fits the free part of the view's height, and sits in its middle.
-    const float inset = TopInset();
+    const float top = TopInset(), bottom = BottomInset(top);
+    const float free = 1 - top - bottom;
     const float distance =
-        std::max({minDistance, (hi.y - lo.y) * 0.5f / (tanV * (1 - inset)), (hi.x - lo.x) * 0.5f / (tanV * aspect)});
-    return centre + Vec3(0, distance * tanV * inset, 0) - transform().forward() * distance;
+        std::max({minDistance, (hi.y - lo.y) * 0.5f / (tanV * free), (hi.x - lo.x) * 0.5f / (tanV * aspect)});
+    return centre + Vec3(0, distance * tanV * (top - bottom), 0) - transform().forward() * distance;
 }
 
 float RoadCameraFraming::TopInset() const {
-    constexpr float kMostOfTheScreen = 0.6f;  // a misplaced element never squeezes the view to nothing
     if (!keepBelow || !keepBelow->gameObject().activeInHierarchy() || Screen::height() <= 0) return 0;
     if (keepBelow->screenRect().height <= 0) return 0;  // not laid out yet
     const float inset = 1 - keepBelow->screenRect().yMin() / float(Screen::height());
     return std::isfinite(inset) ? std::clamp(inset, 0.0f, kMostOfTheScreen) : 0;
+}
+
+float RoadCameraFraming::BottomInset(float top) const {
+    if (Screen::height() <= 0) return 0;
+    const float inset = ScreenOverlays::BottomCover() / float(Screen::height());
+    return std::isfinite(inset) ? std::clamp(inset, 0.0f, kMostOfTheScreen - top) : 0;
 }
 
 void RoadCameraFraming::Start() {

@@ -6,7 +6,8 @@
 // The camera eases towards the framing so a take-off does not jump it.
 // While the HUD element keepBelow is shown, the framing keeps to the screen
 // below its lower edge, so that the readouts at the top never cover the
-// runner (in landscape they take a third of the height).
+// runner (in landscape they take a third of the height); and above what the
+// screen overlays cover along the bottom edge (an advert banner).
 //   {"type": "RoadCameraFraming", "player": "Runner", "margin": 4, "lookAhead": 6,
 //    "minDistance": 22, "smoothTime": 0.25, "keepBelow": "HUD/PlayPanel/HeightBack"}
 
@@ -35,6 +36,9 @@ public:
 private:
     // The part of the screen's height above keepBelow's lower edge (0 when it is not shown).
     float TopInset() const;
+    // The part of the screen's height the overlays cover at the bottom, at
+    // most what the top inset leaves of the screen's most.
+    float BottomInset(float top) const;
 };
 
 }  // namespace zv

@@ -102,6 +102,16 @@ const AdOverlay::Control* AdOverlay::At(const Vec2& point) const {
 
 bool AdOverlay::HitTest(const Vec2& point) const { return fullScreen || At(point) != nullptr; }
 
+float AdOverlay::BottomCover() const {
+    constexpr float kOnTheEdge = 1;  // pixels: rounding of the SDK's rectangles
+    float cover = 0;
+    if (fullScreen) return cover;
+    for (const Control& c : controls) {
+        if (c.part == Part::Banner && c.rect.y <= kOnTheEdge) cover = std::max(cover, c.rect.yMax());
+    }
+    return cover;
+}
+
 void AdOverlay::HandlePointer(const PointerState& pointer) {
     if (pointer.down) {
         const Control* c = At(pointer.position);

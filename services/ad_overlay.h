@@ -46,6 +46,9 @@ public:
     // Turns the presses the adverts claimed into advert clicks and closes.
     void HandlePointer(const PointerState& pointer) override;
     void Draw(ImDrawList* list) const override;
+    // The height of the banners that sit on the bottom edge; none while a
+    // full-screen advert shows (the game stands behind it).
+    float BottomCover() const override;
 
 private:
     const Control* At(const Vec2& point) const;

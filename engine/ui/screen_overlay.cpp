@@ -36,4 +36,10 @@ bool ScreenOverlays::TakesPoint(const Vec2& point) {
     return takes;
 }
 
+float ScreenOverlays::BottomCover() {
+    float cover = 0;
+    for (const auto& overlay : Installed()) cover = std::max(cover, overlay->BottomCover());
+    return cover;
+}
+
 }  // namespace zv

@@ -27,6 +27,9 @@ public:
     // actions.
     virtual void HandlePointer(const PointerState& pointer) = 0;
     virtual void Draw(ImDrawList* list) const = 0;
+    // How far up from the screen's bottom edge (pixels) what it showed at its
+    // last refresh covers the whole width's view, for framing the game above it.
+    virtual float BottomCover() const { return 0; }
 };
 
 // The overlays over every engine's UI, in the order installed (the last on top).
@@ -38,6 +41,8 @@ public:
     // Whether a press at the screen point lands on an overlay as shown now;
     // the pointer captor the first Install sets.
     static bool TakesPoint(const Vec2& point);
+    // The most any installed overlay covers along the bottom edge (pixels).
+    static float BottomCover();
 };
 
 }  // namespace zv

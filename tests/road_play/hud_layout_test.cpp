@@ -15,9 +15,11 @@
 #include "engine/core/game_object.h"
 #include "engine/core/paths.h"
 #include "engine/physics/sphere_collider.h"
+#include "engine/physics/trajectory_predictor.h"
 #include "engine/render/camera.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/screen_overlay.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
@@ -169,6 +171,50 @@ TEST_F(HudLayoutTest, TheRunnerIsFramedBelowTheReadouts) {
         EXPECT_GT(at.y, 8) << "the runner has already come down";
         EXPECT_LT(top.y, band.y) << "the runner is behind the readouts";
         EXPECT_GT(camera->WorldToScreenPoint(at).y, 0) << "the runner left the screen below";
+        std::string error;
+        ASSERT_TRUE(trial.Load("Tandrel", error)) << error;
+    }
+}
+
+// A banner along the bottom edge, as the ad SDK's overlay shows one.
+class BottomStrip : public ScreenOverlay {
+public:
+    explicit BottomStrip(float height) : height(height) {}
+    void Refresh(const Vec2&) override {}
+    bool HitTest(const Vec2& p) const override { return p.y < height; }
+    void HandlePointer(const PointerState&) override {}
+    void Draw(ImDrawList*) const override {}
+    float BottomCover() const override { return height; }
+
+private:
+    float height;
+};
+
+// The landing the runner's path predicts is shown above a bottom banner, in
+// portrait and landscape (where a banner of fixed height takes a sixth of
+// the screen), and the runner still below the readouts.
+TEST_F(HudLayoutTest, TheLandingIsFramedAboveABottomBanner) {
+    for (const Screen2& s : {Screen2{960, 540}, Screen2{1280, 720}, Screen2{540, 960}}) {
+        SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+        Screen::SetSize(s.width, s.height);
+        const float banner = 50.0f * float(std::min(s.width, s.height)) / 360.0f;
+        auto strip = std::make_shared<BottomStrip>(banner);
+        ScreenOverlays::Install(strip);
+        Show(kPanels[1]);
+        ZolveyPlayer* runner = trial.runner();
+        trial.Drop(14);
+        trial.Run(0.8, {});
+        const Camera* camera = Camera::main();
+        ASSERT_NE(camera, nullptr);
+        auto* path = runner->GetComponent<TrajectoryPredictor>();
+        ASSERT_TRUE(path && path->hitSomething());
+        const Rect band = trial.engine().Find("HUD/PlayPanel/HeightBack")->GetComponent<RectTransform>()->screenRect();
+        const Vec3 at = runner->transform().position();
+        const float radius = runner->GetComponent<SphereCollider>()->radius();
+        EXPECT_GT(camera->WorldToScreenPoint(path->hitInfo().point - Vec3(0, 2, 0)).y, banner)
+            << "the landing is under the banner";
+        EXPECT_LT(camera->WorldToScreenPoint(at + Vec3(0, radius, 0)).y, band.y) << "the runner is behind the readouts";
+        ScreenOverlays::Remove(strip);
         std::string error;
         ASSERT_TRUE(trial.Load("Tandrel", error)) << error;
     }

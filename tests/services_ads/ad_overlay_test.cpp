@@ -137,7 +137,25 @@ TEST_F(AdOverlayTest, ABannerKeepsItsHeightInLandscape) {
         Settle(adClock);
         ASSERT_EQ(overlay().Controls().size(), 1u);
         EXPECT_EQ(overlay().Controls()[0].rect, c.expected);
+        EXPECT_EQ(overlay().BottomCover(), c.expected.height) << "the game frames its view above it";
     }
+}
+
+// What the game keeps its view above: banners on the bottom edge only, and
+// nothing while a full-screen advert stands in front of the game.
+TEST_F(AdOverlayTest, OnlyBannersOnTheBottomEdgeCoverIt) {
+    sdk->RequestBanner("banner", ads::BannerPosition::TopCenter, ads::MaxAdSize::Fixed(320, 50));
+    Settle(adClock + 0.2);
+    ASSERT_EQ(overlay().Controls().size(), 1u);
+    EXPECT_EQ(overlay().BottomCover(), 0);
+    sdk->DestroyBanner("banner");
+    sdk->RequestBanner("banner", ads::BannerPosition::BottomLeft, ads::MaxAdSize::Fixed(320, 50));
+    Settle(adClock + 0.2);
+    ASSERT_EQ(overlay().Controls().size(), 1u);
+    EXPECT_EQ(overlay().BottomCover(), 75);
+    EXPECT_EQ(ScreenOverlays::BottomCover(), 75);
+    ShowInterstitial();
+    EXPECT_EQ(overlay().BottomCover(), 0);
 }
 
 // The game reads Input; a press that lands on an advert must not show up
