@@ -66,6 +66,9 @@ void ZolveyGameManager::Awake() {
         Debug::Log("Warning: multiple " + ToString() + " in scene!");
     }
     if (currentRoad) ConnectEnds(currentRoad, currentRoad);
+    // Segments that scroll away are built into again: two spares cover the
+    // first changes, before any has gone.
+    Engine::Get().KeepSpares(roadPrefab, 2);
 }
 
 void ZolveyGameManager::Start() { gameState = GameState::Ready; }
@@ -273,7 +276,7 @@ void ZolveyGameManager::ChangeRoad() {
     ConnectEnds(currentRoad, currentRoad);
     if (preRoad) {
         preRoad->gameObject().SetActive(false);
-        Destroy(&preRoad->gameObject());
+        Engine::Get().Retire(&preRoad->gameObject());
     }
     preRoad = nullptr;
 }

@@ -37,6 +37,9 @@ struct Engine::DelayedDestroy {
 };
 
 namespace {
+// Kept trees at most: what a game recycles is a few of each kind.
+constexpr size_t kMaxRetiredTrees = 8;
+
 // The systems as they are when a pass starts. Code run by a system may add
 // another (the first sound, the first body), which reorders the list; the
 // new one joins from the next pass.
@@ -56,6 +59,8 @@ Engine::Engine() : scenes(std::make_unique<SceneManagerState>()) {
     // Room for a scene's components: objects made in play start without
     // growing the lists one new high at a time.
     for (auto* list : {&updateList, &lateUpdateList, &fixedUpdateList, &guiList, &pauseList}) list->reserve(1024);
+    retiring.reserve(kMaxRetiredTrees);
+    retired.reserve(kMaxRetiredTrees);
     Time::Reset();
     Application::Reset();
 }
@@ -74,6 +79,8 @@ Engine::~Engine() {
     }
     routines.clear();
     objects.clear();
+    retiring.clear();
+    retired.clear();
     systems.clear();
     MainThreadQueue::Clear();
     current = nullptr;
@@ -262,6 +269,7 @@ bool Engine::Stage(const Prefab& prefab, std::vector<std::unique_ptr<GameObject>
         Debug::LogError("Instantiate: the prefab is none");
         return false;
     }
+    if (StageRetired(prefab, staged)) return true;
     std::string error;
     if (!SceneLoader::BuildPrefab(*prefab.get(), staged, error)) {
         Debug::LogError("Instantiate " + prefab.name() + ": " + error);
@@ -270,10 +278,96 @@ bool Engine::Stage(const Prefab& prefab, std::vector<std::unique_ptr<GameObject>
     return true;
 }
 
+bool Engine::StageRetired(const Prefab& prefab, std::vector<std::unique_ptr<GameObject>>& staged) {
+    auto kept = std::find_if(retired.begin(), retired.end(), [&](const RetiredTree& t) { return t.prefab == prefab; });
+    if (kept == retired.end()) return false;
+    std::vector<std::unique_ptr<GameObject>> tree = std::move(kept->objects);
+    retired.erase(kept);
+    // A tree that no longer fits its prefab (changed in play) is dropped.
+    std::string error;
+    return Renew(tree) && SceneLoader::BuildPrefabInto(*prefab.get(), tree, staged, error);
+}
+
+bool Engine::Renew(std::vector<std::unique_ptr<GameObject>>& tree) {
+    for (auto& go : tree) {
+        for (auto& c : go->components) {
+            if (!c->type || !c->type->endInPlace || !c->type->makeInPlace) return false;
+        }
+    }
+    // Every component ends before any is made again, so that references
+    // among them are gone and the new ones can take the old tokens.
+    renewals.clear();
+    for (auto& go : tree) {
+        for (auto& c : go->components) {
+            const TypeInfo* type = c->type;
+            std::shared_ptr<LifeToken> life = c->Life();
+            renewals.push_back({type->endInPlace(c.get()), type, std::move(life)});
+        }
+    }
+    size_t next = 0;
+    for (auto& go : tree) {
+        go->ResetForReuse();
+        for (size_t i = 0; i < go->components.size(); ++i) {
+            Renewal& r = renewals[next++];
+            Object::ReuseLifeForNext(std::move(r.life));
+            go->Reattach(i, r.type->makeInPlace(r.storage), *r.type);
+        }
+    }
+    renewals.clear();
+    return true;
+}
+
+void Engine::Retire(GameObject* go) {
+    if (!go || !go->IsAlive() || go->destroyPending) return;
+    Destroy(go);
+    if (go->origin && retiring.size() < kMaxRetiredTrees) retiring.push_back(go);
+}
+
+void Engine::KeepSpares(const Prefab& prefab, int count) {
+    for (int i = 0; i < count && retired.size() < kMaxRetiredTrees; ++i) {
+        RetiredTree tree{prefab, {}};
+        std::string error;
+        if (!prefab || !SceneLoader::BuildPrefab(*prefab.get(), tree.objects, error)) return;
+        retired.push_back(std::move(tree));
+    }
+}
+
+// A retired root, once dead, leaves with its whole tree in the order the
+// object list has it (the order it was built in, unless play moved things
+// in or out of it, which the rebuild finds).
+void Engine::KeepRetired() {
+    for (size_t i = 0; i < retiring.size();) {
+        GameObject* root = retiring[i];
+        if (root->IsAlive()) {
+            ++i;
+            continue;
+        }
+        retiring.erase(retiring.begin() + long(i));
+        if (root->transform().parent() || retired.size() >= kMaxRetiredTrees) continue;
+        size_t count = 0;
+        auto mark = [&](auto& self, Transform& t) -> void {
+            t.gameObject().retained = true;
+            ++count;
+            for (Transform* child : t.Children()) self(self, *child);
+        };
+        mark(mark, root->transform());
+        RetiredTree tree{root->origin, {}};
+        tree.objects.reserve(count);
+        for (auto& go : objects) {
+            if (!go->retained) continue;
+            go->retained = false;
+            tree.objects.push_back(std::move(go));
+        }
+        std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return !o; });
+        retired.push_back(std::move(tree));
+    }
+}
+
 GameObject* Engine::Instantiate(const Prefab& prefab, Transform* parent) {
     std::vector<std::unique_ptr<GameObject>> staged;
     if (!Stage(prefab, staged)) return nullptr;
     GameObject* root = staged.front().get();
+    root->origin = prefab;
     if (parent) root->transform().SetParent(parent, false);
     Adopt(std::move(staged), parent ? parent->gameObject().scene : activeSceneId);
     return root;
@@ -283,6 +377,7 @@ GameObject* Engine::Instantiate(const Prefab& prefab, const Vec3& position, cons
     std::vector<std::unique_ptr<GameObject>> staged;
     if (!Stage(prefab, staged)) return nullptr;
     GameObject* root = staged.front().get();
+    root->origin = prefab;
     root->transform().SetPositionAndRotation(position, rotation);
     Adopt(std::move(staged), activeSceneId);
     return root;
@@ -378,7 +473,9 @@ void Engine::FreeDead(bool objectsToo) {
             std::erase_if(go->components, [](const std::unique_ptr<Component>& c) { return !c->IsAlive(); });
         }
     }
-    if (objectsToo) std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return !o->IsAlive(); });
+    if (!objectsToo) return;
+    if (!retiring.empty()) KeepRetired();
+    std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return !o->IsAlive(); });
 }
 
 void Engine::CompactLists() {

@@ -75,6 +75,14 @@ public:
     void Destroy(Component* c, float delay = 0);
     // Destroys at once; for tests and tools.
     void DestroyImmediate(GameObject* go);
+    // Destroys like Destroy, but keeps the storage of a root made by
+    // Instantiate for the next Instantiate of the same prefab, which is then
+    // built into it (a new object in every respect, made without taking new
+    // memory). Anything else is simply destroyed.
+    void Retire(GameObject* go);
+    // Builds count unseen instances of the prefab for Instantiate to build
+    // into later, so that play does not wait for new memory.
+    void KeepSpares(const Prefab& prefab, int count);
 
     const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects; }
     // How many objects the engine has taken in so far; it never goes down.
@@ -176,6 +184,12 @@ private:
     void ListComponents(GameObject* go);
     // Builds a prefab's objects, unseen; false (and logged) when it cannot.
     bool Stage(const Prefab& prefab, std::vector<std::unique_ptr<GameObject>>& staged);
+    // Storage reuse: a kept tree of the prefab built into staged, if any.
+    bool StageRetired(const Prefab& prefab, std::vector<std::unique_ptr<GameObject>>& staged);
+    // Every object and component of a kept tree made anew in place.
+    bool Renew(std::vector<std::unique_ptr<GameObject>>& tree);
+    // Moves the retired roots' dead trees out of the object list.
+    void KeepRetired();
 
     static inline Engine* current = nullptr;
 
@@ -194,6 +208,19 @@ private:
     // Weak: DestroyImmediate may free what is queued.
     std::vector<Ref<GameObject>> destroyQueue, objectBatch;
     std::vector<Ref<Component>> componentDestroyQueue, componentBatch;
+    // Kept trees for storage reuse, each in the order its prefab builds it.
+    struct RetiredTree {
+        Prefab prefab;
+        std::vector<std::unique_ptr<GameObject>> objects;
+    };
+    struct Renewal {
+        void* storage;
+        const TypeInfo* type;
+        std::shared_ptr<LifeToken> life;
+    };
+    std::vector<GameObject*> retiring;  // roots to keep once destroyed
+    std::vector<RetiredTree> retired;
+    std::vector<Renewal> renewals;  // scratch of Renew
     std::unique_ptr<SceneManagerState> scenes;
     int sceneCounter = 1;
     int activeSceneId = 1;

@@ -9,6 +9,15 @@
 
 namespace zv {
 
+namespace {
+// One counter for all, so that an object's components keep their order in
+// the typed lists.
+uint32_t NextAttachOrder() {
+    static std::atomic<uint32_t> attached{0};
+    return attached.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+}  // namespace
+
 GameObject::GameObject(std::string n) : name(std::move(n)) {}
 
 GameObject::~GameObject() {
@@ -17,6 +26,32 @@ GameObject::~GameObject() {
     components.clear();
     xform.DetachFromParent();
     for (Transform* child : xform.children) child->parentT = nullptr;
+}
+
+void GameObject::ResetForReuse() {
+    Revive();
+    tag = "Untagged";
+    selfActive = hierarchyActive = true;
+    destroyPending = false;
+    live = false;
+    scene = 1;
+    order = 0;
+    origin = Prefab();
+    xform.localPos = Vec3(0);
+    xform.localRot = Quat(1, 0, 0, 0);
+    xform.localScl = Vec3(1);
+    xform.version = 0;
+    // A child is placed under its parent as it is made.
+    if (xform.parentT) xform.Touch();
+}
+
+void GameObject::Reattach(size_t index, Component* c, const TypeInfo& type) {
+    components[index].release();  // its storage now holds c
+    components[index].reset(c);
+    c->owner = this;
+    c->type = &type;
+    c->moments = type.moments;
+    c->order = NextAttachOrder();
 }
 
 void GameObject::SetActive(bool active) {
@@ -60,10 +95,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c, const TypeInfo& type
     c->owner = this;
     c->type = &type;
     c->moments = moments;
-    // One counter for all, so that an object's components keep their order
-    // in the typed lists.
-    static std::atomic<uint32_t> attached{0};
-    c->order = attached.fetch_add(1, std::memory_order_relaxed) + 1;
+    c->order = NextAttachOrder();
     Component* raw = c.get();
     components.push_back(std::move(c));
     if (live) EngineInternal::ComponentAttached(Engine::Get(), raw);

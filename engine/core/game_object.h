@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/core/prefab.h"
 #include "engine/core/transform.h"
 
 namespace zv {
@@ -73,6 +74,11 @@ private:
     void OnParentChanged();
     void RefreshHierarchyActive(bool parentActive);
     Component* Attach(std::unique_ptr<Component> c, const TypeInfo& type, uint32_t moments);
+    // Storage reuse: the dead object made anew as a freshly made one is
+    // (its children and components stay, for the loader to fill in).
+    void ResetForReuse();
+    // The component made anew at index takes its place as Attach would.
+    void Reattach(size_t index, Component* c, const TypeInfo& type);
 
     Transform xform{this};
     std::vector<std::unique_ptr<Component>> components;
@@ -82,6 +88,10 @@ private:
     bool live = false;   // registered with the engine (not a staged copy)
     int scene = 1;       // 0 = survives scene changes
     uint32_t order = 0;  // when the engine took it in, for the typed lists' order
+    // The prefab Instantiate made this root from.
+    Prefab origin;
+    // Being kept for reuse while its tree is freed.
+    bool retained = false;
 };
 
 }  // namespace zv

@@ -13,7 +13,7 @@ struct LifeToken {
 
 class Object {
 public:
-    Object() : life(std::make_shared<LifeToken>()) {}
+    Object() : life(TakeLife()) {}
     virtual ~Object() { life->alive = false; }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -21,12 +21,40 @@ public:
     bool IsAlive() const { return life->alive; }
     const std::shared_ptr<LifeToken>& Life() const { return life; }
 
+    // Storage reuse: the next Object made on this thread takes this dead
+    // token instead of a new one, if nothing else holds it by then (so no
+    // reference to the old object can read the new one).
+    static void ReuseLifeForNext(std::shared_ptr<LifeToken> token) { PendingLife() = std::move(token); }
+
 protected:
     // Marks the object dead before its memory goes, so that references
     // taken during its own teardown already read as none.
     void MarkDead() { life->alive = false; }
+    // A dead object made anew in place: references taken before still
+    // read as none.
+    void Revive() {
+        if (life.use_count() == 1) {
+            life->alive = true;
+        } else {
+            life = std::make_shared<LifeToken>();
+        }
+    }
 
 private:
+    static std::shared_ptr<LifeToken>& PendingLife() {
+        thread_local std::shared_ptr<LifeToken> pending;
+        return pending;
+    }
+    static std::shared_ptr<LifeToken> TakeLife() {
+        std::shared_ptr<LifeToken> token = std::move(PendingLife());
+        PendingLife() = nullptr;
+        if (token && token.use_count() == 1) {
+            token->alive = true;
+            return token;
+        }
+        return std::make_shared<LifeToken>();
+    }
+
     std::shared_ptr<LifeToken> life;
 };
 

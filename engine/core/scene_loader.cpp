@@ -24,8 +24,9 @@ struct PendingFields {
 
 class FileContext : public LoadContext {
 public:
-    FileContext(std::string file, SceneLoader::Staged& staged, size_t firstRoot, bool prefabRoot)
-        : fileName(std::move(file)), staged(staged), firstRoot(firstRoot), prefabRoot(prefabRoot) {}
+    FileContext(std::string file, SceneLoader::Staged& staged, size_t firstRoot, bool prefabRoot,
+                SceneLoader::Staged* reuse = nullptr)
+        : fileName(std::move(file)), staged(staged), firstRoot(firstRoot), prefabRoot(prefabRoot), reuse(reuse) {}
 
     const std::string& file() const override { return fileName; }
 
@@ -55,19 +56,30 @@ public:
         return p;
     }
 
-    bool Build(const nlohmann::json& def, Transform* parent, const std::string& parentPath, std::string& error);
+    // index: the entry's place among its parent's children.
+    bool Build(const nlohmann::json& def, Transform* parent, const std::string& parentPath, std::string& error,
+               size_t index = 0);
     bool SetFields(std::string& error);
+    // Every object of the tree being built into was used.
+    bool UsedAll() const { return !reuse || reused == reuse->size(); }
 
 private:
     bool BuildInstance(const nlohmann::json& def, Transform* parent, const std::string& path, std::string& error);
     bool ApplyCommon(const nlohmann::json& def, GameObject& go, const std::string& path, std::string& error);
     bool AddComponents(const nlohmann::json& list, GameObject& go, const std::string& path, bool instance,
                        std::string& error);
+    // The next object of the tree being built into, if it sits where the
+    // prefab puts it.
+    GameObject* Reuse(Transform* parent, size_t index, const std::string& name);
+    // What an object entry sets: common fields, components, children.
+    bool BuildBody(const nlohmann::json& def, GameObject& go, const std::string& path, std::string& error);
 
     std::string fileName;
     SceneLoader::Staged& staged;
     size_t firstRoot;
     bool prefabRoot;
+    SceneLoader::Staged* reuse;  // a tree to build into instead of new objects
+    size_t reused = 0;
     std::vector<PendingFields> pending;
 };
 
@@ -114,6 +126,7 @@ bool FileContext::AddComponents(const nlohmann::json& list, GameObject& go, cons
         error = Where(fileName, path) + ": 'components': expected a list";
         return false;
     }
+    const size_t pendingAtStart = pending.size();
     for (auto& cdef : list) {
         if (!cdef.is_object() || !cdef.contains("type") || !cdef["type"].is_string()) {
             error = Where(fileName, path) + ": a component without a \"type\"";
@@ -126,6 +139,15 @@ bool FileContext::AddComponents(const nlohmann::json& list, GameObject& go, cons
             return false;
         }
         Component* c = nullptr;
+        if (reuse) {
+            const size_t at = pending.size() - pendingAtStart;
+            if (at >= go.Components().size() || go.Components()[at]->TypeName() != typeName) {
+                error = Where(fileName, path) + ": the tree to build into does not fit";
+                return false;
+            }
+            pending.push_back({go.Components()[at].get(), &cdef, path});
+            continue;
+        }
         if (instance) {
             for (auto& existing : go.Components()) {
                 if (existing->TypeName() == typeName) {
@@ -137,11 +159,27 @@ bool FileContext::AddComponents(const nlohmann::json& list, GameObject& go, cons
         if (!c) c = go.AddComponent(*type);
         pending.push_back({c, &cdef, path});
     }
+    if (reuse && pending.size() - pendingAtStart != go.Components().size()) {
+        error = Where(fileName, path) + ": the tree to build into does not fit";
+        return false;
+    }
     return true;
 }
 
-bool FileContext::Build(const nlohmann::json& def, Transform* parent, const std::string& parentPath,
-                        std::string& error) {
+GameObject* FileContext::Reuse(Transform* parent, size_t index, const std::string& name) {
+    if (reused >= reuse->size()) return nullptr;
+    GameObject* go = (*reuse)[reused].get();
+    if (go->transform().parent() != parent) return nullptr;
+    if (parent && (size_t(parent->childCount()) <= index || parent->GetChild(int(index)) != &go->transform())) {
+        return nullptr;
+    }
+    go->name = name;
+    staged.push_back(std::move((*reuse)[reused++]));
+    return go;
+}
+
+bool FileContext::Build(const nlohmann::json& def, Transform* parent, const std::string& parentPath, std::string& error,
+                        size_t index) {
     if (!def.is_object()) {
         error = fileName + ": an object entry under '" + parentPath + "' is not a JSON object";
         return false;
@@ -153,21 +191,44 @@ bool FileContext::Build(const nlohmann::json& def, Transform* parent, const std:
     }
     std::string name = def.value("name", std::string("GameObject"));
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-    if (def.contains("prefab")) return BuildInstance(def, parent, path, error);
-
+    if (def.contains("prefab")) {
+        if (reuse) {
+            error = Where(fileName, path) + ": a tree with prefab instances is not built into";
+            return false;
+        }
+        return BuildInstance(def, parent, path, error);
+    }
+    if (reuse) {
+        GameObject* go = Reuse(parent, index, name);
+        if (!go) {
+            error = Where(fileName, path) + ": the tree to build into does not fit";
+            return false;
+        }
+        return BuildBody(def, *go, path, error);
+    }
     staged.push_back(std::make_unique<GameObject>(name));
     GameObject& go = *staged.back();
     if (parent) go.transform().SetParent(parent, false);
+    return BuildBody(def, go, path, error);
+}
+
+bool FileContext::BuildBody(const nlohmann::json& def, GameObject& go, const std::string& path, std::string& error) {
     if (!ApplyCommon(def, go, path, error)) return false;
     if (def.contains("components") && !AddComponents(def["components"], go, path, false, error)) return false;
+    size_t children = 0;
     if (def.contains("children")) {
         if (!def["children"].is_array()) {
             error = Where(fileName, path) + ": 'children': expected a list";
             return false;
         }
         for (auto& child : def["children"]) {
-            if (!Build(child, &go.transform(), path, error)) return false;
+            if (!Build(child, &go.transform(), path, error, children++)) return false;
         }
+    }
+    const bool componentsListed = def.contains("components");
+    if (reuse && ((!componentsListed && !go.Components().empty()) || size_t(go.transform().childCount()) != children)) {
+        error = Where(fileName, path) + ": the tree to build into does not fit";
+        return false;
     }
     return true;
 }
@@ -265,6 +326,14 @@ bool SceneLoader::BuildScene(const nlohmann::json& doc, const std::string& file,
     }
     out = std::move(staged);
     return true;
+}
+
+bool SceneLoader::BuildPrefabInto(const PrefabAsset& prefab, Staged& tree, Staged& out, std::string& error) {
+    size_t first = out.size();
+    FileContext ctx(prefab.path, out, first, true, &tree);
+    bool ok = ctx.Build(prefab.definition, nullptr, "", error) && ctx.UsedAll() && ctx.SetFields(error);
+    if (!ok) out.resize(first);
+    return ok;
 }
 
 bool SceneLoader::BuildPrefab(const PrefabAsset& prefab, Staged& out, std::string& error) {

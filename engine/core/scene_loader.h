@@ -35,6 +35,10 @@ public:
 
     static bool BuildScene(const nlohmann::json& doc, const std::string& file, Staged& out, std::string& error);
     static bool BuildPrefab(const PrefabAsset& prefab, Staged& out, std::string& error);
+    // Builds the prefab into the objects of a tree of it that have been made
+    // anew (they have its objects in its order, each with its components),
+    // moving them to out; false when the tree does not fit the prefab.
+    static bool BuildPrefabInto(const PrefabAsset& prefab, Staged& tree, Staged& out, std::string& error);
 };
 
 }  // namespace zv

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -41,6 +42,10 @@ struct TypeInfo {
     std::type_index cppType = typeid(void);
     const TypeInfo* base = nullptr;
     std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
+    // Storage reuse: ends a component of this type where it is (giving back
+    // its storage) and makes a new one in that storage.
+    void* (*endInPlace)(Component*) = nullptr;
+    Component* (*makeInPlace)(void*) = nullptr;
     uint32_t moments = 0;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
@@ -80,6 +85,12 @@ template <class T>
 void DescribeType(TypeInfo& info) {
     if constexpr (!std::is_abstract_v<T>) {
         info.create = [] { return std::unique_ptr<Component>(new T()); };
+        info.endInPlace = [](Component* c) -> void* {
+            T* t = static_cast<T*>(c);
+            t->~T();
+            return t;
+        };
+        info.makeInPlace = [](void* at) -> Component* { return ::new (at) T(); };
     }
     info.moments = MomentsOf<T>();
 }
