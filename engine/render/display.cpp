@@ -46,6 +46,50 @@ bool DriverChosenByUser() {
     return v && *v;
 }
 
+// On X11, EGL starts sooner than GLX (SDL's GLX set-up makes and drops a
+// context of its own first). SDL reads it when video starts; set at the
+// lowest priority, so that SDL_VIDEO_X11_FORCE_EGL in the environment
+// still decides.
+void PreferEgl(bool prefer) {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, prefer ? "1" : "0", SDL_HINT_DEFAULT);
+}
+
+bool EglChosenByUser() {
+    const char* v = std::getenv(SDL_HINT_VIDEO_X11_FORCE_EGL);
+    return v && *v;
+}
+
+// Set again whenever video restarts: SDL keeps them with its video state.
+void SetGlAttributes() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // we draw into our own multisampled target
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+}
+
+// The window and its current GL context, their times added to `times`;
+// false with SDL's reason.
+bool OpenWindow(const DisplayOptions& o, Uint32 flags, SDL_Window*& win, SDL_GLContext& context,
+                std::chrono::steady_clock::time_point& lap, DisplayOpenTimes& times, std::string& error) {
+    win = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    times.window += Lap(lap);
+    if (!win) return error = std::string("cannot open a window: ") + SDL_GetError(), false;
+    context = SDL_GL_CreateContext(win);
+    if (context) SDL_GL_MakeCurrent(win, context);
+    times.context += Lap(lap);
+    if (!context) {
+        error = std::string("cannot make an OpenGL ES 3.0 context: ") + SDL_GetError();
+        SDL_DestroyWindow(win);
+        win = nullptr;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::unique_ptr<Display> Display::Open(const DisplayOptions& o, std::string& error) {
@@ -56,6 +100,7 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& o, std::string& err
     } else {
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     }
+    PreferEgl(true);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot start SDL video: ") + SDL_GetError();
         return nullptr;
@@ -73,31 +118,22 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& o, std::string& err
         return nullptr;
     }
 
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // we draw into our own multisampled target
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-
+    SetGlAttributes();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.resizable && !d->isOffscreen) flags |= SDL_WINDOW_RESIZABLE;
-    d->win =
-        SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
-    if (!d->win) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
-        return nullptr;
+    bool opened = OpenWindow(o, flags, d->win, d->context, lap, d->times, error);
+    if (!opened && driverName == "x11" && !EglChosenByUser()) {
+        // No EGL for this display: video again, with GLX.
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        PreferEgl(false);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = std::string("cannot start SDL video again for GLX: ") + SDL_GetError();
+            return nullptr;
+        }
+        SetGlAttributes();
+        opened = OpenWindow(o, flags, d->win, d->context, lap, d->times, error);
     }
-    d->times.window = Lap(lap);
-    d->context = SDL_GL_CreateContext(d->win);
-    if (!d->context) {
-        error = std::string("cannot make an OpenGL ES 3.0 context: ") + SDL_GetError();
-        return nullptr;
-    }
-    SDL_GL_MakeCurrent(d->win, d->context);
-    d->times.context = Lap(lap);
+    if (!opened) return nullptr;
     PinLoadedLibraries();
     SDL_GL_SetSwapInterval(0);  // frames are paced by the driver
     d->offscreenW = o.width;
@@ -106,6 +142,8 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& o, std::string& err
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     d->info = std::string(version ? version : "?") + " on " + (renderer ? renderer : "?") + ", SDL video driver " +
               driverName;
+    if (driverName == "x11")
+        d->info += SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE) ? " (EGL)" : " (GLX)";
     if (!version || std::strstr(version, "OpenGL ES 3") == nullptr) {
         error = "an OpenGL ES 3 context is needed, got " + d->info;
         return nullptr;

@@ -76,6 +76,27 @@ TEST(Program, WindowedRunSavesItsLastFrame) {
     EXPECT_NEAR(rgb[2], 0xe2, 2);
 }
 
+// A window is drawn through EGL; where EGL cannot start (here: no EGL
+// driver to be found), through GLX.
+TEST(Program, WindowedRunFallsBackToGlxWithoutEgl) {
+    test::Xvfb xvfb;
+    ASSERT_TRUE(xvfb.ok()) << xvfb.problem();
+    test::TempDir dir;
+    for (auto [env, wants] :
+         {std::pair{"", "SDL video driver x11 (EGL)"},
+          std::pair{"__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent/egl.json", "SDL video driver x11 (GLX)"}}) {
+        std::string shot = dir.str() + "/window.png";
+        std::filesystem::remove(shot);
+        Result r = RunZolvey(std::string("env SDL_AUDIODRIVER=dummy ") + env,
+                             "--frames 3 --data-dir '" + dir.str() + "' --screenshot '" + shot + "'");
+        ASSERT_EQ(r.status, 0) << r.output;
+        EXPECT_NE(r.output.find(wants), std::string::npos) << r.output;
+        int w = 0, h = 0, rgb[3];
+        ASSERT_TRUE(ReadPng(shot, w, h, rgb)) << r.output;
+        EXPECT_NEAR(rgb[2], 0xe2, 2) << env;
+    }
+}
+
 TEST(Program, WindowedRunWithoutDisplayExitsWithAReason) {
     test::TempDir dir;
     Result r = RunZolvey("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy",
