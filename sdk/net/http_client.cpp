@@ -1,6 +1,6 @@
 #include "sdk/net/http_client.h"
 
-#include <curl/curl.h>
+#include "sdk/net/curl_library.h"
 
 #include <algorithm>
 #include <cctype>
@@ -23,20 +23,12 @@ std::string Trim(const std::string& text) {
     return text.substr(begin, end - begin + 1);
 }
 
-// libcurl's global set-up is not thread-safe; do it exactly once. A
-// program makes it on its main thread (NetworkLibrary); tests that send
-// requests without one get it on first use.
-std::once_flag curlOnce;
-void EnsureCurlReady() {
-    std::call_once(curlOnce, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 enum class Scheme { Unsupported, Http, File };
 
 }  // namespace
 
-NetworkLibrary::NetworkLibrary() { EnsureCurlReady(); }
-NetworkLibrary::~NetworkLibrary() { curl_global_cleanup(); }
+NetworkLibrary::NetworkLibrary() = default;
+NetworkLibrary::~NetworkLibrary() { CurlLibrary::CleanUp(); }
 
 namespace {
 
@@ -119,52 +111,53 @@ HttpError Classify(CURLcode code, bool tooLarge) {
     }
 }
 
-void Configure(CURL* curl, const HttpRequest& request, Scheme scheme, Transfer& transfer, char* errorBuffer) {
-    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // signals and worker threads do not mix
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, scheme == Scheme::File ? "file" : "http,https");
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, request.timeoutMs);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!request.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, request.caFile.c_str());
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(request.maxResponseBytes));
+void Configure(const CurlLibrary& lib, CURL* curl, const HttpRequest& request, Scheme scheme, Transfer& transfer,
+               char* errorBuffer) {
+    lib.easySetopt(curl, CURLOPT_URL, request.url.c_str());
+    lib.easySetopt(curl, CURLOPT_NOSIGNAL, 1L);  // signals and worker threads do not mix
+    lib.easySetopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+    lib.easySetopt(curl, CURLOPT_PROTOCOLS_STR, scheme == Scheme::File ? "file" : "http,https");
+    lib.easySetopt(curl, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs);
+    lib.easySetopt(curl, CURLOPT_TIMEOUT_MS, request.timeoutMs);
+    lib.easySetopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    lib.easySetopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!request.caFile.empty()) lib.easySetopt(curl, CURLOPT_CAINFO, request.caFile.c_str());
+    lib.easySetopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(request.maxResponseBytes));
     if (scheme == Scheme::Http && request.maxRedirects > 0) {
-        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(curl, CURLOPT_MAXREDIRS, long(request.maxRedirects));
+        lib.easySetopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+        lib.easySetopt(curl, CURLOPT_MAXREDIRS, long(request.maxRedirects));
         // A server must not be able to redirect us into the local file system.
-        curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        lib.easySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     }
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    lib.easySetopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
+    lib.easySetopt(curl, CURLOPT_WRITEDATA, &transfer);
+    lib.easySetopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
+    lib.easySetopt(curl, CURLOPT_HEADERDATA, &transfer);
+    lib.easySetopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    lib.easySetopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    lib.easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
     if (request.method == "POST") {
-        curl_easy_setopt(curl, CURLOPT_POST, 1L);
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
+        lib.easySetopt(curl, CURLOPT_POST, 1L);
+        lib.easySetopt(curl, CURLOPT_POSTFIELDS, request.body.data());
+        lib.easySetopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
     }
 }
 
 // Runs the transfer, looking at the cancel flag at least every 50 ms (the
 // progress callback alone may wait a second while a server is silent).
-CURLcode Perform(CURL* curl, const std::atomic<bool>* cancel) {
-    CURLM* multi = curl_multi_init();
+CURLcode Perform(const CurlLibrary& lib, CURL* curl, const std::atomic<bool>* cancel) {
+    CURLM* multi = lib.multiInit();
     if (!multi) return CURLE_OUT_OF_MEMORY;
-    curl_multi_add_handle(multi, curl);
+    lib.multiAddHandle(multi, curl);
     CURLcode code = CURLE_OK;
     for (bool done = false; !done;) {
         int running = 0;
-        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+        if (lib.multiPerform(multi, &running) != CURLM_OK) {
             code = CURLE_FAILED_INIT;
             break;
         }
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* message = lib.multiInfoRead(multi, &left)) {
             if (message->msg == CURLMSG_DONE) {
                 code = message->data.result;
                 done = true;
@@ -175,10 +168,10 @@ CURLcode Perform(CURL* curl, const std::atomic<bool>* cancel) {
             code = CURLE_ABORTED_BY_CALLBACK;
             break;
         }
-        curl_multi_poll(multi, nullptr, 0, 50, nullptr);
+        lib.multiPoll(multi, nullptr, 0, 50, nullptr);
     }
-    curl_multi_remove_handle(multi, curl);
-    curl_multi_cleanup(multi);
+    lib.multiRemoveHandle(multi, curl);
+    lib.multiCleanup(multi);
     return code;
 }
 
@@ -232,8 +225,15 @@ HttpResponse HttpSend(const HttpRequest& request) {
         response.errorText = "unsupported method '" + request.method + "'";
         return response;
     }
-    EnsureCurlReady();
-    CURL* curl = curl_easy_init();
+    std::string unavailable;
+    const CurlLibrary* api = CurlLibrary::Get(unavailable);
+    if (!api) {
+        response.error = HttpError::Transport;
+        response.errorText = "no network: " + unavailable;
+        return response;
+    }
+    const CurlLibrary& lib = *api;
+    CURL* curl = lib.easyInit();
     if (!curl) {
         response.error = HttpError::Transport;
         response.errorText = "could not create a transfer";
@@ -241,30 +241,30 @@ HttpResponse HttpSend(const HttpRequest& request) {
     }
     Transfer transfer{&request, &response};
     char errorBuffer[CURL_ERROR_SIZE] = {};
-    Configure(curl, request, scheme, transfer, errorBuffer);
+    Configure(lib, curl, request, scheme, transfer, errorBuffer);
 
     curl_slist* headerList = nullptr;
     for (const auto& [name, value] : request.headers) {
-        headerList = curl_slist_append(headerList, (name + ": " + value).c_str());
+        headerList = lib.slistAppend(headerList, (name + ": " + value).c_str());
     }
-    if (headerList) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headerList);
+    if (headerList) lib.easySetopt(curl, CURLOPT_HTTPHEADER, headerList);
 
-    CURLcode code = Perform(curl, request.cancel);
+    CURLcode code = Perform(lib, curl, request.cancel);
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    lib.easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     response.status = int(status);
     response.error = Classify(code, transfer.tooLarge);
     if (response.error == HttpError::TooLarge) {
         response.errorText = "response larger than " + std::to_string(request.maxResponseBytes) + " bytes";
         response.body.clear();
     } else if (response.error != HttpError::None) {
-        response.errorText = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
+        response.errorText = errorBuffer[0] ? errorBuffer : lib.easyStrerror(code);
         response.body.clear();
     } else if (scheme == Scheme::File) {
         response.status = 200;  // a file that was read counts as found
     }
-    curl_slist_free_all(headerList);
-    curl_easy_cleanup(curl);
+    lib.slistFreeAll(headerList);
+    lib.easyCleanup(curl);
     return response;
 }
 
@@ -321,7 +321,10 @@ std::optional<long> ParseRetryAfter(const std::string& value) {
         if (text.size() > 9) return std::nullopt;
         return std::stol(text);
     }
-    time_t when = curl_getdate(text.c_str(), nullptr);
+    std::string unavailable;
+    const CurlLibrary* lib = CurlLibrary::Get(unavailable);
+    if (!lib) return std::nullopt;
+    time_t when = lib->getdate(text.c_str(), nullptr);
     if (when < 0) return std::nullopt;
     long seconds = long(when - std::time(nullptr));
     return std::max(0L, seconds);

@@ -55,10 +55,10 @@ struct HttpResponse {
     std::string Describe() const;
 };
 
-// libcurl's process-wide set-up (and OpenSSL's under it), made on the main
-// thread before any client starts: made lazily on a worker instead, it can
-// race the main thread's exit and tear-down. Destroy it only after every
-// worker that sends requests has been joined.
+// Owns libcurl's process-wide set-up (and OpenSSL's under it), which the
+// first request makes, once, on whichever thread sends it (curl_library.h).
+// Destroy it only after every worker that sends requests has been joined:
+// it tears the set-up down, and requests after it fail.
 class NetworkLibrary {
 public:
     NetworkLibrary();
