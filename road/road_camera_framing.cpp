@@ -6,6 +6,7 @@
 #include "engine/core/application.h"
 #include "engine/core/registry.h"
 #include "engine/core/time.h"
+#include "engine/physics/sphere_collider.h"
 #include "engine/physics/trajectory_predictor.h"
 #include "engine/render/camera.h"
 #include "engine/ui/rect_transform.h"
@@ -73,6 +74,33 @@ void RoadCameraFraming::LateUpdate() {
     const float follow = smoothTime > 0 ? 1.0f - std::exp(-dt / smoothTime) : 1.0f;
     const Vec3 at = transform().position();
     transform().SetPosition(at + (Target() - at) * follow);
+    KeepRunnerInView();
+}
+
+// A fast take-off outruns the easing: the runner itself never leaves the
+// free part of the screen, the camera is moved just enough to hold it there.
+void RoadCameraFraming::KeepRunnerInView() {
+    const Camera* cam = GetComponent<Camera>();
+    if (!cam || Screen::height() <= 0) return;
+    const float height = float(Screen::height());
+    const float top = TopInset(), bottom = BottomInset(top);
+    const auto* ball = player->GetComponent<SphereCollider>();
+    const float radius = ball ? ball->radius() : 0.5f;
+    const Vec3 centre = player->transform().position();
+    const Vec3 high = cam->WorldToScreenPoint(centre + Vec3(0, radius, 0));
+    const Vec3 low = cam->WorldToScreenPoint(centre - Vec3(0, radius, 0));
+    if (high.z > 0 && high.y > height * (1 - top)) {
+        Hold(*cam, high, height * (1 - top));
+    } else if (low.z > 0 && low.y < height * bottom) {
+        Hold(*cam, low, height * bottom);
+    }
+}
+
+// Moves the camera across its view so the screen point comes to screen height y.
+void RoadCameraFraming::Hold(const Camera& cam, const Vec3& point, float y) {
+    const Vec3 shift = cam.ScreenToWorldPoint(point) - cam.ScreenToWorldPoint(Vec3(point.x, y, point.z));
+    if (std::isfinite(shift.x) && std::isfinite(shift.y) && std::isfinite(shift.z))
+        transform().SetPosition(transform().position() + shift);
 }
 
 }  // namespace zv

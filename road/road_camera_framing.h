@@ -3,7 +3,8 @@
 // moves so that the runner and the spot its path will land on are both in
 // view, with a margin and some road ahead. A press is due while the runner
 // is still high above the road, so that spot must be on screen by then.
-// The camera eases towards the framing so a take-off does not jump it.
+// The camera eases towards the framing so a take-off does not jump it, yet
+// never so far behind that the runner leaves the free part of the screen.
 // While the HUD element keepBelow is shown, the framing keeps to the screen
 // below its lower edge, so that the readouts at the top never cover the
 // runner (in landscape they take a third of the height); and above what the
@@ -16,6 +17,7 @@
 
 namespace zv {
 
+class Camera;
 class RectTransform;
 class ZolveyPlayer;
 
@@ -39,6 +41,8 @@ private:
     // The part of the screen's height the overlays cover at the bottom, at
     // most what the top inset leaves of the screen's most.
     float BottomInset(float top) const;
+    void KeepRunnerInView();
+    void Hold(const Camera& cam, const Vec3& point, float y);
 };
 
 }  // namespace zv

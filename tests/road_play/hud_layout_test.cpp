@@ -14,6 +14,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/paths.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/physics/trajectory_predictor.h"
 #include "engine/render/camera.h"
@@ -171,6 +172,34 @@ TEST_F(HudLayoutTest, TheRunnerIsFramedBelowTheReadouts) {
         EXPECT_GT(at.y, 8) << "the runner has already come down";
         EXPECT_LT(top.y, band.y) << "the runner is behind the readouts";
         EXPECT_GT(camera->WorldToScreenPoint(at).y, 0) << "the runner left the screen below";
+        std::string error;
+        ASSERT_TRUE(trial.Load("Tandrel", error)) << error;
+    }
+}
+
+// A perfect take-off leaves the road near 30 m/s, faster than the camera
+// eases after it: all the way up the runner must stay below the readouts.
+TEST_F(HudLayoutTest, AFastTakeOffNeverCarriesTheRunnerBehindTheReadouts) {
+    for (const Screen2& s : {Screen2{960, 540}, Screen2{540, 960}}) {
+        SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+        Screen::SetSize(s.width, s.height);
+        Show(kPanels[1]);
+        ZolveyPlayer* runner = trial.runner();
+        trial.Drop(1);
+        trial.Run(0.5, {});
+        runner->GetComponent<Rigidbody>()->SetVelocity(Vec3(0, 30, 0));
+        const float radius = runner->GetComponent<SphereCollider>()->radius();
+        const Rect band = trial.engine().Find("HUD/PlayPanel/HeightBack")->GetComponent<RectTransform>()->screenRect();
+        int behind = 0;
+        float highest = 0;
+        for (int frame = 0; frame < 180; ++frame) {
+            trial.Run(1.0 / 60, {});
+            const Vec3 at = runner->transform().position();
+            highest = std::max(highest, at.y);
+            if (Camera::main()->WorldToScreenPoint(at + Vec3(0, radius, 0)).y > band.y + 0.5f) ++behind;
+        }
+        EXPECT_GT(highest, 25) << "the runner did not fly";
+        EXPECT_EQ(behind, 0) << "frames of 180 with the runner behind the readouts";
         std::string error;
         ASSERT_TRUE(trial.Load("Tandrel", error)) << error;
     }
