@@ -19,8 +19,21 @@ const std::set<std::string> kObjectKeys = {"name",  "tag",        "active",   "p
 struct PendingFields {
     Component* component;
     const nlohmann::json* def;
-    std::string objectPath;
 };
+
+// Where an entry sits in the file, as the chain of names down to it; it is
+// made into text only for a message.
+struct PathRef {
+    const PathRef* parent;
+    std::string_view name;
+    std::string Str() const { return parent ? parent->Str() + "/" + std::string(name) : std::string(name); }
+};
+
+// The path of a built object, as its entry's path reads.
+std::string PathOf(const GameObject& go) {
+    const Transform* parent = go.transform().parent();
+    return parent ? PathOf(parent->gameObject()) + "/" + go.name : go.name;
+}
 
 class FileContext : public LoadContext {
 public:
@@ -51,41 +64,58 @@ public:
         return nullptr;
     }
 
+    std::shared_ptr<void> Recall(const void* place) override {
+        if (!asset) return nullptr;
+        std::lock_guard lock(asset->keptMutex);
+        auto found = asset->kept.find(place);
+        return found == asset->kept.end() ? nullptr : found->second;
+    }
+    void Remember(const void* place, std::shared_ptr<void> value) override {
+        if (!asset) return;
+        std::lock_guard lock(asset->keptMutex);
+        asset->kept[place] = std::move(value);
+    }
+
+    // The prefab being built: what is worked out from its places is kept.
+    void KeepFor(const PrefabAsset& prefab) { asset = &prefab; }
+
     Prefab ResolvePrefab(const std::string& name, std::string& error) override {
         Prefab p = PrefabLibrary::Get(name, &error);
         return p;
     }
 
     // index: the entry's place among its parent's children.
-    bool Build(const nlohmann::json& def, Transform* parent, const std::string& parentPath, std::string& error,
+    bool Build(const nlohmann::json& def, Transform* parent, const PathRef* parentPath, std::string& error,
                size_t index = 0);
     bool SetFields(std::string& error);
     // Every object of the tree being built into was used.
     bool UsedAll() const { return !reuse || reused == reuse->size(); }
 
 private:
-    bool BuildInstance(const nlohmann::json& def, Transform* parent, const std::string& path, std::string& error);
-    bool ApplyCommon(const nlohmann::json& def, GameObject& go, const std::string& path, std::string& error);
-    bool AddComponents(const nlohmann::json& list, GameObject& go, const std::string& path, bool instance,
+    bool BuildInstance(const nlohmann::json& def, Transform* parent, const PathRef& path, std::string& error);
+    bool ApplyCommon(const nlohmann::json& def, GameObject& go, const PathRef& path, std::string& error);
+    bool AddComponents(const nlohmann::json& list, GameObject& go, const PathRef& path, bool instance,
                        std::string& error);
     // The next object of the tree being built into, if it sits where the
     // prefab puts it.
-    GameObject* Reuse(Transform* parent, size_t index, const std::string& name);
+    GameObject* Reuse(Transform* parent, size_t index, std::string_view name);
     // What an object entry sets: common fields, components, children.
-    bool BuildBody(const nlohmann::json& def, GameObject& go, const std::string& path, std::string& error);
+    bool BuildBody(const nlohmann::json& def, GameObject& go, const PathRef& path, std::string& error);
 
     std::string fileName;
     SceneLoader::Staged& staged;
     size_t firstRoot;
     bool prefabRoot;
     SceneLoader::Staged* reuse;  // a tree to build into instead of new objects
+    const PrefabAsset* asset = nullptr;
     size_t reused = 0;
     std::vector<PendingFields> pending;
 };
 
 std::string Where(const std::string& file, const std::string& path) { return file + ": object '" + path + "'"; }
+std::string Where(const std::string& file, const PathRef& path) { return Where(file, path.Str()); }
 
-bool FileContext::ApplyCommon(const nlohmann::json& def, GameObject& go, const std::string& path, std::string& error) {
+bool FileContext::ApplyCommon(const nlohmann::json& def, GameObject& go, const PathRef& path, std::string& error) {
     for (auto& [key, value] : def.items()) {
         if (!kObjectKeys.count(key)) {
             error = Where(fileName, path) + ": unknown key '" + key + "'";
@@ -120,7 +150,7 @@ bool FileContext::ApplyCommon(const nlohmann::json& def, GameObject& go, const s
     return true;
 }
 
-bool FileContext::AddComponents(const nlohmann::json& list, GameObject& go, const std::string& path, bool instance,
+bool FileContext::AddComponents(const nlohmann::json& list, GameObject& go, const PathRef& path, bool instance,
                                 std::string& error) {
     if (!list.is_array()) {
         error = Where(fileName, path) + ": 'components': expected a list";
@@ -145,7 +175,7 @@ bool FileContext::AddComponents(const nlohmann::json& list, GameObject& go, cons
                 error = Where(fileName, path) + ": the tree to build into does not fit";
                 return false;
             }
-            pending.push_back({go.Components()[at].get(), &cdef, path});
+            pending.push_back({go.Components()[at].get(), &cdef});
             continue;
         }
         if (instance) {
@@ -157,7 +187,7 @@ bool FileContext::AddComponents(const nlohmann::json& list, GameObject& go, cons
             }
         }
         if (!c) c = go.AddComponent(*type);
-        pending.push_back({c, &cdef, path});
+        pending.push_back({c, &cdef});
     }
     if (reuse && pending.size() - pendingAtStart != go.Components().size()) {
         error = Where(fileName, path) + ": the tree to build into does not fit";
@@ -166,7 +196,7 @@ bool FileContext::AddComponents(const nlohmann::json& list, GameObject& go, cons
     return true;
 }
 
-GameObject* FileContext::Reuse(Transform* parent, size_t index, const std::string& name) {
+GameObject* FileContext::Reuse(Transform* parent, size_t index, std::string_view name) {
     if (reused >= reuse->size()) return nullptr;
     GameObject* go = (*reuse)[reused].get();
     if (go->transform().parent() != parent) return nullptr;
@@ -178,19 +208,22 @@ GameObject* FileContext::Reuse(Transform* parent, size_t index, const std::strin
     return go;
 }
 
-bool FileContext::Build(const nlohmann::json& def, Transform* parent, const std::string& parentPath, std::string& error,
+bool FileContext::Build(const nlohmann::json& def, Transform* parent, const PathRef* parentPath, std::string& error,
                         size_t index) {
     if (!def.is_object()) {
-        error = fileName + ": an object entry under '" + parentPath + "' is not a JSON object";
+        error =
+            fileName + ": an object entry under '" + (parentPath ? parentPath->Str() : "") + "' is not a JSON object";
         return false;
     }
     if (def.contains("name") && !def["name"].is_string()) {
-        error = fileName + ": an object under '" + (parentPath.empty() ? "/" : parentPath) +
+        error = fileName + ": an object under '" + (parentPath ? parentPath->Str() : "/") +
                 "': field 'name': expected a text";
         return false;
     }
-    std::string name = def.value("name", std::string("GameObject"));
-    std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    auto named = def.find("name");
+    const std::string_view name =
+        named != def.end() ? std::string_view(named->get_ref<const std::string&>()) : "GameObject";
+    const PathRef path{parentPath, name};
     if (def.contains("prefab")) {
         if (reuse) {
             error = Where(fileName, path) + ": a tree with prefab instances is not built into";
@@ -206,13 +239,13 @@ bool FileContext::Build(const nlohmann::json& def, Transform* parent, const std:
         }
         return BuildBody(def, *go, path, error);
     }
-    staged.push_back(std::make_unique<GameObject>(name));
+    staged.push_back(std::make_unique<GameObject>(std::string(name)));
     GameObject& go = *staged.back();
     if (parent) go.transform().SetParent(parent, false);
     return BuildBody(def, go, path, error);
 }
 
-bool FileContext::BuildBody(const nlohmann::json& def, GameObject& go, const std::string& path, std::string& error) {
+bool FileContext::BuildBody(const nlohmann::json& def, GameObject& go, const PathRef& path, std::string& error) {
     if (!ApplyCommon(def, go, path, error)) return false;
     if (def.contains("components") && !AddComponents(def["components"], go, path, false, error)) return false;
     size_t children = 0;
@@ -222,7 +255,7 @@ bool FileContext::BuildBody(const nlohmann::json& def, GameObject& go, const std
             return false;
         }
         for (auto& child : def["children"]) {
-            if (!Build(child, &go.transform(), path, error, children++)) return false;
+            if (!Build(child, &go.transform(), &path, error, children++)) return false;
         }
     }
     const bool componentsListed = def.contains("components");
@@ -233,8 +266,7 @@ bool FileContext::BuildBody(const nlohmann::json& def, GameObject& go, const std
     return true;
 }
 
-bool FileContext::BuildInstance(const nlohmann::json& def, Transform* parent, const std::string& path,
-                                std::string& error) {
+bool FileContext::BuildInstance(const nlohmann::json& def, Transform* parent, const PathRef& path, std::string& error) {
     if (!def["prefab"].is_string()) {
         error = Where(fileName, path) + ": 'prefab': expected a prefab name";
         return false;
@@ -263,7 +295,9 @@ bool FileContext::SetFields(std::string& error) {
     for (auto& p : pending) {
         const TypeInfo* type = Registry::Find(std::type_index(typeid(*p.component)));
         // Built only for a message: a prefab instanced in play would pay for it per component.
-        auto where = [&] { return Where(fileName, p.objectPath) + ": component '" + p.component->TypeName() + "'"; };
+        auto where = [&] {
+            return Where(fileName, PathOf(p.component->gameObject())) + ": component '" + p.component->TypeName() + "'";
+        };
         for (auto& [key, value] : p.def->items()) {
             if (key == "type") continue;
             if (key == "enabled") {
@@ -320,7 +354,7 @@ bool SceneLoader::BuildScene(const nlohmann::json& doc, const std::string& file,
         }
         FileContext ctx(file, staged, 0, false);
         for (auto& def : doc["objects"]) {
-            if (!ctx.Build(def, nullptr, "", error)) return false;
+            if (!ctx.Build(def, nullptr, nullptr, error)) return false;
         }
         if (!ctx.SetFields(error)) return false;
     }
@@ -331,7 +365,8 @@ bool SceneLoader::BuildScene(const nlohmann::json& doc, const std::string& file,
 bool SceneLoader::BuildPrefabInto(const PrefabAsset& prefab, Staged& tree, Staged& out, std::string& error) {
     size_t first = out.size();
     FileContext ctx(prefab.path, out, first, true, &tree);
-    bool ok = ctx.Build(prefab.definition, nullptr, "", error) && ctx.UsedAll() && ctx.SetFields(error);
+    ctx.KeepFor(prefab);
+    bool ok = ctx.Build(prefab.definition, nullptr, nullptr, error) && ctx.UsedAll() && ctx.SetFields(error);
     if (!ok) out.resize(first);
     return ok;
 }
@@ -349,7 +384,8 @@ bool SceneLoader::BuildPrefab(const PrefabAsset& prefab, Staged& out, std::strin
     building.push_back(prefab.name);
     size_t first = out.size();
     FileContext ctx(prefab.path, out, first, true);
-    bool ok = ctx.Build(prefab.definition, nullptr, "", error) && ctx.SetFields(error);
+    ctx.KeepFor(prefab);
+    bool ok = ctx.Build(prefab.definition, nullptr, nullptr, error) && ctx.SetFields(error);
     building.pop_back();
     if (!ok) out.resize(first);
     return ok;

@@ -218,10 +218,23 @@ MaterialPtr MaterialLibrary::Get(const std::string& name, std::string* error) {
 
 void MaterialLibrary::Clear() { library().Clear(); }
 
-std::string FieldCodec<MaterialPtr>::Read(const nlohmann::json& j, MaterialPtr& out, LoadContext&) {
+std::string FieldCodec<MaterialPtr>::Read(const nlohmann::json& j, MaterialPtr& out, LoadContext& ctx) {
     std::string error;
     if (j.is_null()) {
         out = nullptr;
+        return {};
+    }
+    // An inline definition in a prefab is one shared material for all its
+    // instances, as a named one is; material() gives an object its own copy.
+    if (j.is_object()) {
+        if (auto kept = ctx.Recall(&j)) {
+            out = std::static_pointer_cast<Material>(kept);
+            return {};
+        }
+        MaterialPtr m = MaterialLibrary::FromJson(j, &error);
+        if (!m) return error;
+        ctx.Remember(&j, m);
+        out = m;
         return {};
     }
     MaterialPtr m =

@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/paths.h"
+#include "engine/core/prefab.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "tests/support/temp_dir.h"
@@ -131,6 +132,29 @@ TEST(Renderer, OwnMaterialIsACopyMadeOnceAndSharedStaysShared) {
     EXPECT_EQ(a->sharedMaterial(), other);
     EXPECT_NE(a->material(), other);
     EXPECT_EQ(a->material()->color(), Color(0, 0, 1, 1));
+}
+
+TEST(Renderer, AnInlineMaterialOfAPrefabIsSharedByItsInstancesAndOwnCopiesStayApart) {
+    Engine engine;
+    Prefab tinted = PrefabLibrary::FromJson("InlineTinted", nlohmann::json::parse(R"({
+        "name": "Tinted",
+        "components": [{"type": "MeshRenderer", "mesh": "box", "material": {"color": "#ff0000"}}]})"));
+    auto* a = engine.Instantiate(tinted)->GetComponent<MeshRenderer>();
+    auto* b = engine.Instantiate(tinted)->GetComponent<MeshRenderer>();
+    ASSERT_TRUE(a && b && a->sharedMaterial());
+    EXPECT_EQ(a->sharedMaterial(), b->sharedMaterial());
+    a->material()->SetColor({0, 1, 0, 1});
+    EXPECT_EQ(b->sharedMaterial()->color(), Color(1, 0, 0, 1));
+    auto* c = engine.Instantiate(tinted)->GetComponent<MeshRenderer>();
+    EXPECT_EQ(c->sharedMaterial()->color(), Color(1, 0, 0, 1));
+    EXPECT_EQ(a->material()->color(), Color(0, 1, 0, 1));
+    // A prefab read again (or another prefab) has materials of its own.
+    Prefab again = PrefabLibrary::FromJson("InlineTinted", nlohmann::json::parse(R"({
+        "name": "Tinted",
+        "components": [{"type": "MeshRenderer", "mesh": "box", "material": {"color": "#0000ff"}}]})"));
+    auto* d = engine.Instantiate(again)->GetComponent<MeshRenderer>();
+    EXPECT_EQ(d->sharedMaterial()->color(), Color(0, 0, 1, 1));
+    EXPECT_NE(d->sharedMaterial(), b->sharedMaterial());
 }
 
 TEST(Renderer, MaterialListSlotsAndOwnCopies) {
