@@ -4,6 +4,8 @@
 // sparks, a label, shadows and fog), and the road game's scene "Tandrel"
 // when it loads. Each iteration is one whole engine frame, swap included.
 // The ratios to the empty scene are printed at the end.
+// --screenshots DIR saves each scene's picture after its warm-up frames
+// (DIR/BM_EmptyScene.png ...), to compare pictures between builds.
 
 #include <benchmark/benchmark.h>
 
@@ -35,6 +37,8 @@
 
 namespace zv {
 namespace {
+
+std::string screenshotDir;
 
 MaterialPtr Colour(const char* hex) {
     std::string err;
@@ -102,7 +106,7 @@ void BuildRoadLike(Engine& e) {
     runner->AddComponent<Mover>();
 }
 
-void RunFrames(benchmark::State& state, void (*build)(Engine&), const char* scene) {
+void RunFrames(benchmark::State& state, const char* name, void (*build)(Engine&), const char* scene) {
     Application::Reset();
     Engine engine;
     std::string error;
@@ -121,6 +125,10 @@ void RunFrames(benchmark::State& state, void (*build)(Engine&), const char* scen
         build(engine);
     }
     engine.RunFrames(10);  // first uploads and shader warm-up
+    if (!screenshotDir.empty()) {
+        std::string path = screenshotDir + "/" + name + ".png";
+        if (!engine.GetSystem<RenderSystem>()->SaveLastFrame(path, error)) std::fprintf(stderr, "%s\n", error.c_str());
+    }
     for (auto _ : state) {
         engine.Frame(1 / 60.0f);
         glFinish();
@@ -131,9 +139,9 @@ void RunFrames(benchmark::State& state, void (*build)(Engine&), const char* scen
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-void BM_EmptyScene(benchmark::State& s) { RunFrames(s, BuildEmpty, nullptr); }
-void BM_RoadLikeScene(benchmark::State& s) { RunFrames(s, BuildRoadLike, nullptr); }
-void BM_TandrelScene(benchmark::State& s) { RunFrames(s, nullptr, "Tandrel"); }
+void BM_EmptyScene(benchmark::State& s) { RunFrames(s, "BM_EmptyScene", BuildEmpty, nullptr); }
+void BM_RoadLikeScene(benchmark::State& s) { RunFrames(s, "BM_RoadLikeScene", BuildRoadLike, nullptr); }
+void BM_TandrelScene(benchmark::State& s) { RunFrames(s, "BM_TandrelScene", nullptr, "Tandrel"); }
 
 BENCHMARK(BM_EmptyScene)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_RoadLikeScene)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
@@ -177,6 +185,13 @@ int main(int argc, char** argv) {
     zv::RegisterRoadTypes();
     char tmpl[] = "/tmp/zolvey-bench-XXXXXX";
     if (char* dir = mkdtemp(tmpl)) zv::Paths::SetDataDir(dir);
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::string(argv[i]) != "--screenshots") continue;
+        zv::screenshotDir = argv[i + 1];
+        for (int j = i; j + 2 <= argc; ++j) argv[j] = argv[j + 2];
+        argc -= 2;
+        break;
+    }
     benchmark::Initialize(&argc, argv);
     zv::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
