@@ -147,27 +147,34 @@ BENCHMARK(BM_EmptyScene)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTi
 BENCHMARK(BM_RoadLikeScene)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_TandrelScene)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
-// Keeps each benchmark's real time per frame to print the ratios.
+// Keeps each benchmark's real and CPU time per frame to print the ratios
+// (pinned to one core, Mesa draws on the benchmark's thread: CPU time is
+// then the drawing's cost with less of the machine's load in it).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
             if (r.error_occurred || r.iterations == 0) continue;
             std::string name = r.benchmark_name();
-            times[name.substr(0, name.find('/'))] = r.GetAdjustedRealTime();
+            times[name.substr(0, name.find('/'))] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
         }
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
         auto empty = times.find("BM_EmptyScene");
-        if (empty == times.end() || empty->second <= 0) return;
+        if (empty == times.end() || empty->second.real <= 0 || empty->second.cpu <= 0) return;
+        const Figures& e = empty->second;
         for (auto& [name, t] : times) {
             if (name != empty->first)
-                std::printf("%s / BM_EmptyScene frame time: %.2f\n", name.c_str(), t / empty->second);
+                std::printf("%s / BM_EmptyScene frame time: %.2f (CPU %.2f)\n", name.c_str(), t.real / e.real,
+                            t.cpu / e.cpu);
         }
     }
-    std::map<std::string, double> times;
+    struct Figures {
+        double real = 0, cpu = 0;
+    };
+    std::map<std::string, Figures> times;
 };
 
 }  // namespace
