@@ -106,6 +106,13 @@ void BuildRoadLike(Engine& e) {
     runner->AddComponent<Mover>();
 }
 
+// One timed frame, in a function of its own so that a profiler can count
+// just these (valgrind --tool=callgrind --toggle-collect='*MeasuredFrame*').
+[[gnu::noinline]] void MeasuredFrame(Engine& engine) {
+    engine.Frame(1 / 60.0f);
+    glFinish();
+}
+
 void RunFrames(benchmark::State& state, const char* name, void (*build)(Engine&), const char* scene) {
     Application::Reset();
     Engine engine;
@@ -129,10 +136,7 @@ void RunFrames(benchmark::State& state, const char* name, void (*build)(Engine&)
         std::string path = screenshotDir + "/" + name + ".png";
         if (!engine.GetSystem<RenderSystem>()->SaveLastFrame(path, error)) std::fprintf(stderr, "%s\n", error.c_str());
     }
-    for (auto _ : state) {
-        engine.Frame(1 / 60.0f);
-        glFinish();
-    }
+    for (auto _ : state) MeasuredFrame(engine);
     const RenderStats& s = engine.GetSystem<RenderSystem>()->stats();
     state.counters["draw_calls"] = s.drawCalls;
     state.counters["triangles"] = s.triangles;
