@@ -47,8 +47,6 @@ const Material& DefaultSpriteMaterial() {
     return m;
 }
 
-float Glossiness(const Material& m) { return m.HasProperty("_Glossiness") ? m.GetFloat("_Glossiness") : 0.2f; }
-
 void SetUvTransform(GlProgram& p, const Material& m) {
     Vec2 s = m.GetTextureScale(Material::kMainTex), o = m.mainTextureOffset();
     p.Set("uUvTransform", Vec4(s.x, s.y, o.x, o.y));
@@ -71,9 +69,7 @@ SceneRenderer::~SceneRenderer() {
 
 bool SceneRenderer::Init(std::string& error) {
     using namespace shaders;
-    if (!standard.Build("Standard", kMeshVertex, kStandardFragment, error) ||
-        !unlit.Build("Unlit", kMeshVertex, kUnlitFragment, error) ||
-        !shadowProgram.Build("Shadow", kShadowVertex, kShadowFragment, error) ||
+    if (!meshPrograms.Init(error) || !shadowProgram.Build("Shadow", kShadowVertex, kShadowFragment, error) ||
         !sky.Build("Sky", kSkyVertex, kSkyFragment, error) ||
         !sprite.Build("Sprite", kSpriteVertex, kSpriteFragment, error)) {
         return false;
@@ -334,44 +330,51 @@ void SceneRenderer::DrawSky(const Mat4& view, const Mat4& proj, const Vec3& eye,
     glDisable(GL_BLEND);
 }
 
-void SceneRenderer::SetMeshUniforms(GlProgram& p, const FrameUniforms& f) {
-    p.Use();
+// The camera's, the sun's and the scene's values, once a pass in each
+// program it uses.
+void SceneRenderer::SetMeshUniforms(MeshProgram& mp, const FrameUniforms& f) {
+    GlProgram& p = mp.program;
+    mp.pass = pass;
+    mp.material = nullptr;
+    mp.receive = -1;
     p.Set("uViewProj", f.viewProj);
     p.Set("uCameraPos", f.eye);
     p.Set("uFog", Vec3(RenderSettings::fogStartDistance(), RenderSettings::fogEndDistance(),
                        RenderSettings::fog() ? 1.0f : 0.0f));
     p.Set("uFogColor", Rgb(RenderSettings::fogColor()));
     p.Set("uMainTex", 0);
-    p.Set("uLightViewProj", lightViewProj);
-    if (&p == &standard) {
+    if (mp.features & MeshPrograms::kShadows) {
+        p.Set("uLightViewProj", lightViewProj);
+        p.Set("uShadowMap", 1);
+    }
+    if (mp.features & MeshPrograms::kLit) {
         p.Set("uLightDir", f.lightDir);
         p.Set("uLightColor", f.lightColor);
         p.Set("uAmbientSky", Rgb(RenderSettings::ambientLight()));
         p.Set("uAmbientGround", Rgb(RenderSettings::ambientGroundColor()));
-        p.Set("uShadowMap", 1);
-        p.Set("uShadow", Vec4(f.shadows ? 1.0f : 0.0f, f.shadowStrength, 0.0f, shadowDistance * 0.8f));
     }
 }
 
-GlProgram& SceneRenderer::ProgramFor(const Material& m) { return m.shader() == "Standard" ? standard : unlit; }
-
 // Switches program, material and shadow settings only when they change
 // from the draw before (a uniform keeps its value in its program).
-void SceneRenderer::UseMaterial(GlProgram& p, const Material& m, bool receive, const FrameUniforms& f) {
-    if (drawState.program != &p) {
+void SceneRenderer::UseMaterial(MeshProgram& mp, const Material& m, bool receive, const FrameUniforms& f) {
+    GlProgram& p = mp.program;
+    if (drawState.program != &mp) {
         p.Use();
-        drawState.program = &p;
+        drawState.program = &mp;
+        if (mp.pass != pass) SetMeshUniforms(mp, f);
     }
-    const bool isStandard = &p == &standard;
-    DrawState::PerProgram& last = drawState.programs[isStandard ? 0 : 1];
-    if (last.material != &m) {
-        last.material = &m;
+    const bool lit = mp.features & MeshPrograms::kLit;
+    if (mp.material != &m) {
+        mp.material = &m;
         p.Set("uColor", m.color());
-        SetUvTransform(p, m);
-        if (isStandard) {
-            p.Set("uGlossiness", Glossiness(m));
+        if (mp.features & MeshPrograms::kTexture) SetUvTransform(p, m);
+        if (lit) {
+            p.Set("uGlossiness", MeshPrograms::Glossiness(m));
             p.Set("uEmission", Rgb(m.GetColor("_EmissionColor")));
         }
+    }
+    if (mp.features & MeshPrograms::kTexture) {
         const GLuint texture = gpu.Texture(m.mainTexture());
         if (drawState.texture != texture) {
             glActiveTexture(GL_TEXTURE0);
@@ -379,8 +382,8 @@ void SceneRenderer::UseMaterial(GlProgram& p, const Material& m, bool receive, c
             drawState.texture = texture;
         }
     }
-    if (isStandard && last.receive != int(receive)) {
-        last.receive = int(receive);
+    if ((mp.features & MeshPrograms::kShadows) && mp.receive != int(receive)) {
+        mp.receive = int(receive);
         p.Set("uShadow", Vec4(receive ? 1.0f : 0.0f, f.shadowStrength, 0.0f, shadowDistance * 0.8f));
     }
 }
@@ -400,10 +403,11 @@ void SceneRenderer::DrawMesh(MeshRenderer& r, const FrameUniforms& f, RenderStat
         if (m.transparent != (pass == MeshPass::Transparent)) continue;
         Mesh::SubMesh sub = r.mesh->GetSubMesh(int(slot));
         if (sub.count == 0) continue;
-        GlProgram& p = ProgramFor(m);
-        UseMaterial(p, m, r.receiveShadows && f.shadows, f);
-        p.Set("uModel", model);
-        p.Set("uNormalMatrix", normalMatrix);
+        const bool receive = r.receiveShadows && f.shadows;
+        MeshProgram& p = meshPrograms.Get(MeshPrograms::FeaturesFor(m, receive));
+        UseMaterial(p, m, receive, f);
+        glUniformMatrix4fv(p.model, 1, GL_FALSE, &model[0][0]);
+        glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
         glDrawElements(GL_TRIANGLES, GLsizei(sub.count), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(uintptr_t(sub.start) * sizeof(uint32_t)));
         ++stats.drawCalls;
@@ -614,8 +618,7 @@ void SceneRenderer::DrawOpaquePass(const FrameUniforms& f, RenderStats& stats) {
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    SetMeshUniforms(standard, f);
-    SetMeshUniforms(unlit, f);
+    ++pass;
     seeThrough.clear();
     opaque.clear();
     for (MeshRenderer* r : meshes) {
@@ -626,7 +629,7 @@ void SceneRenderer::DrawOpaquePass(const FrameUniforms& f, RenderStats& stats) {
         if (anySeeThrough) seeThrough.push_back({distance, r});
         // Unlit after lit, each nearest first: hidden pixels are not shaded.
         MaterialPtr first = r->sharedMaterial();
-        const bool lit = &ProgramFor(first ? *first : DefaultMaterial()) == &standard;
+        const bool lit = (first ? *first : DefaultMaterial()).shader() == "Standard";
         opaque.push_back({lit ? distance : distance + 1e9f, r});
     }
     std::sort(opaque.begin(), opaque.end(), [](auto& a, auto& b) { return a.first < b.first; });
@@ -641,6 +644,7 @@ void SceneRenderer::DrawTransparentPass(const FrameUniforms& f, RenderStats& sta
     glDepthMask(GL_FALSE);
     std::sort(seeThrough.begin(), seeThrough.end(), [](auto& a, auto& b) { return a.first > b.first; });
     drawState = {};
+    ++pass;
     for (auto& [d, r] : seeThrough) DrawMesh(*r, f, stats, MeshPass::Transparent);
     glFrontFace(GL_CW);
     glDisable(GL_CULL_FACE);

@@ -12,6 +12,7 @@
 #include "engine/render/gl.h"
 #include "engine/render/gl_program.h"
 #include "engine/render/gpu_cache.h"
+#include "engine/render/mesh_programs.h"
 #include "engine/render/render_system.h"
 #include "engine/render/text_font.h"
 
@@ -81,9 +82,8 @@ private:
     void DrawSky(const Mat4& view, const Mat4& proj, const Vec3& eye, float farClip, RenderStats& stats);
     void BuildSkyDome();
     void DrawMesh(MeshRenderer& r, const FrameUniforms& f, RenderStats& stats, MeshPass pass);
-    void SetMeshUniforms(GlProgram& p, const FrameUniforms& f);
-    GlProgram& ProgramFor(const Material& m);
-    void UseMaterial(GlProgram& p, const Material& m, bool receive, const FrameUniforms& f);
+    void SetMeshUniforms(MeshProgram& p, const FrameUniforms& f);
+    void UseMaterial(MeshProgram& p, const Material& m, bool receive, const FrameUniforms& f);
     void DrawSprites(const std::vector<SpriteVertex>& verts, const Material* material, SpriteStyle style,
                      GLuint texture, const FrameUniforms& f, RenderStats& stats);
     void Ribbon(const std::vector<Vec3>& pts, const std::vector<float>& widths, const std::vector<Color>& colors,
@@ -95,7 +95,8 @@ private:
     // A world bounding sphere of the renderer's mesh.
     void Bounds(const MeshRenderer& r, Vec3& centre, float& radius) const;
 
-    GlProgram standard, unlit, shadowProgram, sky, sprite;
+    MeshPrograms meshPrograms;
+    GlProgram shadowProgram, sky, sprite;
     GpuCache gpu;
     GLuint spriteVao = 0, spriteVbo = 0, emptyVao = 0;
     GLuint skyVao = 0, skyVbo = 0, skyIbo = 0;
@@ -118,16 +119,13 @@ private:
     std::vector<std::pair<float, MeshRenderer*>> seeThrough;  // visible meshes with see-through parts, by distance
     std::vector<std::pair<float, MeshRenderer*>> opaque;      // visible meshes, in drawing order
     std::vector<SpriteVertex> spriteScratch;
-    // What the mesh draws of a pass last set, to skip setting it again.
+    // What the mesh draws of a pass last set, to skip setting it again
+    // (each program keeps its own uniforms: MeshProgram).
     struct DrawState {
-        struct PerProgram {
-            const Material* material = nullptr;
-            int receive = -1;
-        };
-        const GlProgram* program = nullptr;
-        PerProgram programs[2];  // standard, unlit
+        const MeshProgram* program = nullptr;
         GLuint texture = ~0u;
     } drawState;
+    unsigned pass = 0;  // counts the mesh passes drawn
     int frames = 0;
 };
 

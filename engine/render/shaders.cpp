@@ -12,6 +12,8 @@ namespace zv::shaders {
     "    return mix(uFogColor, c, f);\n"                                             \
     "}\n"
 
+// The mesh shaders are built in variants (mesh_programs.h): TEXTURE,
+// SHADOWS and HIGHLIGHT are defined for the features a variant draws.
 const char* const kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -20,17 +22,25 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
 uniform vec4 uUvTransform;  // tiling xy, offset zw
-uniform mat4 uLightViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
+#ifdef TEXTURE
 out vec2 vUv;
-out vec4 vLight;
+#endif
+#ifdef SHADOWS
+uniform mat4 uLightViewProj;  // orthographic: w stays 1
+out vec3 vLight;              // in the shadow map's [0, 1] cube
+#endif
 void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
+#ifdef TEXTURE
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
-    vLight = uLightViewProj * world;
+#endif
+#ifdef SHADOWS
+    vLight = (uLightViewProj * world).xyz * 0.5 + 0.5;
+#endif
     gl_Position = uViewProj * world;
 }
 )";
@@ -52,23 +62,35 @@ uniform sampler2DShadow uShadowMap;
 uniform vec4 uShadow;        // on, strength, unused, fade start
 in vec3 vWorld;
 in vec3 vNormal;
+#ifdef TEXTURE
 in vec2 vUv;
-in vec4 vLight;
+#endif
+#ifdef SHADOWS
+in vec3 vLight;
+#endif
 out vec4 oColor;
 
 float shadowLight(float ndl, float dist) {
+#ifndef SHADOWS
+    return 1.0;
+#else
     if (uShadow.x < 0.5) return 1.0;
-    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+    vec3 p = vLight;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = 0.0015 + 0.003 * (1.0 - clamp(ndl, 0.0, 1.0));
     // One comparison, filtered bilinearly by the sampler (a 2x2 soft edge).
     float lit = texture(uShadowMap, vec3(p.xy, p.z - bias));
     float fade = clamp((dist - uShadow.w) / (uShadow.w * 0.25 + 1.0), 0.0, 1.0);
     return mix(1.0 - uShadow.y * (1.0 - lit), 1.0, fade);
+#endif
 }
 
 void main() {
+#ifdef TEXTURE
     vec4 base = uColor * texture(uMainTex, vUv);
+#else
+    vec4 base = uColor;
+#endif
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 l = -uLightDir;
@@ -80,10 +102,15 @@ void main() {
     float diffuse = clamp((ndl + 0.4) / 1.4, 0.0, 1.0);
     float lit = shadowLight(ndl, dist);
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+#ifdef HIGHLIGHT
     vec3 h = normalize(l + v);
     float gloss = clamp(uGlossiness, 0.0, 1.0);
     float highlight = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, gloss)) * gloss * 0.5 * step(0.0, ndl) * lit;
-    float rim = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 3.0) * 0.12;
+#else
+    float highlight = 0.0;
+#endif
+    float edge = 1.0 - clamp(dot(n, v), 0.0, 1.0);
+    float rim = edge * edge * edge * 0.12;
     vec3 c = base.rgb * (ambient * 0.55 + uLightColor * diffuse * 0.62 * lit)
            + uLightColor * highlight + uAmbientSky * rim + uEmission;
     oColor = vec4(applyFog(c, dist), base.a);
@@ -97,12 +124,16 @@ const char* const kUnlitFragment =
 uniform sampler2D uMainTex;
 uniform vec3 uCameraPos;
 in vec3 vWorld;
-in vec3 vNormal;
+#ifdef TEXTURE
 in vec2 vUv;
-in vec4 vLight;
+#endif
 out vec4 oColor;
 void main() {
+#ifdef TEXTURE
     vec4 base = uColor * texture(uMainTex, vUv);
+#else
+    vec4 base = uColor;
+#endif
     oColor = vec4(applyFog(base.rgb, length(uCameraPos - vWorld)), base.a);
 }
 )";

@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <imgui.h>
 #include <stb_image.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 
@@ -25,6 +26,7 @@
 #include "engine/render/display.h"
 #include "engine/render/gl.h"
 #include "engine/render/gui_frame.h"
+#include "engine/render/mesh_programs.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_settings.h"
@@ -339,6 +341,51 @@ TEST_F(Drawing, ShadowsFallWhereTheSunSaysWhereverTheCameraLooks) {
     auto [shade, lit] = look(views[0].slab);
     EXPECT_NEAR(shade, lit, 12) << "a shadow with shadows off";
     RenderSettings::SetShadows(true);
+}
+
+// Each surface is drawn by a shader variant with only what its material
+// uses; the picture must be the one the full shaders give: textured and
+// plain, glossy and matt, lit and unlit, in shadow and not.
+TEST_F(Drawing, ShaderVariantsDrawWhatTheFullShadersDraw) {
+    ASSERT_TRUE(xvfb.ok()) << xvfb.problem();
+    ASSERT_TRUE(Open(false));
+    engine.Find("Sparks")->SetActive(false);  // the same picture twice
+    auto add = [&](const char* name, const char* mesh, const char* json, Vec3 at, bool receive) {
+        GameObject* go = engine.CreateObject(name);
+        go->transform().SetPosition(at);
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->mesh = MeshLibrary::Get(mesh);
+        std::string error;
+        r->SetSharedMaterial(MaterialLibrary::FromJson(nlohmann::json::parse(json), &error));
+        ASSERT_TRUE(r->sharedMaterial()) << error;
+        r->receiveShadows = receive;
+    };
+    add("Checked", "box", R"({"color": "#ffffff", "texture": "checker", "floats": {"_Glossiness": 0}})", {-1, 0.5f, 3},
+        true);
+    add("Striped", "quad", R"({"shader": "Unlit", "color": "#ffcc88", "texture": "stripes"})", {1.5f, 2.5f, 2}, false);
+    add("Matt", "box", R"({"color": "#c04080", "floats": {"_Glossiness": 0}})", {1, 0.5f, 4}, false);
+    engine.Frame(1 / 60.0f);
+    Picture small = Grab();
+    CheckScene(small);
+    MeshPrograms::UseFullVariantsOnly(true);
+    engine.Frame(1 / 60.0f);
+    MeshPrograms::UseFullVariantsOnly(false);
+    Picture full = Grab();
+    ASSERT_EQ(small.px.size(), full.px.size());
+    int differ = 0, worst = 0;
+    for (size_t i = 0; i < small.px.size(); ++i) {
+        int d = std::abs(int(small.px[i]) - int(full.px[i]));
+        worst = std::max(worst, d);
+        differ += d > 2;
+    }
+    EXPECT_EQ(differ, 0) << "channels more than 2 apart, the worst by " << worst;
+    // The checks show on the textured box: both dark and light squares.
+    Camera* cam = Camera::main();
+    Vec3 at = cam->WorldToScreenPoint({-1, 0.5f, 2.5f});
+    int x = int(at.x), y = small.h - 1 - int(at.y);
+    int light = small.CountNear(x - 15, y - 15, x + 15, y + 15, {230, 230, 230}, 60);
+    EXPECT_GT(light, 30);
+    EXPECT_LT(light, 30 * 30 - 30);
 }
 
 TEST_F(Drawing, TrailFollowsAMovingObject) {
