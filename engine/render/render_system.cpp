@@ -169,7 +169,8 @@ void RenderSystem::Draw() {
 void RenderSystem::FrameEnd() {
     if (impl->display && impl->drewThisFrame) {
         impl->drawData = impl->gui.EndFrame();
-        const GLuint target = impl->direct ? 0 : impl->frame.resolvedFramebuffer();
+        const bool inWindow = impl->direct;  // a screenshot may draw it again into `frame`
+        const GLuint target = inWindow ? 0 : impl->frame.resolvedFramebuffer();
         glBindFramebuffer(GL_FRAMEBUFFER, target);
         glViewport(0, 0, impl->width, impl->height);
         impl->gui.Render(impl->drawData, 1);
@@ -177,7 +178,7 @@ void RenderSystem::FrameEnd() {
         impl->scene->DrawScreenSpace(impl->width, impl->height, 1);
         impl->drawn = true;
         impl->TakeCaptures();
-        if (!impl->display->offscreen() && !impl->direct) impl->frame.BlitToScreen(impl->width, impl->height);
+        if (!impl->display->offscreen() && !inWindow) impl->frame.BlitToScreen(impl->width, impl->height);
         if (!impl->glErrorReported) {
             if (GLenum e = glGetError(); e != GL_NO_ERROR) {
                 impl->glErrorReported = true;

@@ -489,12 +489,16 @@ TEST_F(Drawing, PlainFramesGoStraightToTheWindowAndLookTheSame) {
         int Priority() const override { return RenderSystem::kPriority + 50; }
         void Draw() override {
             if (!GuiFrame::IsOpen()) return;
+            // Asked for while the frame is drawn, after it chose its way.
+            if (!shot.empty()) Engine::Get().GetSystem<RenderSystem>()->RequestScreenshot(shot, 1);
+            shot.clear();
             ImGui::GetBackgroundDrawList()->AddRectFilled(ImVec2(0, 0), ImVec2(40, 40), IM_COL32(255, 0, 255, 255));
             ImGui::GetBackgroundDrawList()->AddText(GuiFrame::Font(40, true), 40, ImVec2(100, 400),
                                                     IM_COL32(255, 255, 255, 255), "Loading...");
         }
+        std::string shot;
     };
-    engine.AddSystem(std::make_unique<Panel>());
+    auto& panel = static_cast<Panel&>(engine.AddSystem(std::make_unique<Panel>()));
     RenderSystem& rs = *engine.GetSystem<RenderSystem>();
 
     engine.Frame(1 / 60.0f);
@@ -515,6 +519,18 @@ TEST_F(Drawing, PlainFramesGoStraightToTheWindowAndLookTheSame) {
     Picture window = WindowPicture(540, 960);
     ExpectNear(window.At(270, 700), {153, 51, 51}, 1, "new camera colour in the window");
     EXPECT_EQ(PixelsApart(Grab(), window), 0) << "screenshot of a frame drawn in the window";
+
+    panel.shot = data.str() + "/plain.png";
+    engine.Frame(1 / 60.0f);
+    EXPECT_TRUE(rs.stats().straightToWindow);
+    Picture saved;
+    int n = 0;
+    unsigned char* pixels = stbi_load((data.str() + "/plain.png").c_str(), &saved.w, &saved.h, &n, 4);
+    ASSERT_TRUE(pixels);
+    saved.px.assign(pixels, pixels + size_t(saved.w) * size_t(saved.h) * 4);
+    stbi_image_free(pixels);
+    EXPECT_EQ(PixelsApart(saved, window), 0) << "screenshot asked for during the frame";
+    EXPECT_EQ(PixelsApart(WindowPicture(540, 960), window), 0) << "window after that screenshot";
 
     // Anything in the world to draw takes the multisampled way again.
     engine.Find("Marker")->SetActive(true);
