@@ -3,10 +3,9 @@
 #include <algorithm>
 
 #include <SDL.h>
-#include <SDL_mixer.h>
-
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/mixer_library.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -21,22 +20,25 @@ double Now() { return double(Time::unscaledTime()); }
 }  // namespace
 
 AudioSystem::AudioSystem() {
-    bool sdlReady = SDL_WasInit(SDL_INIT_AUDIO) != 0 || SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (sdlReady && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
+    std::string unavailable;
+    const MixerLibrary* lib = MixerLibrary::Get(unavailable);
+    bool sdlReady = lib && (SDL_WasInit(SDL_INIT_AUDIO) != 0 || SDL_InitSubSystem(SDL_INIT_AUDIO) == 0);
+    if (sdlReady && lib->openAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
+        mixer = lib;
         open = true;
-        Mix_AllocateChannels(kFirstChannels);
+        mixer->allocateChannels(kFirstChannels);
         return;
     }
-    openError = SDL_GetError();
+    openError = lib ? SDL_GetError() : unavailable;
     if (sdlReady) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     Debug::LogWarning("Audio: no sound device (" + openError + "); the game plays silently");
 }
 
 AudioSystem::~AudioSystem() {
     if (!open) return;
-    Mix_HaltChannel(-1);
-    for (auto& [path, chunk] : chunks) Mix_FreeChunk(chunk);
-    Mix_CloseAudio();
+    mixer->haltChannel(-1);
+    for (auto& [path, chunk] : chunks) mixer->freeChunk(chunk);
+    mixer->closeAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -47,8 +49,8 @@ void AudioSystem::FrameEnd() {
     ApplyVolumes();
     if (Application::isPaused() != pausedOutput) {
         pausedOutput = Application::isPaused();
-        if (open && pausedOutput) Mix_Pause(-1);
-        if (open && !pausedOutput) Mix_Resume(-1);
+        if (open && pausedOutput) mixer->pause(-1);
+        if (open && !pausedOutput) mixer->resume(-1);
     }
 }
 
@@ -82,7 +84,7 @@ AudioSystem::VoiceId AudioSystem::Start(const AudioClipPtr& clip, AudioSource* o
                 for (Voice& old : voices) {
                     if (old.channel == v.channel) old.channel = -1;
                 }
-                Mix_Volume(v.channel, int(VolumeOf(v, audible) * MIX_MAX_VOLUME + 0.5f));
+                mixer->volume(v.channel, int(VolumeOf(v, audible) * MIX_MAX_VOLUME + 0.5f));
             }
         }
     }
@@ -151,17 +153,17 @@ void AudioSystem::ApplyVolumes() {
     if (!open) return;
     bool audible = Audible();
     for (const Voice& v : voices) {
-        if (v.channel >= 0) Mix_Volume(v.channel, int(VolumeOf(v, audible) * MIX_MAX_VOLUME + 0.5f));
+        if (v.channel >= 0) mixer->volume(v.channel, int(VolumeOf(v, audible) * MIX_MAX_VOLUME + 0.5f));
     }
 }
 
 Mix_Chunk* AudioSystem::ChunkFor(const AudioClip& clip) {
     if (auto it = chunks.find(clip.path()); it != chunks.end()) return it->second;
     if (failedChunks.count(clip.path())) return nullptr;
-    Mix_Chunk* chunk = Mix_LoadWAV(clip.path().c_str());
+    Mix_Chunk* chunk = mixer->loadWavRw(SDL_RWFromFile(clip.path().c_str(), "rb"), 1);
     if (!chunk) {
-        failedChunks[clip.path()] = Mix_GetError();
-        Debug::LogWarning("Audio: sound '" + clip.name() + "' cannot be played (" + Mix_GetError() + ")");
+        failedChunks[clip.path()] = SDL_GetError();
+        Debug::LogWarning("Audio: sound '" + clip.name() + "' cannot be played (" + SDL_GetError() + ")");
         return nullptr;
     }
     chunks[clip.path()] = chunk;
@@ -169,19 +171,19 @@ Mix_Chunk* AudioSystem::ChunkFor(const AudioClip& clip) {
 }
 
 int AudioSystem::PlayOnChannel(Mix_Chunk* chunk, bool loop) {
-    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    int channel = mixer->playChannelTimed(-1, chunk, loop ? -1 : 0, -1);
     if (channel < 0) {
-        int have = Mix_AllocateChannels(-1);
+        int have = mixer->allocateChannels(-1);
         if (have < kMaxChannels) {
-            Mix_AllocateChannels(std::min(have * 2, kMaxChannels));
-            channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+            mixer->allocateChannels(std::min(have * 2, kMaxChannels));
+            channel = mixer->playChannelTimed(-1, chunk, loop ? -1 : 0, -1);
         }
     }
     return channel;
 }
 
 void AudioSystem::Halt(Voice& v) {
-    if (open && v.channel >= 0) Mix_HaltChannel(v.channel);
+    if (open && v.channel >= 0) mixer->haltChannel(v.channel);
     v.channel = -1;
 }
 

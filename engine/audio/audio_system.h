@@ -26,6 +26,7 @@ struct Mix_Chunk;
 namespace zv {
 
 class AudioSource;
+struct MixerLibrary;
 
 class AudioSystem : public EngineSystem {
 public:
@@ -80,6 +81,7 @@ private:
     void Halt(Voice& v);
 
     bool open = false;
+    const MixerLibrary* mixer = nullptr;  // while open
     std::string openError;
     bool warnedNoListener = false;
     bool pausedOutput = false;
