@@ -82,6 +82,20 @@ void GroupOfOwn(const Collider& c, const Rigidbody* owner, int& group, int& mask
 
 btTransform PoseOf(const Transform& t) { return MakePose(t.position(), t.rotation()); }
 
+// A spare body record made like a new one, keeping the room of its lists.
+void RenewBodyState(BodyState& s) {
+    std::vector<Collider*> colliders = std::move(s.colliders);
+    std::vector<Collider*> parts = std::move(s.solid.parts);
+    std::vector<std::unique_ptr<btCollisionShape>> children = std::move(s.solid.childShapes);
+    s = BodyState{};
+    colliders.clear();
+    parts.clear();
+    children.clear();
+    s.colliders = std::move(colliders);
+    s.solid.parts = std::move(parts);
+    s.solid.childShapes = std::move(children);
+}
+
 }  // namespace
 
 void PhysicsStateDeleter::operator()(BodyState* s) const { delete s; }
@@ -258,7 +272,13 @@ void PhysicsWorld::WakeAround(const btCollisionObject* obj) {
 // ---- joining and leaving -------------------------------------------------
 
 void PhysicsWorld::Add(Rigidbody* rb) {
-    rb->state.reset(new BodyState);
+    if (spareBodies.empty()) {
+        rb->state.reset(new BodyState);
+    } else {
+        rb->state = std::move(spareBodies.back());
+        spareBodies.pop_back();
+        RenewBodyState(*rb->state);
+    }
     rb->state->world = this;
     rb->state->rb = rb;
     changed = true;
@@ -308,7 +328,7 @@ void PhysicsWorld::Remove(Rigidbody* rb) {
     s->solid.object.reset();
     s->solid.ClearShape();
     std::erase(bodies, rb);
-    rb->state.reset();
+    spareBodies.push_back(std::move(rb->state));
 }
 
 void PhysicsWorld::Add(Collider* c) {
@@ -335,7 +355,13 @@ void PhysicsWorld::Remove(Collider* c, bool tell) {
 
 void PhysicsWorld::Add(Joint* j) {
     changed = true;
-    j->state.reset(new JointState);
+    if (spareJoints.empty()) {
+        j->state.reset(new JointState);
+    } else {
+        j->state = std::move(spareJoints.back());
+        spareJoints.pop_back();
+        *j->state = JointState{};
+    }
     j->state->world = this;
     j->state->joint = j;
     joints.push_back(j);
@@ -346,7 +372,7 @@ void PhysicsWorld::Remove(Joint* j) {
     changed = true;
     DropJoint(*j->state);
     std::erase(joints, j);
-    j->state.reset();
+    spareJoints.push_back(std::move(j->state));
 }
 
 Rigidbody* PhysicsWorld::FindOwner(Collider* c) const {
@@ -486,7 +512,8 @@ void PhysicsWorld::CreateBody(BodyState& s) {
 // Returns whether the body has a solid part.
 bool PhysicsWorld::BuildBodyShape(BodyState& s, const btTransform& pose) {
     const btTransform inverse = pose.inverse();
-    std::vector<Collider*> solids;
+    std::vector<Collider*>& solids = solidParts;
+    solids.clear();
     for (Collider* c : s.colliders) {
         ColliderState& cs = *c->state;
         const Vec3 scale = c->transform().lossyScale();

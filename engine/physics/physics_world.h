@@ -192,6 +192,11 @@ private:
     std::vector<Collider*> pending;        // owner to work out
     std::vector<Joint*> joints;            // joining order
     std::vector<BodyState*> pushedBodies;  // forces to apply at the next step
+    // Records of bodies and joints that left, for the next to join (objects
+    // switched off and on in play, pooled ones, allocate nothing).
+    std::vector<PhysicsStatePtr<BodyState>> spareBodies;
+    std::vector<PhysicsStatePtr<JointState>> spareJoints;
+    std::vector<Collider*> solidParts;  // scratch of BuildBodyShape
     // Sync has work beyond following moved transforms: something joined,
     // left or changed since the last one.
     bool changed = true;
