@@ -19,7 +19,7 @@ namespace {
 
 constexpr const char* kUsage = "usage: zolvey analytics [--limit N] [--json] [--data-dir DIR]\n";
 
-struct Options {
+struct AnalyticsOptions {
     size_t limit = 1000;
     bool json = false;
     std::string queueFile;
@@ -32,9 +32,10 @@ std::optional<size_t> ParseCount(const std::string& text) {
     return value;
 }
 
-// Options, or nothing after writing what is wrong to err.
-std::optional<Options> ParseOptions(int argc, char** argv, std::ostream& out, std::ostream& err, bool* helpShown) {
-    Options options;
+// The options, or nothing after writing what is wrong to err.
+std::optional<AnalyticsOptions> ParseOptions(int argc, char** argv, std::ostream& out, std::ostream& err,
+                                             bool* helpShown) {
+    AnalyticsOptions options;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         bool hasValue = i + 1 < argc;

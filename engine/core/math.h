@@ -24,6 +24,7 @@ struct Color {
     }
 };
 
+inline constexpr float kPi = 3.14159265358979f;
 inline constexpr float kDeg2Rad = 0.017453292f;
 inline constexpr float kRad2Deg = 57.29578f;
 

@@ -54,7 +54,7 @@ std::string ReadNamed(const nlohmann::json& j, std::map<std::string, V, std::les
     return {};
 }
 
-AssetCache<Material>& library() {
+AssetCache<Material>& materials() {
     static AssetCache<Material> lib;
     return lib;
 }
@@ -204,7 +204,7 @@ MaterialPtr MaterialLibrary::Get(const std::string& name, std::string* error) {
     if (name.empty() || name.find_first_of("/\\") != std::string::npos || name.find("..") != std::string::npos) {
         return fail("'" + name + "' is not a material name");
     }
-    return library().Get(name, [&]() -> MaterialPtr {
+    return materials().Get(name, [&]() -> MaterialPtr {
         std::string path = Paths::Asset("materials/" + name + ".json");
         nlohmann::json doc;
         std::string err;
@@ -216,7 +216,7 @@ MaterialPtr MaterialLibrary::Get(const std::string& name, std::string* error) {
     });
 }
 
-void MaterialLibrary::Clear() { library().Clear(); }
+void MaterialLibrary::Clear() { materials().Clear(); }
 
 std::string FieldCodec<MaterialPtr>::Read(const nlohmann::json& j, MaterialPtr& out, LoadContext& ctx) {
     std::string error;

@@ -17,7 +17,6 @@ namespace zv {
 namespace {
 
 std::atomic<uint64_t> nextMeshId{1};
-constexpr float kPi = 3.14159265358979f;
 
 // Adds a triangle so that its winding agrees with the normal of its first
 // vertex (outward), whatever order the generator produced.
@@ -310,7 +309,7 @@ MeshPtr Mesh::ParseObj(const std::string& text, const std::string& file, std::st
 
 namespace {
 
-AssetCache<Mesh>& library() {
+AssetCache<Mesh>& meshes() {
     static AssetCache<Mesh> lib;
     return lib;
 }
@@ -329,7 +328,7 @@ MeshPtr MakeBuiltin(const std::string& name) {
 }  // namespace
 
 MeshPtr MeshLibrary::Get(const std::string& name, std::string* error) {
-    return library().Get(name, [&]() -> MeshPtr {
+    return meshes().Get(name, [&]() -> MeshPtr {
         if (MeshPtr m = MakeBuiltin(name)) return m;
         if (name.empty() || name.find_first_of("/\\") != std::string::npos || name.find("..") != std::string::npos) {
             if (error) *error = "'" + name + "' is not a mesh name";
@@ -357,7 +356,7 @@ MeshPtr MeshLibrary::Get(const std::string& name, std::string* error) {
     });
 }
 
-void MeshLibrary::Clear() { library().Clear(); }
+void MeshLibrary::Clear() { meshes().Clear(); }
 
 std::string FieldCodec<MeshPtr>::Read(const nlohmann::json& j, MeshPtr& out, LoadContext&) {
     if (j.is_null()) {

@@ -13,7 +13,6 @@ namespace zv {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr float kGravity = -9.81f;
 uint32_t seedCounter = 0x9e3779b9u;
 

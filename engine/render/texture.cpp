@@ -13,7 +13,7 @@ namespace {
 
 std::atomic<uint64_t> nextTextureId{1};
 
-AssetCache<Texture>& library() {
+AssetCache<Texture>& textures() {
     static AssetCache<Texture> lib;
     return lib;
 }
@@ -60,7 +60,7 @@ void Texture::SetPixel(int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a)
 }
 
 TexturePtr TextureLibrary::Builtin(const std::string& name) {
-    return library().Get("builtin:" + name, [&] { return Pattern(name); });
+    return textures().Get("builtin:" + name, [&] { return Pattern(name); });
 }
 
 TexturePtr TextureLibrary::Get(const std::string& name, std::string* error) {
@@ -69,7 +69,7 @@ TexturePtr TextureLibrary::Get(const std::string& name, std::string* error) {
         if (error) *error = "'" + name + "' is not a texture name";
         return nullptr;
     }
-    return library().Get(name, [&]() -> TexturePtr {
+    return textures().Get(name, [&]() -> TexturePtr {
         std::string path = Paths::Asset("textures/" + name);
         int w = 0, h = 0, channels = 0;
         unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
@@ -86,6 +86,6 @@ TexturePtr TextureLibrary::Get(const std::string& name, std::string* error) {
     });
 }
 
-void TextureLibrary::Clear() { library().Clear(); }
+void TextureLibrary::Clear() { textures().Clear(); }
 
 }  // namespace zv

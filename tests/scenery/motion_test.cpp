@@ -30,7 +30,7 @@
 namespace zv::test {
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+constexpr float kFrameTime = 1.0f / 60;
 
 bool Finite(const Quat& q) { return std::isfinite(q.w + q.x + q.y + q.z); }
 
@@ -43,7 +43,7 @@ float AngleBetween(const Quat& a, const Quat& b) {
 class Motion : public ::testing::Test {
 protected:
     void SetUp() override { RegisterSceneryTypes(); }
-    void Frames(int n) { engine.RunFrames(n, kFrame); }
+    void Frames(int n) { engine.RunFrames(n, kFrameTime); }
     GameObject* MainCamera(const Vec3& at) {
         GameObject* cam = engine.CreateObject("Main Camera");
         cam->tag = "MainCamera";
@@ -92,7 +92,7 @@ TEST_F(Motion, TextureOffsetWrapsAtOneEitherWayAndIsPutBackOnDestruction) {
 TEST_F(Motion, TextureOffsetWithoutARendererCountsOnHarmlessly) {
     auto* scroll = engine.CreateObject("Bare")->AddComponent<motionMeshImageOffset>();
     Frames(10);
-    EXPECT_NEAR(scroll->offset, 10 * kFrame * 0.5f, 1e-5f);
+    EXPECT_NEAR(scroll->offset, 10 * kFrameTime * 0.5f, 1e-5f);
     engine.Destroy(scroll);
     Frames(1);
 }
@@ -152,7 +152,7 @@ TYPED_TEST(StartAngle, SpinsBySpeedTimesFrameTimeAndAZeroAxisStaysStill) {
     Quat first = go->transform().localRotation();
     this->Frames(60);
     EXPECT_NEAR(AngleBetween(go->transform().localRotation(), first), 90, 0.05f);
-    EXPECT_NEAR(go->transform().localEulerAngles().z, 90 + 90 * kFrame, 0.05f);
+    EXPECT_NEAR(go->transform().localEulerAngles().z, 90 + 90 * kFrameTime, 0.05f);
 
     GameObject* still = this->engine.CreateObject("Still");
     auto* zero = still->AddComponent<TypeParam>();

@@ -3,5 +3,5 @@
 #include "tests/support/registered_types.h"
 
 namespace {
-const bool registered = zv::test::RegisterBeforeTests({zv::RegisterEngineTypes});
+const bool engineRegistered = zv::test::RegisterBeforeTests({zv::RegisterEngineTypes});
 }  // namespace

@@ -3,5 +3,5 @@
 #include "tests/support/registered_types.h"
 
 namespace {
-const bool registered = zv::test::RegisterBeforeTests({zv::RegisterLevelsTypes});
+const bool levelsRegistered = zv::test::RegisterBeforeTests({zv::RegisterLevelsTypes});
 }  // namespace

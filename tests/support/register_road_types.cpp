@@ -3,5 +3,5 @@
 #include "tests/support/registered_types.h"
 
 namespace {
-const bool registered = zv::test::RegisterBeforeTests({zv::RegisterRoadTypes});
+const bool roadRegistered = zv::test::RegisterBeforeTests({zv::RegisterRoadTypes});
 }  // namespace

@@ -3,5 +3,5 @@
 #include "tests/support/registered_types.h"
 
 namespace {
-const bool registered = zv::test::RegisterBeforeTests({zv::RegisterSceneryTypes});
+const bool sceneryRegistered = zv::test::RegisterBeforeTests({zv::RegisterSceneryTypes});
 }  // namespace

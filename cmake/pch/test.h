@@ -1,0 +1,2 @@
+// Added for the test programs.
+#include <gtest/gtest.h>
