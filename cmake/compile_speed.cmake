@@ -8,6 +8,12 @@
 option(ZOLVEY_PCH "Use precompiled headers" ON)
 option(ZOLVEY_UNITY_BUILD "Compile each target's sources in batches" ON)
 set(ZOLVEY_UNITY_BATCH 8 CACHE STRING "Sources per batch of the unity build")
+# LLVM's linker links the test programs several times faster than GNU ld.
+option(ZOLVEY_LLD "Link with lld when the compiler can" ON)
+if(ZOLVEY_LLD)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld ZOLVEY_HAVE_LLD)
+endif()
 
 # Collects the targets made in DIR and the folders below it.
 function(zolvey_collect_targets dir out)
@@ -45,6 +51,9 @@ function(zolvey_speed_up_compiles)
     # The ImGui backends are third-party sources compiled as they come.
     if(target MATCHES "^zolvey_(pch|test_pch|imgui_.*)$" OR NOT type MATCHES "^(STATIC_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
       continue()
+    endif()
+    if(ZOLVEY_HAVE_LLD AND type STREQUAL "EXECUTABLE")
+      target_link_options(${target} PRIVATE -fuse-ld=lld)
     endif()
     set_target_properties(${target} PROPERTIES UNITY_BUILD ${ZOLVEY_UNITY_BUILD}
       UNITY_BUILD_BATCH_SIZE ${ZOLVEY_UNITY_BATCH})
