@@ -26,9 +26,11 @@ function(zolvey_collect_targets dir out)
   set(${out} ${targets} PARENT_SCOPE)
 endfunction()
 
-# A target holding one precompiled header, built with the definitions the
-# targets reusing it have (the glm ones change what its headers declare).
-set(zolvey_pch_definitions GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
+# A target holding one precompiled header. The targets reusing it get the
+# definitions it was built with (glm's and fmt's change what their headers
+# declare), whether or not they use those libraries.
+set(zolvey_pch_definitions GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL
+  $<TARGET_PROPERTY:fmt::fmt,INTERFACE_COMPILE_DEFINITIONS>)
 function(zolvey_pch_host name)
   add_library(${name} OBJECT ${CMAKE_SOURCE_DIR}/cmake/pch/host.cpp)
   target_link_libraries(${name} PRIVATE nlohmann_json::nlohmann_json fmt::fmt glm::glm ${ARGN})
