@@ -132,8 +132,9 @@ int ClosedPort() {
 class AttributionClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("zv_attribution_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir =
+            std::filesystem::temp_directory_path() / ("zv_attribution_" + std::to_string(::getpid()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         Paths::SetDataDir(dir.string());
         AttributionClient::SetClock([] { return int64_t(1700000000); });
