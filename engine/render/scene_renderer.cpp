@@ -154,6 +154,18 @@ void SceneRenderer::DrawShadowMap(const Camera& cam, float aspect, RenderStats& 
     shadowsOn = !fit.Empty();
     if (!shadowsOn) return;
     lightViewProj = fit.ViewProj(shadowSize);
+    casters.clear();
+    for (MeshRenderer* r : meshes) {
+        if (!r->castShadows) continue;
+        if (MaterialPtr m = r->sharedMaterial(); m && m->transparent) continue;  // see-through things cast none
+        if (!Visible(*r, lightViewProj)) continue;
+        const GpuMesh* g = gpu.Mesh(r->mesh);
+        if (!g) continue;
+        casters.push_back({r->mesh.get(), r->mesh->version(), g, r->transform().localToWorldMatrix()});
+    }
+    // Nothing that casts has moved or changed in the same light frame: the
+    // map drawn last still holds (a scene at rest draws it once).
+    if (shadowMapDrawn && lightViewProj == drawnLightViewProj && casters == drawnCasters) return;
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     glViewport(0, 0, shadowSize, shadowSize);
@@ -165,18 +177,17 @@ void SceneRenderer::DrawShadowMap(const Camera& cam, float aspect, RenderStats& 
     glPolygonOffset(1.5f, 2.0f);
     shadowProgram.Use();
     shadowProgram.Set("uLightViewProj", lightViewProj);
-    for (MeshRenderer* r : meshes) {
-        MaterialPtr m = r->sharedMaterial();
-        if (!r->castShadows || (m && m->transparent)) continue;  // see-through things cast none
-        if (!Visible(*r, lightViewProj)) continue;
-        const GpuMesh* g = gpu.Mesh(r->mesh);
-        if (!g) continue;
-        shadowProgram.Set("uModel", r->transform().localToWorldMatrix());
-        glBindVertexArray(g->vao);
-        glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+    const GLint model = shadowProgram.Loc("uModel");
+    for (const ShadowCaster& c : casters) {
+        glUniformMatrix4fv(model, 1, GL_FALSE, &c.model[0][0]);
+        glBindVertexArray(c.gpu->vao);
+        glDrawElements(GL_TRIANGLES, c.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
         ++stats.drawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    std::swap(casters, drawnCasters);
+    drawnLightViewProj = lightViewProj;
+    shadowMapDrawn = true;
 }
 
 void SceneRenderer::Bounds(const MeshRenderer& r, Vec3& centre, float& radius) const {

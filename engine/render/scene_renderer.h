@@ -105,6 +105,19 @@ private:
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 1024;
     Mat4 lightViewProj{1};
+    // What the shadow map holds, to draw it again only when that changes.
+    struct ShadowCaster {
+        const Mesh* mesh;
+        uint64_t version;
+        const GpuMesh* gpu;
+        Mat4 model;
+        bool operator==(const ShadowCaster& o) const {
+            return mesh == o.mesh && version == o.version && gpu == o.gpu && model == o.model;
+        }
+    };
+    std::vector<ShadowCaster> casters, drawnCasters;
+    Mat4 drawnLightViewProj{1};
+    bool shadowMapDrawn = false;
     bool shadowsOn = false;
     float shadowDistance = 60;
     TextFont font, boldFont;

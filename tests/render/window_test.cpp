@@ -336,6 +336,11 @@ TEST_F(Drawing, ShadowsFallWhereTheSunSaysWhereverTheCameraLooks) {
         auto [shade, lit] = look(v.slab);
         EXPECT_LT(shade, lit * 0.85f) << "no shadow under the slab at " << v.slab.x << "," << v.slab.z;
     }
+    // At rest the map drawn last serves again: fewer draws, the same shadow.
+    const int drawsAfterMove = engine.GetSystem<RenderSystem>()->stats().drawCalls;
+    auto [restShade, restLit] = look(views[3].slab);
+    EXPECT_LT(engine.GetSystem<RenderSystem>()->stats().drawCalls, drawsAfterMove);
+    EXPECT_LT(restShade, restLit * 0.85f) << "no shadow in a scene at rest";
     RenderSettings::SetShadows(false);
     cam.SetPosition(camStart);
     auto [shade, lit] = look(views[0].slab);
