@@ -238,7 +238,7 @@ GameObject* Engine::CreateObject(const std::string& name) {
 }
 
 void Engine::Adopt(std::vector<std::unique_ptr<GameObject>> staged, int sceneId) {
-    std::vector<GameObject*> order;
+    std::vector<GameObject*> order = spareObjectLists.Take();
     order.reserve(staged.size());
     for (auto& go : staged) {
         Transform* parent = go->xform.parentT;
@@ -260,6 +260,8 @@ void Engine::Adopt(std::vector<std::unique_ptr<GameObject>> staged, int sceneId)
         if (!go->IsAlive() || go->destroyPending || !go->hierarchyActive) continue;
         OnObjectActivated(go);
     }
+    spareObjectLists.Give(order);
+    spareStaged.Give(staged);
 }
 
 GameObject* Engine::Instantiate(const Prefab& prefab) { return Instantiate(prefab, nullptr); }
@@ -285,7 +287,9 @@ bool Engine::StageRetired(const Prefab& prefab, std::vector<std::unique_ptr<Game
     retired.erase(kept);
     // A tree that no longer fits its prefab (changed in play) is dropped.
     std::string error;
-    return Renew(tree) && SceneLoader::BuildPrefabInto(*prefab.get(), tree, staged, error);
+    const bool built = Renew(tree) && SceneLoader::BuildPrefabInto(*prefab.get(), tree, staged, error);
+    spareStaged.Give(tree);
+    return built;
 }
 
 bool Engine::Renew(std::vector<std::unique_ptr<GameObject>>& tree) {
@@ -351,7 +355,7 @@ void Engine::KeepRetired() {
             for (Transform* child : t.Children()) self(self, *child);
         };
         mark(mark, root->transform());
-        RetiredTree tree{root->origin, {}};
+        RetiredTree tree{root->origin, spareStaged.Take()};
         tree.objects.reserve(count);
         for (auto& go : objects) {
             if (!go->retained) continue;
@@ -364,7 +368,7 @@ void Engine::KeepRetired() {
 }
 
 GameObject* Engine::Instantiate(const Prefab& prefab, Transform* parent) {
-    std::vector<std::unique_ptr<GameObject>> staged;
+    std::vector<std::unique_ptr<GameObject>> staged = spareStaged.Take();
     if (!Stage(prefab, staged)) return nullptr;
     GameObject* root = staged.front().get();
     root->origin = prefab;
@@ -374,7 +378,7 @@ GameObject* Engine::Instantiate(const Prefab& prefab, Transform* parent) {
 }
 
 GameObject* Engine::Instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation) {
-    std::vector<std::unique_ptr<GameObject>> staged;
+    std::vector<std::unique_ptr<GameObject>> staged = spareStaged.Take();
     if (!Stage(prefab, staged)) return nullptr;
     GameObject* root = staged.front().get();
     root->origin = prefab;
@@ -425,7 +429,7 @@ void Engine::DestroyComponentNow(Component* c) {
 
 void Engine::DestroyNow(GameObject* go) {
     if (!go->IsAlive()) return;
-    std::vector<GameObject*> subtree;
+    std::vector<GameObject*> subtree = spareObjectLists.Take();
     go->transform().ForEachInSubtree([&](Transform& t) { subtree.push_back(&t.gameObject()); });
     for (GameObject* o : subtree) {
         o->destroyPending = true;
@@ -433,6 +437,7 @@ void Engine::DestroyNow(GameObject* go) {
     }
     go->transform().DetachFromParent();
     for (GameObject* o : subtree) o->MarkDead();
+    spareObjectLists.Give(subtree);
     listsDirty = true;
 }
 

@@ -218,6 +218,24 @@ private:
         const TypeInfo* type;
         std::shared_ptr<LifeToken> life;
     };
+    // Lists lent out and given back, so that making and destroying objects
+    // reuses their room; calls nest, so each takes a list of its own.
+    template <class T>
+    struct SpareLists {
+        std::vector<std::vector<T>> lists;
+        std::vector<T> Take() {
+            if (lists.empty()) return {};
+            std::vector<T> list = std::move(lists.back());
+            lists.pop_back();
+            return list;
+        }
+        void Give(std::vector<T>& list) {
+            list.clear();
+            if (list.capacity() > 0 && lists.size() < 8) lists.push_back(std::move(list));
+        }
+    };
+    SpareLists<std::unique_ptr<GameObject>> spareStaged;
+    SpareLists<GameObject*> spareObjectLists;
     std::vector<GameObject*> retiring;  // roots to keep once destroyed
     std::vector<RetiredTree> retired;
     std::vector<Renewal> renewals;  // scratch of Renew

@@ -35,11 +35,30 @@ std::string PathOf(const GameObject& go) {
     return parent ? PathOf(parent->gameObject()) + "/" + go.name : go.name;
 }
 
+// Lists of fields to set, lent to each build (builds nest) and given back,
+// so that instancing a prefab reuses their room.
+std::vector<std::vector<PendingFields>>& SparePending() {
+    thread_local std::vector<std::vector<PendingFields>> spare;
+    return spare;
+}
+
 class FileContext : public LoadContext {
 public:
     FileContext(std::string file, SceneLoader::Staged& staged, size_t firstRoot, bool prefabRoot,
                 SceneLoader::Staged* reuse = nullptr)
-        : fileName(std::move(file)), staged(staged), firstRoot(firstRoot), prefabRoot(prefabRoot), reuse(reuse) {}
+        : fileName(std::move(file)), staged(staged), firstRoot(firstRoot), prefabRoot(prefabRoot), reuse(reuse) {
+        if (auto& spare = SparePending(); !spare.empty()) {
+            pending = std::move(spare.back());
+            spare.pop_back();
+        }
+    }
+    ~FileContext() override {
+        pending.clear();
+        if (auto& spare = SparePending(); spare.size() < 8 && pending.capacity() > 0)
+            spare.push_back(std::move(pending));
+    }
+    FileContext(const FileContext&) = delete;
+    FileContext& operator=(const FileContext&) = delete;
 
     const std::string& file() const override { return fileName; }
 
