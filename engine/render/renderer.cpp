@@ -10,7 +10,7 @@ namespace zv {
 struct RendererFields {
     static void Fill(TypeBuilder<Renderer>& t) {
         t.Field("material", &Renderer::firstField)
-            .Field("materials", &Renderer::slots)
+            .Field("materials", &Renderer::listField)
             .Field("castShadows", &Renderer::castShadows)
             .Field("receiveShadows", &Renderer::receiveShadows);
     }
@@ -18,13 +18,23 @@ struct RendererFields {
 
 void RegisterRendererType() { RegisterType<Renderer>("Renderer", RendererFields::Fill); }
 
+void Renderer::ResizeSlots(size_t n) const {
+    if (n == 0) firstSlot = {};
+    moreSlots.resize(n > 1 ? n - 1 : 0);
+    slotCount = n;
+}
+
 void Renderer::MergeFields() const {
+    if (!listField.empty()) {
+        ResizeSlots(listField.size());
+        for (size_t i = 0; i < listField.size(); ++i) SlotAt(i) = {std::move(listField[i]), false};
+        listField.clear();
+    }
     if (firstField) {
-        if (slots.empty()) slots.resize(1);
-        slots[0] = std::move(firstField);
+        if (slotCount == 0) ResizeSlots(1);
+        firstSlot.material = std::move(firstField);
         firstField = nullptr;
     }
-    own.resize(slots.size(), false);
 }
 
 void Renderer::Awake() {
@@ -34,59 +44,58 @@ void Renderer::Awake() {
 
 MaterialPtr Renderer::sharedMaterial() const {
     MergeFields();
-    return slots.empty() ? nullptr : slots[0];
+    return slotCount == 0 ? nullptr : firstSlot.material;
 }
 
 void Renderer::SetSharedMaterial(MaterialPtr m) {
     MergeFields();
-    if (slots.empty()) {
-        slots.resize(1);
-        own.resize(1, false);
-    }
-    slots[0] = std::move(m);
-    own[0] = false;
+    if (slotCount == 0) ResizeSlots(1);
+    firstSlot = {std::move(m), false};
 }
+
+namespace {
+MaterialPtr OwnCopyOf(const MaterialPtr& m) {
+    MaterialPtr copy = m ? m->Clone() : std::make_shared<Material>();
+    copy->name = (m ? m->name : std::string("Default")) + " (Instance)";
+    return copy;
+}
+}  // namespace
 
 MaterialPtr Renderer::material() {
     MergeFields();
-    if (slots.empty()) {
-        slots.resize(1);
-        own.resize(1, false);
-    }
-    if (!own[0] || !slots[0]) {
-        MaterialPtr copy = slots[0] ? slots[0]->Clone() : std::make_shared<Material>();
-        copy->name = (slots[0] ? slots[0]->name : std::string("Default")) + " (Instance)";
-        slots[0] = copy;
-        own[0] = true;
-    }
-    return slots[0];
+    if (slotCount == 0) ResizeSlots(1);
+    if (!firstSlot.own || !firstSlot.material) firstSlot = {OwnCopyOf(firstSlot.material), true};
+    return firstSlot.material;
 }
 
 std::vector<MaterialPtr> Renderer::sharedMaterials() const {
     MergeFields();
-    return slots;
+    std::vector<MaterialPtr> list(slotCount);
+    for (size_t i = 0; i < slotCount; ++i) list[i] = SlotAt(i).material;
+    return list;
 }
 
 void Renderer::SetSharedMaterials(std::vector<MaterialPtr> list) {
     MergeFields();
     // A slot keeps its own copy only if that very copy is put back.
-    std::vector<bool> keep(list.size(), false);
-    for (size_t i = 0; i < list.size(); ++i) keep[i] = i < slots.size() && own[i] && list[i] == slots[i];
-    slots = std::move(list);
-    own = std::move(keep);
+    const size_t before = slotCount;
+    ResizeSlots(list.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+        Slot& slot = SlotAt(i);
+        const bool keep = i < before && slot.own && list[i] == slot.material;
+        slot = {std::move(list[i]), keep};
+    }
 }
 
 std::vector<MaterialPtr> Renderer::materials() {
     MergeFields();
-    for (size_t i = 0; i < slots.size(); ++i) {
-        if (!own[i] || !slots[i]) {
-            MaterialPtr copy = slots[i] ? slots[i]->Clone() : std::make_shared<Material>();
-            copy->name = (slots[i] ? slots[i]->name : std::string("Default")) + " (Instance)";
-            slots[i] = copy;
-            own[i] = true;
-        }
+    std::vector<MaterialPtr> list(slotCount);
+    for (size_t i = 0; i < slotCount; ++i) {
+        Slot& slot = SlotAt(i);
+        if (!slot.own || !slot.material) slot = {OwnCopyOf(slot.material), true};
+        list[i] = slot.material;
     }
-    return slots;
+    return list;
 }
 
 }  // namespace zv

@@ -41,9 +41,22 @@ protected:
     friend struct RendererFields;
     void MergeFields() const;
 
-    mutable std::vector<MaterialPtr> slots;
-    mutable std::vector<bool> own;   // slot holds this renderer's copy
-    mutable MaterialPtr firstField;  // the "material" field, merged into slot 0
+    // A slot: its material, and whether that is this renderer's own copy.
+    struct Slot {
+        MaterialPtr material;
+        bool own = false;
+    };
+    Slot& SlotAt(size_t i) const { return i == 0 ? firstSlot : moreSlots[i - 1]; }
+    void ResizeSlots(size_t n) const;
+
+    // The first slot is held in place: most renderers have one, which then
+    // takes no memory of its own.
+    mutable size_t slotCount = 0;
+    mutable Slot firstSlot;
+    mutable std::vector<Slot> moreSlots;  // slots 1 and on
+    // The scene fields, merged into the slots when they are first needed.
+    mutable MaterialPtr firstField;              // "material": slot 0
+    mutable std::vector<MaterialPtr> listField;  // "materials": every slot
 };
 
 }  // namespace zv
