@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <vector>
 
@@ -74,25 +75,46 @@ BENCHMARK(BM_RoadFrame)->Unit(benchmark::kMicrosecond);
 // Allocations per frame over a whole played run: the median is steady
 // play; the largest frames are segment changes, step roads and coins.
 // Frames are also told apart: steady ones (no object made or destroyed,
-// no line logged, no touch down or up) and segment changes (a frame that
-// takes in a road segment's worth of objects).
+// no line logged, no touch down or up) and segment changes: the frame that
+// takes in a road segment's worth of objects, the next (its bodies are
+// built) and the frame that lets one go, counted together; the first
+// change, which grows the physics world to its most bodies, is left out of
+// the median but not of the largest. The time of the frame a segment comes
+// is beside that of a median frame.
 void BM_RoadAllocations(benchmark::State& state) {
     for (auto _ : state) {
         RoadRun run;
         auto lines = std::make_shared<LineCounter>();
         Debug::AddSink(lines);
         std::vector<long> perFrame, steady, segment;
+        std::vector<double> frameMicros, segmentMicros;
+        long coming = -1;  // the segment change under way
+        bool nextFrame = false;
         for (int i = 0; i < 8400; ++i) {
             const uint32_t taken = run.engine->ObjectsTaken();
             const size_t objects = run.engine->Objects().size();
             const long logged = lines->lines;
+            const auto start = std::chrono::steady_clock::now();
             long before = zv::testing::AllocationCount();
             run.engine->Frame(1.0f / 60.0f);
             const long made = zv::testing::AllocationCount() - before;
+            const double micros =
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
             if (i < 600) continue;
             perFrame.push_back(made);
+            frameMicros.push_back(micros);
             const uint32_t newObjects = run.engine->ObjectsTaken() - taken;
-            if (newObjects >= kSegmentObjects) segment.push_back(made);
+            if (nextFrame) coming += made;
+            nextFrame = false;
+            if (newObjects >= kSegmentObjects) {
+                coming = made;
+                nextFrame = true;
+                segmentMicros.push_back(micros);
+            }
+            if (coming >= 0 && !nextFrame && objects >= run.engine->Objects().size() + kSegmentObjects) {
+                segment.push_back(coming + made);
+                coming = -1;
+            }
             const bool quiet = newObjects == 0 && run.engine->Objects().size() == objects && lines->lines == logged &&
                                !Input::GetMouseButtonDown(0) && !Input::GetMouseButtonUp(0);
             if (quiet) steady.push_back(made);
@@ -104,7 +126,11 @@ void BM_RoadAllocations(benchmark::State& state) {
         long steadyAllocating = long(std::count_if(steady.begin(), steady.end(), [](long n) { return n > 0; }));
         long steadyTotal = 0;
         for (long n : steady) steadyTotal += n;
+        const long largestChange = segment.empty() ? 0 : *std::max_element(segment.begin(), segment.end());
+        if (segment.size() > 1) segment.erase(segment.begin());
         std::sort(segment.begin(), segment.end());
+        std::sort(frameMicros.begin(), frameMicros.end());
+        std::sort(segmentMicros.begin(), segmentMicros.end());
         state.counters["median_allocs_per_frame"] = double(sorted[sorted.size() / 2]);
         state.counters["p99_allocs_per_frame"] = double(sorted[sorted.size() * 99 / 100]);
         state.counters["max_allocs_per_frame"] = double(sorted.back());
@@ -114,6 +140,9 @@ void BM_RoadAllocations(benchmark::State& state) {
         state.counters["allocs_per_steady_frame"] = steady.empty() ? 0 : double(steadyTotal) / double(steady.size());
         state.counters["segment_changes"] = double(segment.size());
         state.counters["allocs_per_segment_change"] = segment.empty() ? 0 : double(segment[segment.size() / 2]);
+        state.counters["max_allocs_per_segment_change"] = double(largestChange);
+        state.counters["median_frame_us"] = frameMicros.empty() ? 0 : frameMicros[frameMicros.size() / 2];
+        state.counters["segment_frame_us"] = segmentMicros.empty() ? 0 : segmentMicros[segmentMicros.size() / 2];
     }
 }
 BENCHMARK(BM_RoadAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);
