@@ -2,11 +2,11 @@
 // A first-in-first-out pool of inactive clones of one template; grows by
 // one clone whenever a request finds it empty and never destroys a clone.
 
-#include <deque>
 #include <memory>
 
 #include "engine/core/component.h"
 #include "engine/core/prefab.h"
+#include "engine/core/ring_queue.h"
 
 namespace zv {
 
@@ -34,7 +34,7 @@ private:
     static Routine ReturnInstanceDelay(std::weak_ptr<ObjectPool*> pool, Ref<GameObject> instance, float delay);
 
     Prefab prefabTemplate;
-    std::deque<Ref<GameObject>> pool;
+    RingQueue<Ref<GameObject>> pool;  // one reused buffer: taking and returning allocate nothing
     // Lets a pending delayed return see that the pool has gone.
     std::shared_ptr<ObjectPool*> self = std::make_shared<ObjectPool*>(this);
 };

@@ -69,6 +69,9 @@ void ZolveyGameManager::Awake() {
     // Segments that scroll away are built into again: two spares cover the
     // first changes, before any has gone.
     Engine::Get().KeepSpares(roadPrefab, 2);
+    // A touch gathers the blocks near it: room for them from the start.
+    nearby.reserve(64);
+    moveBlocks.reserve(64);
 }
 
 void ZolveyGameManager::Start() { gameState = GameState::Ready; }
@@ -187,7 +190,8 @@ void ZolveyGameManager::GatherStretch(GameObject*& left, GameObject*& right) {
     Vec3 p = currentDrag->transform().position();
     bool lookAhead = player->IsOnRoad();
     Vec3 centre = lookAhead ? p + Vec3(player->xSpeed * kLookAheadSeconds, 0, 0) : p;
-    for (Collider* collider : Physics::OverlapSphere(centre, dragRadius)) {
+    Physics::OverlapSphereNonAlloc(centre, dragRadius, nearby);
+    for (Collider* collider : nearby) {
         GameObject& go = collider->gameObject();
         if (!go.CompareTag("RoadBlock")) continue;
         Vec3 at = go.transform().position();

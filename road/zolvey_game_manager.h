@@ -14,6 +14,7 @@
 
 namespace zv {
 
+class Collider;
 class FixedJoint;
 class ZolveyPlayer;
 
@@ -72,6 +73,7 @@ private:
     // How late the touch's push began, and the game time it lasts to once
     // the touch is up.
     double pushLate = 0, pushUntil = -1;
+    std::vector<Collider*> nearby;  // a touch's overlap query, its room kept
 
     static inline Ref<ZolveyGameManager> instance;
 };

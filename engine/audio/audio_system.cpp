@@ -20,6 +20,7 @@ double Now() { return double(Time::unscaledTime()); }
 }  // namespace
 
 AudioSystem::AudioSystem() {
+    voices.reserve(64);  // sounds started in play do not grow the book
     std::string unavailable;
     const MixerLibrary* lib = MixerLibrary::Get(unavailable);
     bool sdlReady = lib && (SDL_WasInit(SDL_INIT_AUDIO) != 0 || SDL_InitSubSystem(SDL_INIT_AUDIO) == 0);

@@ -556,7 +556,14 @@ RoutineHandle Engine::StartRoutine(Component* owner, Routine routine) {
     }
     Routine::Handle h = routine.Release();
     if (!h) return 0;
-    auto entry = std::make_unique<RoutineEntry>();
+    std::unique_ptr<RoutineEntry> entry;
+    if (spareRoutines.empty()) {
+        entry = std::make_unique<RoutineEntry>();
+    } else {
+        entry = std::move(spareRoutines.back());
+        spareRoutines.pop_back();
+        *entry = RoutineEntry{};
+    }
     entry->id = nextRoutineId++;
     entry->handle = h;
     entry->owner = owner;
@@ -635,7 +642,17 @@ void Engine::ResumeRoutines() {
         e->running = false;
         if (e->dead || e->handle.done()) StopRoutine(e->id);
     }
-    std::erase_if(routines, [](const std::unique_ptr<RoutineEntry>& e) { return !e->handle; });
+    // Ended entries are kept for the next routines.
+    size_t kept = 0;
+    for (auto& e : routines) {
+        if (!e->handle) {
+            e->owner = nullptr;
+            spareRoutines.push_back(std::move(e));
+        } else if (&routines[kept++] != &e) {
+            routines[kept - 1] = std::move(e);
+        }
+    }
+    routines.resize(kept);
 }
 
 // ---- delayed calls --------------------------------------------------------

@@ -202,6 +202,7 @@ private:
     std::vector<Component*> updateList, lateUpdateList, fixedUpdateList, guiList, pauseList;
     bool listsDirty = false;
     std::vector<std::unique_ptr<RoutineEntry>> routines;
+    std::vector<std::unique_ptr<RoutineEntry>> spareRoutines;
     RoutineHandle nextRoutineId = 1;
     std::vector<InvokeEntry> invokes;
     std::vector<DelayedDestroy> delayedDestroys;

@@ -51,6 +51,14 @@ public:
         }
         return out;
     }
+    // Calls f(T*) for each of GetComponents' entries without gathering them;
+    // f may add components (those added are visited too).
+    template <class T, class F>
+    void ForEachComponent(F&& f) const {
+        for (size_t i = 0; i < components.size(); ++i) {
+            if (auto* t = dynamic_cast<T*>(components[i].get()); t && t->IsAlive()) f(t);
+        }
+    }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>

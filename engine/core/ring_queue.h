@@ -27,6 +27,11 @@ public:
     T& back() { return items[Slot(count - 1)]; }
     const T& back() const { return items[Slot(count - 1)]; }
 
+    // Room for n without growing.
+    void reserve(size_t n) {
+        if (n > items.size()) Resize(n);
+    }
+
     void push_back(const T& value) {
         if (count == items.size()) Grow();
         items[Slot(count)] = value;
@@ -42,8 +47,9 @@ private:
         size_t s = head + i;
         return s >= items.size() ? s - items.size() : s;
     }
-    void Grow() {
-        std::vector<T> bigger(std::max<size_t>(8, items.size() * 2));
+    void Grow() { Resize(std::max<size_t>(8, items.size() * 2)); }
+    void Resize(size_t n) {
+        std::vector<T> bigger(n);
         for (size_t i = 0; i < count; ++i) bigger[i] = (*this)[i];
         items.swap(bigger);
         head = 0;

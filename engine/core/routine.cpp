@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 
@@ -17,6 +18,10 @@ void Routine::promise_type::unhandled_exception() {
         Debug::LogError("Routine stopped by an exception");
     }
 }
+
+void* Routine::promise_type::operator new(std::size_t size) { return block_pool::Take(size); }
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept { block_pool::Give(frame, size); }
 
 Routine& Routine::operator=(Routine&& o) noexcept {
     if (this != &o) {

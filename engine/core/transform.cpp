@@ -17,6 +17,15 @@ void Transform::Touch() { version = ++transformClock; }
 uint64_t Transform::Clock() { return transformClock; }
 uint64_t Transform::HierarchyClock() { return hierarchyClock; }
 
+std::vector<Transform*>& Transform::WalkStack() {
+    thread_local std::vector<Transform*> stack = [] {
+        std::vector<Transform*> s;
+        s.reserve(256);
+        return s;
+    }();
+    return stack;
+}
+
 uint64_t Transform::WorldVersion() const {
     uint64_t v = version;
     for (const Transform* t = parentT; t; t = t->parentT) v = std::max(v, t->version);

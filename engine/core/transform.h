@@ -91,6 +91,7 @@ private:
     friend class Engine;
     void Touch();
     void DetachFromParent();
+    static std::vector<Transform*>& WalkStack();
 
     GameObject* owner;
     Transform* parentT = nullptr;
@@ -103,8 +104,18 @@ private:
 
 template <class F>
 void Transform::ForEachInSubtree(F&& f) {
-    std::vector<Transform*> stack{this};
-    while (!stack.empty()) {
+    // One stack for every walk on this thread, so that a walk allocates
+    // nothing once it has grown; a walk started inside f uses the part
+    // above this one's.
+    std::vector<Transform*>& stack = WalkStack();
+    const size_t base = stack.size();
+    struct Unwind {
+        std::vector<Transform*>& stack;
+        size_t base;
+        ~Unwind() { stack.resize(base); }
+    } unwind{stack, base};
+    stack.push_back(this);
+    while (stack.size() > base) {
         Transform* t = stack.back();
         stack.pop_back();
         if constexpr (std::is_same_v<std::invoke_result_t<F&, Transform&>, bool>) {

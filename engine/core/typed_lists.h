@@ -21,7 +21,12 @@ class GameObject;
 class TypedListBase {
 public:
     using Match = bool (*)(const Component&);
-    explicit TypedListBase(Match m) : match(m) {}
+    // Room for a scene's worth from the start, so that objects switched on
+    // in play (a result panel) do not grow the list.
+    explicit TypedListBase(Match m) : match(m) {
+        entries.reserve(64);
+        added.reserve(16);
+    }
     virtual ~TypedListBase() = default;
     TypedListBase(const TypedListBase&) = delete;
     TypedListBase& operator=(const TypedListBase&) = delete;

@@ -7,7 +7,12 @@
 
 namespace zv {
 
-InputSystem::InputSystem() { Input::Reset(); }
+InputSystem::InputSystem() {
+    Input::Reset();
+    // The three buffers trade places each frame: room for a busy frame in
+    // each from the start, so that touches in play allocate nothing.
+    for (auto* v : {&queued, &frameEvents, &deferred}) v->reserve(32);
+}
 InputSystem::~InputSystem() { Input::Reset(); }
 
 void InputSystem::AddSource(std::unique_ptr<InputSource> source) { sources.push_back(std::move(source)); }
@@ -51,11 +56,19 @@ void InputSystem::DeferPointerAfterDown() {
     auto down = std::find_if(frameEvents.begin(), frameEvents.end(),
                              [](const InputEvent& e) { return e.type == InputEvent::Type::PointerDown; });
     if (down == frameEvents.end()) return;
-    std::vector<InputEvent> later;
-    auto keep =
-        std::stable_partition(down + 1, frameEvents.end(), [](const InputEvent& e) { return !IsPointer(e.type); });
-    later.assign(keep, frameEvents.end());
-    frameEvents.erase(keep, frameEvents.end());
+    // Pointer events after the press move to the front of the queue, in
+    // order; the others stay, in order.
+    std::vector<InputEvent>& later = deferred;
+    later.clear();
+    auto kept = down + 1;
+    for (auto it = down + 1; it != frameEvents.end(); ++it) {
+        if (IsPointer(it->type)) {
+            later.push_back(*it);
+        } else {
+            *kept++ = *it;
+        }
+    }
+    frameEvents.erase(kept, frameEvents.end());
     heldBack = later.size();
     later.insert(later.end(), queued.begin(), queued.end());
     queued.swap(later);

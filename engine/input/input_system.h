@@ -41,7 +41,8 @@ private:
     std::vector<std::unique_ptr<InputSource>> sources;
     std::vector<InputEvent> queued;
     std::vector<InputEvent> frameEvents;
-    size_t heldBack = 0;  // how many of queued were held back behind a press
+    std::vector<InputEvent> deferred;  // held back behind a press: the next queue
+    size_t heldBack = 0;               // how many of queued were held back behind a press
 };
 
 }  // namespace zv

@@ -378,7 +378,10 @@ void ContactTracker::TellExit(const Pair& p) {
 }
 
 void ContactTracker::Forget(const Collider* c, uint64_t id, bool tell) {
-    std::vector<Pair> ending;
+    // One buffer for every call (a pooled object switched off in play must
+    // not allocate); an exit told from here may forget more, above ours.
+    thread_local std::vector<Pair> ending;
+    const size_t from = ending.size();
     std::erase_if(pairs, [&](const Pair& p) {
         if (p.key.a != id && p.key.b != id) return false;
         if (p.announced && tell) ending.push_back(p);
@@ -386,7 +389,8 @@ void ContactTracker::Forget(const Collider* c, uint64_t id, bool tell) {
     });
     // The points of this step may name the collider too.
     std::erase_if(points, [&](const Point& p) { return p.a == c || p.b == c; });
-    for (const Pair& p : ending) {
+    for (size_t i = from; i < ending.size(); ++i) {
+        const Pair p = ending[i];
         Telling* mid = nullptr;
         for (Telling* t : telling) {
             if (t->key == p.key && !t->cut) mid = t;
@@ -400,6 +404,7 @@ void ContactTracker::Forget(const Collider* c, uint64_t id, bool tell) {
         mid->cut = true;
         TellExitTo(p, mid->heard);
     }
+    ending.resize(from);
 }
 
 void ContactTracker::TellExitTo(const Pair& p, const std::vector<Ref<Component>>& heard) {

@@ -96,21 +96,24 @@ bool SphereTouches(const ShapeDesc& d, const btTransform& pose, const btVector3&
 
 }  // namespace
 
-std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float radius, const QueryFilter& filter) {
+void PhysicsWorld::OverlapSphere(const Vec3& center, float radius, const QueryFilter& filter,
+                                 std::vector<Collider*>& found) {
     Sync();
-    std::vector<Collider*> found;
-    if (!(radius >= 0) || !std::isfinite(center.x + center.y + center.z)) return found;
+    found.clear();
+    if (!(radius >= 0) || !std::isfinite(center.x + center.y + center.z)) return;
     struct Gather : btBroadphaseAabbCallback {
-        std::vector<const btCollisionObject*> objects;
+        explicit Gather(std::vector<const btCollisionObject*>& o) : objects(o) {}
+        std::vector<const btCollisionObject*>& objects;
         bool process(const btBroadphaseProxy* proxy) override {
             objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
             return true;
         }
-    } gather;
+    } gather(queryObjects);
+    queryObjects.clear();
     const btVector3 c = ToBt(center);
     const btVector3 r(radius, radius, radius);
     broadphase->aabbTest(c - r, c + r, gather);
-    for (const btCollisionObject* obj : gather.objects) {
+    for (const btCollisionObject* obj : queryObjects) {
         if (!ObjectMayHit(obj, filter)) continue;
         auto* o = static_cast<const PhysObject*>(obj->getUserPointer());
         for (Collider* part : o->parts) {
@@ -122,7 +125,6 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float rad
     std::sort(found.begin(), found.end(),
               [](const Collider* a, const Collider* b) { return a->physicsState()->id < b->physicsState()->id; });
     found.erase(std::unique(found.begin(), found.end()), found.end());
-    return found;
 }
 
 bool PhysicsWorld::Cast(const Vec3& from, const Vec3& to, float radius, const QueryFilter& filter, RaycastHit* hit,
@@ -177,7 +179,15 @@ void Physics::SyncTransforms() { PhysicsSystem::Get().world().Sync(); }
 
 std::vector<Collider*> Physics::OverlapSphere(const Vec3& center, float radius, int layerMask,
                                               QueryTriggerInteraction triggers) {
-    return PhysicsSystem::Get().world().OverlapSphere(center, radius, MakeFilter(layerMask, triggers));
+    std::vector<Collider*> found;
+    OverlapSphereNonAlloc(center, radius, found, layerMask, triggers);
+    return found;
+}
+
+size_t Physics::OverlapSphereNonAlloc(const Vec3& center, float radius, std::vector<Collider*>& results, int layerMask,
+                                      QueryTriggerInteraction triggers) {
+    PhysicsSystem::Get().world().OverlapSphere(center, radius, MakeFilter(layerMask, triggers), results);
+    return results.size();
 }
 
 static bool CastAlong(const Vec3& origin, float radius, const Vec3& direction, RaycastHit* hit, float maxDistance,

@@ -44,6 +44,12 @@ public:
     // same order every run).
     static std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, int layerMask = kAllLayers,
                                                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // The same into results (cleared first), whose room is kept: a query
+    // made every frame allocates nothing once results has grown. Returns
+    // how many were found.
+    static size_t OverlapSphereNonAlloc(const Vec3& center, float radius, std::vector<Collider*>& results,
+                                        int layerMask = kAllLayers,
+                                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // The nearest collider along the ray within maxDistance.
     static bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit* hit = nullptr,
                         float maxDistance = kInfinity, int layerMask = kAllLayers,

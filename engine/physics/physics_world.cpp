@@ -7,6 +7,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/physics/bullet_memory.h"
 #include "engine/physics/continuous_collision.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/one_way.h"
@@ -16,6 +17,10 @@
 namespace zv {
 
 namespace {
+
+// Before any Bullet object exists: blocks taken before the free lists are in
+// use may not be given to them.
+const bool bulletFreeLists = (UseBulletFreeLists(), true);
 
 // Two colliders in contact share the mean of their friction and bounciness.
 bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
@@ -96,6 +101,27 @@ void RenewBodyState(BodyState& s) {
     s.solid.childShapes = std::move(children);
 }
 
+// A dynamics world on an island manager kept from world to world: its
+// working arrays (scratch, cleared every step) keep their room, so a
+// reloaded scene's play does not grow them again.
+class KeptIslandsWorld : public btDiscreteDynamicsWorld {
+public:
+    KeptIslandsWorld(btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s, btCollisionConfiguration* c,
+                     btSimulationIslandManager* islands)
+        : btDiscreteDynamicsWorld(d, b, s, c) {
+        // As Bullet's destructor frees the one it made.
+        m_islandManager->~btSimulationIslandManager();
+        btAlignedFree(m_islandManager);
+        m_islandManager = islands;
+        m_ownsIslandManager = false;
+    }
+};
+
+// Keeps Bullet's rounding margin inside thin boxes.
+float BoxMargin(const Vec3& halfExtents) {
+    return std::min(0.04f, std::min({halfExtents.x, halfExtents.y, halfExtents.z}) * 0.25f);
+}
+
 }  // namespace
 
 void PhysicsStateDeleter::operator()(BodyState* s) const { delete s; }
@@ -115,9 +141,7 @@ std::unique_ptr<btCollisionShape> MakeShape(const ShapeDesc& d, Collider* owner)
     switch (d.kind) {
         case ShapeKind::Box: {
             auto box = std::make_unique<btBoxShape>(ToBt(d.halfExtents));
-            // Keep Bullet's rounding margin inside thin boxes.
-            float smallest = std::min({d.halfExtents.x, d.halfExtents.y, d.halfExtents.z});
-            box->setMargin(std::min(0.04f, smallest * 0.25f));
+            box->setMargin(BoxMargin(d.halfExtents));
             shape = std::move(box);
             break;
         }
@@ -168,12 +192,16 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 void PhysicsWorld::Create() {
+    (void)bulletFreeLists;
+    UseBulletFreeLists();
     config = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<OneWayDispatcher>(config.get());
     dispatcher->setNearCallback(&NearPhase);
     broadphase = std::make_unique<btDbvtBroadphase>();
-    solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    if (!solver) solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    if (!islands) islands = std::make_unique<btSimulationIslandManager>();
+    world = std::make_unique<KeptIslandsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get(),
+                                               islands.get());
     // Static objects' boxes are refreshed when they are moved by hand.
     world->setForceUpdateAllAabbs(false);
     world->setGravity(ToBt(gravityValue));
@@ -193,7 +221,12 @@ void PhysicsWorld::Destroy() {
 
 void PhysicsWorld::Reset() {
     if (!Empty()) return;
+    // The solver is kept, reset to how it started: its working arrays keep
+    // their room, so the next scene's play does not grow them again.
+    std::unique_ptr<btSequentialImpulseConstraintSolver> kept = std::move(solver);
     Destroy();
+    kept->reset();
+    solver = std::move(kept);
     Create();
     nextColliderId = 1;
     steps = 0;
@@ -290,13 +323,13 @@ void PhysicsWorld::Add(Rigidbody* rb) {
     // Colliders below it (not under a nearer body) become its parts.
     rb->transform().ForEachInSubtree([&](Transform& t) {
         if (&t != &rb->transform() && t.gameObject().GetComponent<Rigidbody>()) return false;
-        for (Collider* c : t.gameObject().GetComponents<Collider>()) {
+        t.gameObject().ForEachComponent<Collider>([&](Collider* c) {
             if (c->state && !c->state->pending) {
                 Detach(c);
                 c->state->pending = true;
                 pending.push_back(c);
             }
-        }
+        });
         return true;
     });
 }
@@ -333,7 +366,13 @@ void PhysicsWorld::Remove(Rigidbody* rb) {
 
 void PhysicsWorld::Add(Collider* c) {
     changed = true;
-    c->state.reset(new ColliderState);
+    if (spareColliders.empty()) {
+        c->state.reset(new ColliderState);
+    } else {
+        c->state = std::move(spareColliders.back());
+        spareColliders.pop_back();
+        *c->state = ColliderState{};
+    }
     c->state->world = this;
     c->state->collider = c;
     c->state->id = nextColliderId++;
@@ -350,7 +389,7 @@ void PhysicsWorld::Remove(Collider* c, bool tell) {
     Detach(c);
     std::erase(colliders, c);
     std::erase(pending, c);
-    c->state.reset();
+    spareColliders.push_back(std::move(c->state));
 }
 
 void PhysicsWorld::Add(Joint* j) {
@@ -419,7 +458,9 @@ void PhysicsWorld::Detach(Collider* c) {
 
 void PhysicsWorld::ResolvePending() {
     if (pending.empty()) return;
-    auto list = std::move(pending);
+    // Swapped, not moved, so that both keep their room.
+    std::vector<Collider*>& list = resolving;
+    list.swap(pending);
     pending.clear();
     std::sort(list.begin(), list.end(),
               [](const Collider* a, const Collider* b) { return a->state->id < b->state->id; });
@@ -427,6 +468,7 @@ void PhysicsWorld::ResolvePending() {
     for (Collider* c : list) {
         if (c->state && c->state->pending) Attach(c, FindOwner(c));
     }
+    list.clear();
 }
 
 // ---- changes from the components ---------------------------------------
@@ -668,7 +710,12 @@ void PhysicsWorld::RemoveOwn(ColliderState& cs) {
     if (cs.own->inWorld && cs.own->object) WakeTouching(cs.own->object.get());
     RemoveFromWorld(*cs.own);
     if (cs.holder == cs.own.get()) cs.holder = nullptr;
-    cs.own.reset();
+    PhysObject& o = *cs.own;
+    o.object.reset();
+    o.ClearShape();
+    o.body = nullptr;
+    o.trigger = false;
+    spareObjects.push_back(std::move(cs.own));
 }
 
 void PhysicsWorld::RebuildOwn(ColliderState& cs) {
@@ -683,10 +730,15 @@ void PhysicsWorld::RebuildOwn(ColliderState& cs) {
         cs.holder = nullptr;
         return;
     }
-    cs.own = std::make_unique<PhysObject>();
+    if (spareObjects.empty()) {
+        cs.own = std::make_unique<PhysObject>();
+    } else {
+        cs.own = std::move(spareObjects.back());
+        spareObjects.pop_back();
+    }
     PhysObject& o = *cs.own;
     o.shape = MakeShape(cs.desc, &c);
-    o.parts = {&c};
+    o.parts.assign(1, &c);
     o.body = cs.owner;
     o.trigger = c.isTrigger();
     o.object = std::make_unique<btCollisionObject>();
@@ -711,6 +763,33 @@ void PhysicsWorld::RebuildOwn(ColliderState& cs) {
     GroupOfOwn(c, cs.owner, group, mask);
     AddToWorld(o, group, mask);
     if (!o.trigger) WakeAround(o.object.get());
+}
+
+// A sphere or box scaled (a collect animation, say) is resized where it
+// is: it keeps its place in the world and its pairs, and nothing is
+// allocated. Other changes rebuild it.
+bool PhysicsWorld::ResizeOwn(ColliderState& cs, const Vec3& scale) {
+    if (!cs.own || !cs.own->object || cs.own->shape.get() != cs.own->object->getCollisionShape()) return false;
+    const ShapeDesc d = cs.collider->Describe(scale);
+    if (d.kind != cs.desc.kind || d.Degenerate()) return false;
+    btCollisionShape& shape = *cs.own->shape;
+    if (d.kind == ShapeKind::Sphere) {
+        static_cast<btSphereShape&>(shape).setUnscaledRadius(d.radius);
+    } else if (d.kind == ShapeKind::Box) {
+        auto& box = static_cast<btBoxShape&>(shape);
+        const float margin = BoxMargin(d.halfExtents);
+        box.setMargin(margin);
+        box.setImplicitShapeDimensions(ToBt(d.halfExtents) - btVector3(margin, margin, margin));
+    } else {
+        return false;
+    }
+    cs.desc = d;
+    cs.seenScale = scale;
+    cs.seenVersion = cs.collider->transform().WorldVersion();
+    if (!cs.own->trigger) WakeTouching(cs.own->object.get());
+    PlaceOwn(cs);
+    if (!cs.own->trigger) WakeAround(cs.own->object.get());
+    return true;
 }
 
 void PhysicsWorld::PlaceOwn(ColliderState& cs) {
@@ -825,8 +904,8 @@ void PhysicsWorld::Sync() {
         }
         const uint64_t v = c->transform().WorldVersion();
         if (v == cs.seenVersion) continue;
-        if (!SameScale(c->transform().lossyScale(), cs.seenScale)) {
-            RebuildOwn(cs);
+        if (const Vec3 scale = c->transform().lossyScale(); !SameScale(scale, cs.seenScale)) {
+            if (!ResizeOwn(cs, scale)) RebuildOwn(cs);
             continue;
         }
         cs.seenVersion = v;

@@ -7,6 +7,7 @@
 // one placed off the body's origin); a static collider and every trigger
 // have objects of their own, a trigger on a body following that body.
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -141,8 +142,8 @@ public:
     // Starts over with a fresh Bullet world (same settings); only when empty.
     void Reset();
 
-    // Queries.
-    std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, const QueryFilter& filter);
+    // Queries. found is cleared first; its room is kept between calls.
+    void OverlapSphere(const Vec3& center, float radius, const QueryFilter& filter, std::vector<Collider*>& found);
     // sync false: the caller has synced and changed nothing since (many casts in a row).
     bool Cast(const Vec3& from, const Vec3& to, float radius, const QueryFilter& filter, RaycastHit* hit,
               bool sync = true);
@@ -166,6 +167,7 @@ private:
     void ApplyBodySettings(BodyState& s);
     void CheckBodyMoved(BodyState& s);
     void RebuildOwn(ColliderState& cs);
+    bool ResizeOwn(ColliderState& cs, const Vec3& scale);
     void PlaceOwn(ColliderState& cs);
     void RemoveOwn(ColliderState& cs);
     void RebuildJoint(JointState& js);
@@ -184,12 +186,14 @@ private:
     std::unique_ptr<OneWayDispatcher> dispatcher;
     std::unique_ptr<btBroadphaseInterface> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btSimulationIslandManager> islands;  // kept from world to world, as the solver is
     std::unique_ptr<btDiscreteDynamicsWorld> world;
     ContactTracker tracker;
 
     std::vector<Rigidbody*> bodies;        // joining order
     std::vector<Collider*> colliders;      // joining order
     std::vector<Collider*> pending;        // owner to work out
+    std::vector<Collider*> resolving;      // pending, taken at a sync
     std::vector<Joint*> joints;            // joining order
     std::vector<BodyState*> pushedBodies;  // forces to apply at the next step
     // Records of bodies and joints that left, for the next to join (objects
@@ -197,6 +201,11 @@ private:
     std::vector<PhysicsStatePtr<BodyState>> spareBodies;
     std::vector<PhysicsStatePtr<JointState>> spareJoints;
     std::vector<Collider*> solidParts;  // scratch of BuildBodyShape
+    // Collider records likewise, and the collision objects of those with one
+    // of their own.
+    std::vector<PhysicsStatePtr<ColliderState>> spareColliders;
+    std::vector<std::unique_ptr<PhysObject>> spareObjects;
+    std::vector<const btCollisionObject*> queryObjects;  // an overlap query's candidates
     // Sync has work beyond following moved transforms: something joined,
     // left or changed since the last one.
     bool changed = true;

@@ -17,7 +17,10 @@ void DebugLines::AddPolyline(const std::vector<Vec3>& points, const Color& color
     if (owner) {
         auto mine = std::find_if(entries.begin(), entries.end(), [owner](const Entry& e) { return e.owner == owner; });
         if (mine != entries.end()) {
-            mine->points.assign(points.begin(), points.end());  // keeps its storage from frame to frame
+            // Keeps its storage from frame to frame, with room for as many
+            // points as the caller has room for (a path that grows longer).
+            mine->points.reserve(points.capacity());
+            mine->points.assign(points.begin(), points.end());
             mine->color = color;
             mine->width = width;
             mine->until = until;
@@ -30,6 +33,7 @@ void DebugLines::AddPolyline(const std::vector<Vec3>& points, const Color& color
         storage = std::move(spare.back());
         spare.pop_back();
     }
+    storage.reserve(points.capacity());
     storage.assign(points.begin(), points.end());
     entries.push_back({std::move(storage), color, width, until, owner});
 }

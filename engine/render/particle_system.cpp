@@ -196,7 +196,7 @@ void ParticleSystem::ForTree(bool withChildren, F&& f) {
     Transform& own = transform();
     own.ForEachInSubtree([&](Transform& t) {
         if (&t == &own) return;
-        for (ParticleSystem* ps : t.gameObject().GetComponents<ParticleSystem>()) f(*ps);
+        t.gameObject().ForEachComponent<ParticleSystem>([&](ParticleSystem* ps) { f(*ps); });
     });
 }
 
@@ -225,7 +225,13 @@ bool ParticleSystem::isEmitting() const {
     return playing && emission.enabled && (main.looping || playTime - main.startDelay < main.duration);
 }
 
-void ParticleSystem::Awake() { Renderer::Awake(); }
+void ParticleSystem::Awake() {
+    Renderer::Awake();
+    // Room for the most it may hold (up to a few hundred) from the start: a
+    // burst in play (a perfect jump's) then allocates nothing.
+    particles.reserve(size_t(std::clamp(main.maxParticles, 0, 512)));
+    burstsDone.reserve(emission.bursts.size());
+}
 
 void ParticleSystem::OnEnable() {
     if (main.playOnAwake) Play(false);

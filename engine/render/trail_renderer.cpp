@@ -1,5 +1,7 @@
 #include "engine/render/trail_renderer.h"
 
+#include <algorithm>
+
 #include "engine/core/registry.h"
 #include "engine/core/transform.h"
 #include "engine/register_types.h"
@@ -17,6 +19,13 @@ void RegisterTrailRendererType() {
             .Field("minVertexDistance", &TrailRenderer::minVertexDistance)
             .Field("emitting", &TrailRenderer::emitting);
     });
+}
+
+// Room for a whole trail at up to 120 frames a second from the start: a
+// trail shown in play (a perfect jump's) then allocates nothing.
+void TrailRenderer::Awake() {
+    Renderer::Awake();
+    points.reserve(size_t(std::clamp(time * 120.0f, 0.0f, 2048.0f)) + 2);
 }
 
 void TrailRenderer::OnEnable() { points.clear(); }

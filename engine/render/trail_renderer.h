@@ -39,6 +39,7 @@ public:
     // the render system calls it once a frame after the frame's updates.
     void Advance(float now);
 
+    void Awake() override;
     void OnEnable() override;
 
 private:

@@ -1,5 +1,6 @@
 // Walking an object's subtree: every object below is reached once, a parent
-// before its children; a walk can leave out what is below an object; the
+// before its children; a walk can leave out what is below an object, and
+// walks may nest; the
 // engine's destruction and scene survival reach the whole subtree.
 
 #include <gtest/gtest.h>
@@ -39,6 +40,18 @@ TEST_F(SubtreeTest, EveryObjectBelowIsVisitedOnceAfterItsParentUnlessLeftOut) {
         return &t != &a1->transform();
     });
     EXPECT_EQ(seen, (std::vector<std::string>{"root", "b", "a", "a2", "a1"}));
+}
+
+// Walks share one stack: a walk started while another runs takes the part
+// above it and leaves the outer walk's place as it was.
+TEST_F(SubtreeTest, AWalkInsideAWalkLeavesTheOuterOneWhole) {
+    std::vector<std::string> seen;
+    root->transform().ForEachInSubtree([&](Transform& t) {
+        seen.push_back(t.gameObject().name);
+        if (&t != &b->transform()) return;  // a is still to come
+        a1->transform().ForEachInSubtree([&](Transform& u) { seen.push_back("(" + u.gameObject().name + ")"); });
+    });
+    EXPECT_EQ(seen, (std::vector<std::string>{"root", "b", "(a1)", "(a1x)", "a", "a2", "a1", "a1x"}));
 }
 
 TEST_F(SubtreeTest, DestructionAndSceneSurvivalReachTheWholeSubtree) {

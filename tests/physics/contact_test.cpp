@@ -11,6 +11,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/physics_system.h"
+#include "engine/physics/physics_world.h"
 #include "physics_test_util.h"
 #include "tests/support/registered_types.h"
 
@@ -395,6 +396,68 @@ TEST_F(ContactTest, HandlersMayDestroyAndChangeWhatTheyAreToldAbout) {
         enter.replace(enter.find("Exit"), 4, "Enter");
         EXPECT_EQ(Count(enter), Count(l)) << l;
     }
+}
+
+}  // namespace
+}  // namespace zv
+
+namespace zv {
+namespace {
+
+// A volume scaled frame by frame (a collect animation's pulse) grows into a
+// ball beside it and shrinks away again: one enter and one exit, with the
+// overlap of its size at each step, and it is resized where it is - never
+// taken out of the world and put back.
+TEST_F(ContactTest, AVolumeScaledEachFrameIsResizedInPlace) {
+    for (const bool box : {false, true}) {
+        SCOPED_TRACE(box ? "box" : "sphere");
+        ContactLog::lines.clear();
+        // Radius (or half size) 1 at the origin; the ball's near side is 1.77 away.
+        GameObject* volume = box ? MakeBox("Volume", {0, 0, 0}, {2, 2, 2}) : MakeSphere("Volume", {0, 0, 0}, 1);
+        Collider* shape = volume->GetComponent<Collider>();
+        shape->SetIsTrigger(true);
+        volume->AddComponent<ContactLog>();
+        GameObject* ball = MakeSphere("Ball", {2.02f, 0, 0}, 0.25f, 1);
+        ball->GetComponent<Rigidbody>()->SetUseGravity(false);
+        Steps(engine, 2);
+        // A collision object put back into the world gets a new broadphase id.
+        auto proxyId = [&] { return shape->physicsState()->holder->object->getBroadphaseHandle()->m_uniqueId; };
+        const int proxy = proxyId();
+        int enteredAt = -1, leftAt = -1;
+        for (int step = 0; step <= 40; ++step) {
+            // Up from 1 to 2 and back down.
+            const float s = 1 + (step <= 20 ? step : 40 - step) * 0.05f;
+            volume->transform().SetLocalScale(Vec3(s));
+            Steps(engine, 1);
+            ASSERT_EQ(proxyId(), proxy) << "rebuilt at scale " << s;
+            if (enteredAt < 0 && Count("Volume TriggerEnter Ball") == 1) enteredAt = step;
+            if (leftAt < 0 && Count("Volume TriggerExit Ball") == 1) leftAt = step;
+        }
+        // In once the reach passes 1.77 (scale 1.8, step 16), out once it is back
+        // under (scale 1.75, step 25).
+        EXPECT_EQ(enteredAt, 16);
+        EXPECT_EQ(leftAt, 25);
+        EXPECT_EQ(Count("Volume TriggerEnter Ball"), 1);
+        EXPECT_EQ(Count("Volume TriggerExit Ball"), 1);
+        engine.DestroyImmediate(volume);
+        engine.DestroyImmediate(ball);
+    }
+}
+
+// A solid static box scaled up under a ball resting on it lifts the ball
+// to its new top: resized in place, it still wakes what lies on it.
+TEST_F(ContactTest, ASolidBoxScaledUnderARestingBallLiftsIt) {
+    GameObject* floor = MakeBox("Floor", {0, 0, 0}, {4, 1, 4});
+    GameObject* ball = MakeSphere("Ball", {0, 0.75f, 0}, 0.25f, 1);
+    Steps(engine, 150);  // settled, asleep
+    auto proxyId = [&] {
+        return floor->GetComponent<Collider>()->physicsState()->holder->object->getBroadphaseHandle()->m_uniqueId;
+    };
+    const int proxy = proxyId();
+    floor->transform().SetLocalScale({1, 2, 1});  // top from 0.5 to 1
+    Steps(engine, 100);
+    EXPECT_EQ(proxyId(), proxy);
+    EXPECT_NEAR(ball->transform().position().y, 1.25f, 0.03f);
 }
 
 }  // namespace

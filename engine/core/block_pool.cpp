@@ -1,0 +1,90 @@
+#include "engine/core/block_pool.h"
+
+#include <bit>
+#include <mutex>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define ZV_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define ZV_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define ZV_POISON(p, n) ((void)(p), (void)(n))
+#define ZV_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
+namespace zv::block_pool {
+
+namespace {
+
+// 16-byte steps up to 512 bytes, then powers of two up to kLargest.
+constexpr int kSmallClasses = 32;
+constexpr int kClasses = kSmallClasses + 11;
+static_assert(kLargest == size_t(1) << (kClasses - kSmallClasses + 9));
+
+int SizeClass(size_t size) {
+    if (size <= 512) return size == 0 ? 0 : int((size + 15) / 16) - 1;
+    return kSmallClasses + int(std::bit_width(size - 1)) - 10;
+}
+
+size_t ClassSize(int c) { return c < kSmallClasses ? size_t(c + 1) * 16 : size_t(1) << (c - kSmallClasses + 10); }
+
+struct Node {
+    Node* next;
+};
+
+struct Lists {
+    std::mutex lock;
+    Node* heads[kClasses] = {};
+    Counts counts;
+};
+
+// Never destroyed: blocks are given back during static destruction too.
+Lists& TheLists() {
+    static Lists* lists = new Lists;
+    return *lists;
+}
+
+}  // namespace
+
+void* Take(size_t size) {
+    if (size > kLargest) return ::operator new(size);
+    const int c = SizeClass(size);
+    Lists& lists = TheLists();
+    {
+        std::lock_guard<std::mutex> hold(lists.lock);
+        if (Node* n = lists.heads[c]) {
+            ZV_UNPOISON(n, ClassSize(c));
+            lists.heads[c] = n->next;
+            lists.counts.kept--;
+            return n;
+        }
+        lists.counts.fresh++;
+    }
+    return ::operator new(ClassSize(c));
+}
+
+void Give(void* block, size_t size) {
+    if (!block) return;
+    if (size > kLargest) {
+        ::operator delete(block);
+        return;
+    }
+    const int c = SizeClass(size);
+    Lists& lists = TheLists();
+    std::lock_guard<std::mutex> hold(lists.lock);
+    auto* n = static_cast<Node*>(block);
+    n->next = lists.heads[c];
+    lists.heads[c] = n;
+    lists.counts.kept++;
+    // A block given back reads as freed to the address checker until reused.
+    ZV_POISON(n, ClassSize(c));
+}
+
+Counts CountsNow() {
+    Lists& lists = TheLists();
+    std::lock_guard<std::mutex> hold(lists.lock);
+    return lists.counts;
+}
+
+}  // namespace zv::block_pool
