@@ -328,12 +328,21 @@ void Engine::Retire(GameObject* go) {
 }
 
 void Engine::KeepSpares(const Prefab& prefab, int count) {
-    for (int i = 0; i < count && retired.size() < kMaxRetiredTrees; ++i) {
-        RetiredTree tree{prefab, {}};
+    for (int i = 0; i < count; ++i) {
+        RetiredTree tree{prefab, spareStaged.Take()};
         std::string error;
         if (!prefab || !SceneLoader::BuildPrefab(*prefab.get(), tree.objects, error)) return;
-        retired.push_back(std::move(tree));
+        KeepTree(std::move(tree));
     }
+}
+
+// The newest are kept: the oldest may be of a prefab no longer in use.
+void Engine::KeepTree(RetiredTree tree) {
+    if (retired.size() >= kMaxRetiredTrees) {
+        spareStaged.Give(retired.front().objects);
+        retired.erase(retired.begin());
+    }
+    retired.push_back(std::move(tree));
 }
 
 // A retired root, once dead, leaves with its whole tree in the order the
@@ -347,7 +356,7 @@ void Engine::KeepRetired() {
             continue;
         }
         retiring.erase(retiring.begin() + long(i));
-        if (root->transform().parent() || retired.size() >= kMaxRetiredTrees) continue;
+        if (root->transform().parent()) continue;
         size_t count = 0;
         auto mark = [&](auto& self, Transform& t) -> void {
             t.gameObject().retained = true;
@@ -363,7 +372,7 @@ void Engine::KeepRetired() {
             tree.objects.push_back(std::move(go));
         }
         std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return !o; });
-        retired.push_back(std::move(tree));
+        KeepTree(std::move(tree));
     }
 }
 

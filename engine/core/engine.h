@@ -237,6 +237,7 @@ private:
     };
     SpareLists<std::unique_ptr<GameObject>> spareStaged;
     SpareLists<GameObject*> spareObjectLists;
+    void KeepTree(RetiredTree tree);
     std::vector<GameObject*> retiring;  // roots to keep once destroyed
     std::vector<RetiredTree> retired;
     std::vector<Renewal> renewals;  // scratch of Renew
