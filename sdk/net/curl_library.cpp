@@ -20,7 +20,7 @@ struct Loaded {
 template <typename Fn>
 bool Find(void* handle, const char* name, Fn& fn, std::string& error) {
     fn = reinterpret_cast<Fn>(dlsym(handle, name));
-    if (!fn && error.empty()) error = std::string(kLibraryName) + " has no " + name;
+    if (!fn && error.empty()) error.append(kLibraryName).append(" has no ").append(name);
     return fn != nullptr;
 }
 
@@ -29,7 +29,7 @@ void Open(Loaded& l) {
     void* h = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
     if (!h) {
         const char* why = dlerror();
-        l.error = std::string("cannot open ") + kLibraryName + ": " + (why ? why : "?");
+        l.error.append("cannot open ").append(kLibraryName).append(": ").append(why ? why : "?");
         return;
     }
     CurlLibrary& a = l.api;
