@@ -131,7 +131,7 @@ void SceneRenderer::Collect(Engine& engine, const DebugLines& debug) {
     engine.ComponentsOfType<TextMesh>().ForEach([&](TextMesh* tm) {
         if (tm->enabled() && !tm->text.empty()) texts.push_back(tm);
     });
-    for (const DebugLines::Entry& e : debug.Entries()) lines.push_back({e.points, e.color, e.width});
+    for (const DebugLines::Entry& e : debug.Entries()) lines.push_back({&e.points, e.color, e.width});
     if (++frames % 120 == 0) gpu.Collect();
 }
 
@@ -452,7 +452,8 @@ void SceneRenderer::Ribbon(const std::vector<Vec3>& pts, const std::vector<float
                            const std::vector<Color>& colors, const Vec3& eye, std::vector<SpriteVertex>& out) {
     size_t n = pts.size();
     if (n < 2) return;
-    std::vector<Vec3> side(n);
+    std::vector<Vec3>& side = ribbonSides;
+    side.resize(n);
     for (size_t i = 0; i < n; ++i) {
         Vec3 along = pts[std::min(i + 1, n - 1)] - pts[i > 0 ? i - 1 : 0];
         Vec3 s = glm::cross(NormalizedOrZero(along), NormalizedOrZero(eye - pts[i]));
@@ -675,10 +676,13 @@ void SceneRenderer::BeginSpritePasses(const FrameUniforms& f) {
 // Camera-facing geometry built each frame: trails, particles, 3D text.
 void SceneRenderer::DrawSpritePass(const FrameUniforms& f, RenderStats& stats) {
     std::vector<SpriteVertex>& verts = spriteScratch;
+    std::vector<Vec3>& pts = ribbonPoints;
+    std::vector<float>& widths = ribbonWidths;
+    std::vector<Color>& colors = ribbonColors;
     for (TrailRenderer* t : trails) {
-        std::vector<Vec3> pts;
-        std::vector<float> widths;
-        std::vector<Color> colors;
+        pts.clear();
+        widths.clear();
+        colors.clear();
         const auto& points = t->Points();
         float now = Time::time();
         for (size_t i = points.size(); i-- > 0;) {  // head first
@@ -713,8 +717,10 @@ void SceneRenderer::DrawDebugPass(const FrameUniforms& f, RenderStats& stats) {
     std::vector<SpriteVertex>& verts = spriteScratch;
     for (const Lines& l : lines) {
         verts.clear();
-        Ribbon(l.points, std::vector<float>(l.points.size(), l.width), std::vector<Color>(l.points.size(), l.color),
-               f.eye, verts);
+        const std::vector<Vec3>& pts = *l.points;
+        ribbonWidths.assign(pts.size(), l.width);
+        ribbonColors.assign(pts.size(), l.color);
+        Ribbon(pts, ribbonWidths, ribbonColors, f.eye, verts);
         DrawSprites(verts, nullptr, SpriteStyle::Plain, gpu.White(), f, stats);
     }
 }
@@ -733,7 +739,7 @@ void SceneRenderer::DrawScreenSpace(int width, int height, float scale) {
     sprite.Set("uCameraPos", Vec3(0));
     sprite.Set("uFog", Vec3(0, 1, 0));
     sprite.Set("uMainTex", 0);
-    std::vector<SpriteVertex> verts;
+    std::vector<SpriteVertex>& verts = spriteScratch;
     for (ParticleSystem* ps : screenParticles) {
         verts.clear();
         ParticleQuads(*ps, Vec3(1, 0, 0), Vec3(0, 1, 0), scale, verts);

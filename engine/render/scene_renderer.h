@@ -63,7 +63,7 @@ public:
 
 private:
     struct Lines {
-        std::vector<Vec3> points;
+        const std::vector<Vec3>* points;  // the debug line's own, for this frame
         Color color;
         float width;
     };
@@ -132,6 +132,10 @@ private:
     std::vector<std::pair<float, MeshRenderer*>> seeThrough;  // visible meshes with see-through parts, by distance
     std::vector<std::pair<float, MeshRenderer*>> opaque;      // visible meshes, in drawing order
     std::vector<SpriteVertex> spriteScratch;
+    // A ribbon's points, widths, colours and sideways offsets.
+    std::vector<Vec3> ribbonPoints, ribbonSides;
+    std::vector<float> ribbonWidths;
+    std::vector<Color> ribbonColors;
     // What the mesh draws of a pass last set, to skip setting it again
     // (each program keeps its own uniforms: MeshProgram).
     struct DrawState {
