@@ -18,6 +18,7 @@
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
 #include "road/register_types.h"
+#include "road/zolvey_game_manager.h"
 #include "scenery/register_types.h"
 #include "tests/support/allocation_count.h"
 
@@ -146,6 +147,54 @@ void BM_RoadAllocations(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RoadAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Allocations in played frames over three runs of the road (the bot starts
+// the next from the result screen): a played frame is any frame in which no
+// object is made or destroyed - touches, coins laid and collected, logged
+// events included; frames that make or destroy objects (segments, step
+// roads, a push's anchors) are counted apart. Per run, how many played
+// frames allocate: the first two grow what play needs (a reloaded scene
+// makes a new Bullet world), the third is steady play.
+void BM_RoadPlayedAllocations(benchmark::State& state) {
+    for (auto _ : state) {
+        RoadRun run;
+        const ZolveyGameManager* game = ZolveyGameManager::Instance();
+        int runIndex = 0;
+        long played[3] = {}, playedAllocating[3] = {}, touches = 0;
+        std::vector<long> objectFrames;
+        for (int i = 0; i < 40000 && runIndex < 3; ++i) {
+            const uint32_t taken = run.engine->ObjectsTaken();
+            const size_t objects = run.engine->Objects().size();
+            const long before = zv::testing::AllocationCount();
+            run.engine->Frame(1.0f / 60.0f);
+            const long made = zv::testing::AllocationCount() - before;
+            if (ZolveyGameManager::Instance() != game) {  // the next run's scene
+                game = ZolveyGameManager::Instance();
+                ++runIndex;
+                continue;
+            }
+            if (i < 120 || runIndex > 2) continue;  // the first scene's start
+            if (run.engine->ObjectsTaken() != taken || run.engine->Objects().size() != objects) {
+                if (runIndex == 2) objectFrames.push_back(made);
+                continue;
+            }
+            played[runIndex]++;
+            playedAllocating[runIndex] += made > 0 ? 1 : 0;
+            if (runIndex == 2) touches += Input::GetMouseButtonDown(0) ? 1 : 0;
+        }
+        std::sort(objectFrames.begin(), objectFrames.end());
+        for (int r = 0; r < 3; ++r) {
+            const std::string name = "run" + std::to_string(r + 1);
+            state.counters[name + "_played_frames"] = double(played[r]);
+            state.counters[name + "_played_frames_allocating"] = double(playedAllocating[r]);
+        }
+        state.counters["run3_touches"] = double(touches);
+        state.counters["run3_object_frames"] = double(objectFrames.size());
+        state.counters["run3_object_frame_median_allocs"] =
+            objectFrames.empty() ? 0 : double(objectFrames[objectFrames.size() / 2]);
+    }
+}
+BENCHMARK(BM_RoadPlayedAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zv

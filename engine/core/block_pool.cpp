@@ -54,7 +54,7 @@ void* Take(size_t size) {
     {
         std::lock_guard<std::mutex> hold(lists.lock);
         if (Node* n = lists.heads[c]) {
-            ZV_UNPOISON(n, ClassSize(c));
+            ZV_UNPOISON(n + 1, ClassSize(c) - sizeof(Node));
             lists.heads[c] = n->next;
             lists.counts.kept--;
             return n;
@@ -77,8 +77,9 @@ void Give(void* block, size_t size) {
     n->next = lists.heads[c];
     lists.heads[c] = n;
     lists.counts.kept++;
-    // A block given back reads as freed to the address checker until reused.
-    ZV_POISON(n, ClassSize(c));
+    // A block given back reads as freed to the address checker until reused;
+    // its link stays readable, as the leak checker skips what is poisoned.
+    ZV_POISON(n + 1, ClassSize(c) - sizeof(Node));
 }
 
 Counts CountsNow() {

@@ -19,9 +19,10 @@ TEST(BlockPoolTest, AGivenBackBlockServesTheNextRequestOfItsSizeOnly) {
 
     void* other = block_pool::Take(100);  // another class: not the kept block
     EXPECT_NE(other, a);
+    const size_t kept = block_pool::CountsNow().kept;
     void* again = block_pool::Take(48);  // 33 to 48 bytes share a class
     EXPECT_EQ(again, a);
-    EXPECT_EQ(block_pool::CountsNow().kept, before.kept);
+    EXPECT_EQ(block_pool::CountsNow().kept, kept - 1);
     block_pool::Give(again, 48);
     block_pool::Give(other, 100);
 
