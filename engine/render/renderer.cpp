@@ -75,6 +75,17 @@ std::vector<MaterialPtr> Renderer::sharedMaterials() const {
     return list;
 }
 
+size_t Renderer::sharedMaterialCount() const {
+    MergeFields();
+    return slotCount;
+}
+
+const MaterialPtr& Renderer::sharedMaterialAt(size_t i) const {
+    static const MaterialPtr none;
+    MergeFields();
+    return i < slotCount ? SlotAt(i).material : none;
+}
+
 void Renderer::SetSharedMaterials(std::vector<MaterialPtr> list) {
     MergeFields();
     // A slot keeps its own copy only if that very copy is put back.

@@ -27,6 +27,10 @@ public:
     void SetMaterial(MaterialPtr m) { SetSharedMaterial(std::move(m)); }
 
     std::vector<MaterialPtr> sharedMaterials() const;
+    // The same one by one, with no list made (drawing asks every frame):
+    // how many slots, and the material in slot i (none past the last).
+    size_t sharedMaterialCount() const;
+    const MaterialPtr& sharedMaterialAt(size_t i) const;
     void SetSharedMaterials(std::vector<MaterialPtr> list);
     // Every slot as this renderer's own copy.
     std::vector<MaterialPtr> materials();

@@ -402,15 +402,15 @@ void SceneRenderer::UseMaterial(MeshProgram& mp, const Material& m, bool receive
 void SceneRenderer::DrawMesh(MeshRenderer& r, const FrameUniforms& f, RenderStats& stats, MeshPass pass) {
     const GpuMesh* g = gpu.Mesh(r.mesh);
     if (!g) return;
-    std::vector<MaterialPtr> slots = r.sharedMaterials();
-    if (slots.empty()) slots.push_back(nullptr);
+    const size_t slots = std::max<size_t>(1, r.sharedMaterialCount());  // none: the default material
     Mat4 model = r.transform().localToWorldMatrix();
     glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
     // A mirrored transform turns the winding round.
     glFrontFace(glm::determinant(glm::mat3(model)) < 0 ? GL_CCW : GL_CW);
     glBindVertexArray(g->vao);
-    for (size_t slot = 0; slot < slots.size(); ++slot) {
-        const Material& m = slots[slot] ? *slots[slot] : DefaultMaterial();
+    for (size_t slot = 0; slot < slots; ++slot) {
+        const MaterialPtr& given = r.sharedMaterialAt(slot);
+        const Material& m = given ? *given : DefaultMaterial();
         if (m.transparent != (pass == MeshPass::Transparent)) continue;
         Mesh::SubMesh sub = r.mesh->GetSubMesh(int(slot));
         if (sub.count == 0) continue;
@@ -636,7 +636,10 @@ void SceneRenderer::DrawOpaquePass(const FrameUniforms& f, RenderStats& stats) {
     for (MeshRenderer* r : meshes) {
         if (!Visible(*r, f.viewProj)) continue;
         bool anySeeThrough = false;
-        for (const MaterialPtr& m : r->sharedMaterials()) anySeeThrough |= m && m->transparent;
+        for (size_t i = 0; i < r->sharedMaterialCount(); ++i) {
+            const MaterialPtr& m = r->sharedMaterialAt(i);
+            anySeeThrough |= m && m->transparent;
+        }
         const float distance = Distance(r->transform().position(), f.eye);
         if (anySeeThrough) seeThrough.push_back({distance, r});
         // Unlit after lit, each nearest first: hidden pixels are not shaded.
