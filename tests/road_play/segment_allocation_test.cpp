@@ -27,8 +27,9 @@ namespace {
 // drops) a road segment, which has 51.
 constexpr uint32_t kSegmentObjects = 40;
 // What a whole change may allocate: the frame the segment ahead comes, the
-// next (its bodies are built) and the frame the one behind goes.
-constexpr long kSegmentChangeAllocations = 128;
+// next (its bodies are built) and the frame the one behind goes. A fixed
+// few, whatever the segment holds: one per object would be 51.
+constexpr long kSegmentChangeAllocations = 16;
 
 // Allocations of each segment change of a played run, in order.
 std::vector<long> SegmentChanges(Engine& engine, size_t wanted) {
