@@ -70,6 +70,12 @@ function(zolvey_speed_up_compiles)
       continue()
     endif()
     target_compile_definitions(${target} PRIVATE ${zolvey_pch_definitions})
+    # GCC 12 loses track of code from a precompiled header being a system
+    # header's in the warnings it gives after inlining, so its known false
+    # positives inside std::string's copies show in our sources (without the
+    # header they are hidden and none is ours; ASan checks bounds at run time).
+    target_compile_options(${target} PRIVATE $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:
+      -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread>)
     get_target_property(links ${target} LINK_LIBRARIES)
     if(TARGET zolvey_test_pch AND "${links}" MATCHES "GTest::")
       target_precompile_headers(${target} REUSE_FROM zolvey_test_pch)
