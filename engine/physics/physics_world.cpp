@@ -171,6 +171,13 @@ btTransform ShapeWorldPose(const Collider& c, const Vec3& worldScale) {
 // ---- the world ----------------------------------------------------------
 
 PhysicsWorld::PhysicsWorld() : gravityValue(PhysicsDefaults::kGravity), iterations(PhysicsDefaults::kSolverIterations) {
+    // Room for a busy scene's components from the start, so that a run that
+    // goes further than any before (more coins and step roads at once) does
+    // not grow these in play.
+    for (auto* list : {&colliders, &pending, &resolving}) list->reserve(1024);
+    bodies.reserve(512);
+    joints.reserve(512);
+    pushedBodies.reserve(512);
     Create();
 }
 
@@ -199,7 +206,11 @@ void PhysicsWorld::Create() {
     dispatcher->setNearCallback(&NearPhase);
     broadphase = std::make_unique<btDbvtBroadphase>();
     if (!solver) solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    if (!islands) islands = std::make_unique<btSimulationIslandManager>();
+    if (!islands) {
+        islands = std::make_unique<btSimulationIslandManager>();
+        // Its union-find table, one entry per object, is sized each step.
+        islands->getUnionFind().allocate(4096);
+    }
     world = std::make_unique<KeptIslandsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get(),
                                                islands.get());
     // Static objects' boxes are refreshed when they are moved by hand.
