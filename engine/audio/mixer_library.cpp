@@ -1,8 +1,8 @@
 #include "engine/audio/mixer_library.h"
 
-#include <dlfcn.h>
-
 #include <mutex>
+
+#include "engine/core/runtime_library.h"
 
 namespace zv {
 
@@ -17,28 +17,21 @@ struct Loaded {
     bool ready = false;
 };
 
-template <typename Fn>
-bool Find(void* handle, const char* name, Fn& fn, std::string& error) {
-    fn = reinterpret_cast<Fn>(dlsym(handle, name));
-    if (!fn && error.empty()) error.append(kLibraryName).append(" has no ").append(name);
-    return fn != nullptr;
-}
-
 void Open(Loaded& l) {
-    // Never closed: the process keeps it to the end, as it would a linked library.
-    void* h = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
-    if (!h) {
-        const char* why = dlerror();
-        l.error.append("cannot open ").append(kLibraryName).append(": ").append(why ? why : "?");
-        return;
-    }
+    RuntimeLibrary lib(kLibraryName);
     MixerLibrary& a = l.api;
-    std::string& e = l.error;
-    l.ready = Find(h, "Mix_OpenAudio", a.openAudio, e) & Find(h, "Mix_CloseAudio", a.closeAudio, e) &
-              Find(h, "Mix_AllocateChannels", a.allocateChannels, e) & Find(h, "Mix_LoadWAV_RW", a.loadWavRw, e) &
-              Find(h, "Mix_FreeChunk", a.freeChunk, e) & Find(h, "Mix_PlayChannelTimed", a.playChannelTimed, e) &
-              Find(h, "Mix_HaltChannel", a.haltChannel, e) & Find(h, "Mix_Volume", a.volume, e) &
-              Find(h, "Mix_Pause", a.pause, e) & Find(h, "Mix_Resume", a.resume, e);
+    lib.Find("Mix_OpenAudio", a.openAudio);
+    lib.Find("Mix_CloseAudio", a.closeAudio);
+    lib.Find("Mix_AllocateChannels", a.allocateChannels);
+    lib.Find("Mix_LoadWAV_RW", a.loadWavRw);
+    lib.Find("Mix_FreeChunk", a.freeChunk);
+    lib.Find("Mix_PlayChannelTimed", a.playChannelTimed);
+    lib.Find("Mix_HaltChannel", a.haltChannel);
+    lib.Find("Mix_Volume", a.volume);
+    lib.Find("Mix_Pause", a.pause);
+    lib.Find("Mix_Resume", a.resume);
+    l.ready = lib.ok();
+    l.error = lib.error();
 }
 
 std::once_flag opening;
