@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "engine/core/settings.h"
 #include "engine/input/input_system.h"
 #include "road/register_types.h"
+#include "road_run_test.h"
 #include "scenery/register_types.h"
 #include "tests/support/allocation_count.h"
 
@@ -56,19 +56,9 @@ std::vector<long> SegmentChanges(Engine& engine, size_t wanted) {
     return changes;
 }
 
-TEST(SegmentAllocationTest, ARoadSegmentChangeAllocatesAtMostAFixedFew) {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    static const bool registered = [] {
-        RegisterSceneryTypes();
-        RegisterRoadTypes();
-        return true;
-    }();
-    (void)registered;
-    Paths::SetAssetsDir(ZOLVEY_ASSETS_DIR);
-    auto dataDir = std::filesystem::temp_directory_path() / ("zolvey-segment-alloc-" + std::to_string(getpid()));
-    std::filesystem::remove_all(dataDir);
-    Paths::SetDataDir(dataDir.string());
-    PlayerPrefs::Close();
+class SegmentAllocationTest : public test::RoadRunTest {};
+
+TEST_F(SegmentAllocationTest, ARoadSegmentChangeAllocatesAtMostAFixedFew) {
     {
         Engine engine;
         engine.GetOrAddSystem<InputSystem>().AddSource(std::make_unique<AutoplayBot>(3));
@@ -82,8 +72,6 @@ TEST(SegmentAllocationTest, ARoadSegmentChangeAllocatesAtMostAFixedFew) {
             EXPECT_LE(changes[i], kSegmentChangeAllocations) << "segment change " << i + 1;
         }
     }
-    PlayerPrefs::Close();
-    std::filesystem::remove_all(dataDir);
 }
 
 }  // namespace

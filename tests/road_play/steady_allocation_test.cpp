@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -23,6 +22,7 @@
 #include "road/register_types.h"
 #include "road/zolvey_coin.h"
 #include "road/zolvey_game_manager.h"
+#include "road_run_test.h"
 #include "scenery/register_types.h"
 #include "tests/support/allocation_count.h"
 
@@ -35,30 +35,17 @@ public:
     long lines = 0;
 };
 
-class SteadyAllocationTest : public ::testing::Test {
+class SteadyAllocationTest : public test::RoadRunTest {
 protected:
     void SetUp() override {
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        static const bool registered = [] {
-            RegisterSceneryTypes();
-            RegisterRoadTypes();
-            return true;
-        }();
-        (void)registered;
-        Paths::SetAssetsDir(ZOLVEY_ASSETS_DIR);
-        dataDir = std::filesystem::temp_directory_path() / ("zolvey-steady-alloc-" + std::to_string(getpid()));
-        std::filesystem::remove_all(dataDir);
-        Paths::SetDataDir(dataDir.string());
-        PlayerPrefs::Close();
+        RoadRunTest::SetUp();
         Debug::AddSink(counter);
     }
     void TearDown() override {
         Debug::RemoveSink(counter);
-        PlayerPrefs::Close();
-        std::filesystem::remove_all(dataDir);
+        RoadRunTest::TearDown();
     }
 
-    std::filesystem::path dataDir;
     std::shared_ptr<LineCounter> counter = std::make_shared<LineCounter>();
 };
 
