@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -36,6 +37,7 @@ public:
 
 struct RoadRun {
     RoadRun() {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);  // nothing is heard; no sound device is searched for
         RegisterSceneryTypes();
         Paths::SetAssetsDir(ZOLVEY_ASSETS_DIR);
         RegisterRoadTypes();
