@@ -28,11 +28,20 @@ void RegisterRoadCameraFramingType() {
 }
 
 namespace {
-constexpr float kDegrees = 3.14159265f / 180.0f;
+constexpr float kDegrees = kPi / 180.0f;
 constexpr float kMostOfTheScreen = 0.6f;  // a misplaced element never squeezes the view to nothing
 }  // namespace
 
-Vec3 RoadCameraFraming::Target() const {
+Vec3 RoadCameraFraming::Target() const { return TargetIn(Band()); }
+
+RoadCameraFraming::FreeBand RoadCameraFraming::Band() const {
+    FreeBand band;
+    band.top = TopInset();
+    band.bottom = BottomInset(band.top);
+    return band;
+}
+
+Vec3 RoadCameraFraming::TargetIn(const FreeBand& band) const {
     const Vec3 p = player->transform().position();
     Vec3 landing = p;
     if (auto* tp = player->GetComponent<TrajectoryPredictor>(); tp && tp->hitSomething()) landing = tp->hitInfo().point;
@@ -44,11 +53,10 @@ Vec3 RoadCameraFraming::Target() const {
     const float tanV = std::tan(fov * 0.5f * kDegrees);
     const float aspect = Screen::height() > 0 ? float(Screen::width()) / float(Screen::height()) : 1.0f;
     // The box fits the free part of the view's height, and sits in its middle.
-    const float top = TopInset(), bottom = BottomInset(top);
-    const float free = 1 - top - bottom;
+    const float free = 1 - band.top - band.bottom;
     const float distance =
         std::max({minDistance, (hi.y - lo.y) * 0.5f / (tanV * free), (hi.x - lo.x) * 0.5f / (tanV * aspect)});
-    return centre + Vec3(0, distance * tanV * (top - bottom), 0) - transform().forward() * distance;
+    return centre + Vec3(0, distance * tanV * (band.top - band.bottom), 0) - transform().forward() * distance;
 }
 
 float RoadCameraFraming::TopInset() const {
@@ -73,26 +81,26 @@ void RoadCameraFraming::LateUpdate() {
     const float dt = Time::deltaTime();
     const float follow = smoothTime > 0 ? 1.0f - std::exp(-dt / smoothTime) : 1.0f;
     const Vec3 at = transform().position();
-    transform().SetPosition(at + (Target() - at) * follow);
-    KeepRunnerInView();
+    const FreeBand band = Band();
+    transform().SetPosition(at + (TargetIn(band) - at) * follow);
+    KeepRunnerInView(band);
 }
 
 // A fast take-off outruns the easing: the runner itself never leaves the
 // free part of the screen, the camera is moved just enough to hold it there.
-void RoadCameraFraming::KeepRunnerInView() {
+void RoadCameraFraming::KeepRunnerInView(const FreeBand& band) {
     const Camera* cam = GetComponent<Camera>();
     if (!cam || Screen::height() <= 0) return;
     const float height = float(Screen::height());
-    const float top = TopInset(), bottom = BottomInset(top);
     const auto* ball = player->GetComponent<SphereCollider>();
     const float radius = ball ? ball->radius() : 0.5f;
     const Vec3 centre = player->transform().position();
     const Vec3 high = cam->WorldToScreenPoint(centre + Vec3(0, radius, 0));
     const Vec3 low = cam->WorldToScreenPoint(centre - Vec3(0, radius, 0));
-    if (high.z > 0 && high.y > height * (1 - top)) {
-        Hold(*cam, high, height * (1 - top));
-    } else if (low.z > 0 && low.y < height * bottom) {
-        Hold(*cam, low, height * bottom);
+    if (high.z > 0 && high.y > height * (1 - band.top)) {
+        Hold(*cam, high, height * (1 - band.top));
+    } else if (low.z > 0 && low.y < height * band.bottom) {
+        Hold(*cam, low, height * band.bottom);
     }
 }
 

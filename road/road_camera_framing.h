@@ -36,12 +36,18 @@ public:
     void LateUpdate() override;
 
 private:
+    // The parts of the screen's height kept clear at the top and the bottom.
+    struct FreeBand {
+        float top = 0, bottom = 0;
+    };
+    FreeBand Band() const;
     // The part of the screen's height above keepBelow's lower edge (0 when it is not shown).
     float TopInset() const;
     // The part of the screen's height the overlays cover at the bottom, at
     // most what the top inset leaves of the screen's most.
     float BottomInset(float top) const;
-    void KeepRunnerInView();
+    Vec3 TargetIn(const FreeBand& band) const;
+    void KeepRunnerInView(const FreeBand& band);
     void Hold(const Camera& cam, const Vec3& point, float y);
 };
 
