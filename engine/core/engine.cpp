@@ -358,12 +358,10 @@ void Engine::KeepRetired() {
         retiring.erase(retiring.begin() + long(i));
         if (root->transform().parent()) continue;
         size_t count = 0;
-        auto mark = [&](auto& self, Transform& t) -> void {
+        root->transform().ForEachInSubtree([&](Transform& t) {
             t.gameObject().retained = true;
             ++count;
-            for (Transform* child : t.Children()) self(self, *child);
-        };
-        mark(mark, root->transform());
+        });
         RetiredTree tree{root->origin, spareStaged.Take()};
         tree.objects.reserve(count);
         for (auto& go : objects) {
