@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/log.h"
-#include "engine/core/paths.h"
+#include "engine/base/log.h"
+#include "engine/base/paths.h"
 #include "sdk/analytics/analytics_settings.h"
 #include "sdk/analytics/event_queue.h"
 

@@ -6,10 +6,10 @@
 
 #include "app/game_app.h"
 #include "app/level_bot.h"
-#include "engine/core/application.h"
+#include "engine/base/application.h"
+#include "engine/base/log.h"
+#include "engine/base/time.h"
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
-#include "engine/core/time.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/trajectory_predictor.h"
 #include "engine/ui/button.h"

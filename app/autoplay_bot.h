@@ -10,8 +10,8 @@
 #include <random>
 #include <string>
 
-#include "engine/core/math.h"
-#include "engine/core/ring_queue.h"
+#include "engine/base/math.h"
+#include "engine/base/ring_queue.h"
 #include "engine/input/input_system.h"
 #include "services/ad_overlay.h"
 

@@ -1,7 +1,7 @@
 #include "app/frame_driver.h"
-#include "engine/core/background_work.h"
-#include "engine/core/device_clock.h"
-#include "engine/core/log.h"
+#include "engine/base/background_work.h"
+#include "engine/base/device_clock.h"
+#include "engine/base/log.h"
 #include "engine/render/display.h"
 #include "engine/render/render_system.h"
 

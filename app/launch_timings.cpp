@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "app/game_app.h"
+#include "engine/base/log.h"
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
 #include "engine/render/display.h"
 #include "engine/render/render_system.h"
 

@@ -4,8 +4,8 @@
 #include <thread>
 
 #include "app/frame_driver.h"
-#include "engine/core/application.h"
-#include "engine/core/log.h"
+#include "engine/base/application.h"
+#include "engine/base/log.h"
 #include "engine/input/input_system.h"
 #include "engine/input/sdl_input_source.h"
 #include "engine/render/display.h"

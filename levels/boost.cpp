@@ -2,7 +2,6 @@
 
 #include "engine/core/registry.h"
 #include "levels/piece_steps.h"
-#include "levels/register_types.h"
 #include "levels/soundmanager.h"
 
 namespace zv {

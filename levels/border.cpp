@@ -5,7 +5,6 @@
 #include "engine/render/particle_system.h"
 #include "levels/piece_steps.h"
 #include "levels/player.h"
-#include "levels/register_types.h"
 #include "levels/soundmanager.h"
 
 namespace zv {

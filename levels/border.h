@@ -11,4 +11,7 @@ public:
     void OnCollisionEnter(const Collision& collision) override;
 };
 
+// Registers the type by name for scene files (levels/register_types.cpp calls it).
+void RegisterBorderType();
+
 }  // namespace zv

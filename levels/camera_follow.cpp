@@ -1,10 +1,9 @@
 #include "levels/camera_follow.h"
 
+#include "engine/base/time.h"
 #include "engine/core/registry.h"
-#include "engine/core/time.h"
 #include "engine/tween/transform_tweens.h"
 #include "levels/player.h"
-#include "levels/register_types.h"
 
 namespace zv {
 

@@ -21,4 +21,7 @@ public:
     void FixedUpdate() override;
 };
 
+// Registers the type by name for scene files (levels/register_types.cpp calls it).
+void RegisterCameraFollowType();
+
 }  // namespace zv

@@ -4,7 +4,6 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "levels/piece_steps.h"
-#include "levels/register_types.h"
 #include "levels/soundmanager.h"
 
 namespace zv {

@@ -12,4 +12,7 @@ public:
     void OnTriggerEnter(Collider* other) override;
 };
 
+// Registers the type by name for scene files (levels/register_types.cpp calls it).
+void RegisterCapsulsType();
+
 }  // namespace zv

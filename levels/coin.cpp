@@ -1,13 +1,12 @@
 #include "levels/coin.h"
 
 #include "engine/animation/animator.h"
+#include "engine/base/settings.h"
 #include "engine/core/engine.h"
 #include "engine/core/registry.h"
-#include "engine/core/settings.h"
 #include "levels/ingamemanager.h"
 #include "levels/piece_steps.h"
 #include "levels/player.h"
-#include "levels/register_types.h"
 #include "levels/soundmanager.h"
 
 namespace zv {

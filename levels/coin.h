@@ -11,4 +11,7 @@ public:
     void OnTriggerEnter(Collider* other) override;
 };
 
+// Registers the type by name for scene files (levels/register_types.cpp calls it).
+void RegisterCoinType();
+
 }  // namespace zv

@@ -2,9 +2,9 @@
 
 #include <charconv>
 
-#include "engine/core/application.h"
+#include "engine/base/application.h"
+#include "engine/base/log.h"
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
@@ -16,7 +16,6 @@
 #include "levels/particle_control_script.h"
 #include "levels/piece_steps.h"
 #include "levels/player.h"
-#include "levels/register_types.h"
 #include "levels/soundmanager.h"
 
 namespace zv {

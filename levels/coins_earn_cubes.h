@@ -22,4 +22,7 @@ private:
     void Payout(const Collision& collision);
 };
 
+// Registers the type by name for scene files (levels/register_types.cpp calls it).
+void RegisterCoinsEarnCubesType();
+
 }  // namespace zv

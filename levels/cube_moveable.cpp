@@ -6,7 +6,6 @@
 #include "engine/tween/transform_tweens.h"
 #include "levels/piece_steps.h"
 #include "levels/player.h"
-#include "levels/register_types.h"
 #include "levels/soundmanager.h"
 
 namespace zv {

@@ -1,7 +1,7 @@
 #include "levels/finish_lines.h"
 
+#include "engine/base/random.h"
 #include "engine/core/engine.h"
-#include "engine/core/random.h"
 #include "engine/core/registry.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
@@ -9,7 +9,6 @@
 #include "levels/camera_follow.h"
 #include "levels/piece_steps.h"
 #include "levels/player.h"
-#include "levels/register_types.h"
 #include "levels/soundmanager.h"
 
 namespace zv {

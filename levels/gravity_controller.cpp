@@ -1,7 +1,6 @@
 #include "levels/gravity_controller.h"
 
 #include "engine/core/registry.h"
-#include "levels/register_types.h"
 
 namespace zv {
 

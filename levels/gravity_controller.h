@@ -7,4 +7,7 @@ namespace zv {
 
 class GravityController : public Component {};
 
+// Registers the type by name for scene files (levels/register_types.cpp calls it).
+void RegisterGravityControllerType();
+
 }  // namespace zv

@@ -1,17 +1,16 @@
 #include "levels/ingamemanager.h"
 
+#include "engine/base/random.h"
+#include "engine/base/settings.h"
 #include "engine/core/engine.h"
-#include "engine/core/random.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene.h"
-#include "engine/core/settings.h"
 #include "engine/input/input.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "levels/finish_lines.h"
 #include "levels/player.h"
-#include "levels/register_types.h"
 #include "levels/soundmanager.h"
 
 namespace zv {

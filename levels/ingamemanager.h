@@ -49,4 +49,7 @@ public:
     static NextStep Next(int level, int activeIndex, int count);
 };
 
+// Registers the type by name for scene files (levels/register_types.cpp calls it).
+void RegisterIngamemanagerType();
+
 }  // namespace zv

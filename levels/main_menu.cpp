@@ -1,10 +1,9 @@
 #include "levels/main_menu.h"
 
-#include "engine/core/random.h"
+#include "engine/base/random.h"
+#include "engine/base/settings.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene.h"
-#include "engine/core/settings.h"
-#include "levels/register_types.h"
 
 namespace zv {
 

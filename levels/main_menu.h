@@ -15,4 +15,7 @@ public:
     static int Route(int level, int count);
 };
 
+// Registers the type by name for scene files (levels/register_types.cpp calls it).
+void RegisterMainMenuType();
+
 }  // namespace zv

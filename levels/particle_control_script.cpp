@@ -4,12 +4,11 @@
 #include <limits>
 
 #include "engine/audio/audio_source.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
+#include "engine/base/settings.h"
+#include "engine/base/time.h"
 #include "engine/core/registry.h"
-#include "engine/core/settings.h"
-#include "engine/core/time.h"
 #include "levels/ingamemanager.h"
-#include "levels/register_types.h"
 
 namespace zv {
 

@@ -54,4 +54,7 @@ private:
     std::vector<Particle> live;
 };
 
+// Registers the type by name for scene files (levels/register_types.cpp calls it).
+void RegisterParticleControlScriptType();
+
 }  // namespace zv

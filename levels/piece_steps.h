@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/audio/audio_clip.h"
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 
 namespace zv {
 

@@ -1,16 +1,15 @@
 #include "levels/player.h"
 
 #include "engine/animation/animator.h"
+#include "engine/base/random.h"
+#include "engine/base/time.h"
 #include "engine/core/engine.h"
-#include "engine/core/random.h"
 #include "engine/core/registry.h"
-#include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/tween/transform_tweens.h"
-#include "levels/register_types.h"
 
 namespace zv {
 

@@ -53,4 +53,7 @@ private:
     void ColourBody(const MaterialPtr& colour);
 };
 
+// Registers the type by name for scene files (levels/register_types.cpp calls it).
+void RegisterPlayerType();
+
 }  // namespace zv

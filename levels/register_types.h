@@ -7,20 +7,4 @@ namespace zv {
 // more than once.
 void RegisterLevelsTypes();
 
-void RegisterMainMenuType();
-void RegisterIngamemanagerType();
-void RegisterSoundmanagerType();
-void RegisterPlayerType();
-void RegisterCameraFollowType();
-void RegisterSplashExpandDiffuseType();
-void RegisterCapsulsType();
-void RegisterCoinType();
-void RegisterCoinsEarnCubesType();
-void RegisterCubeMoveableType();
-void RegisterFinishLinesType();
-void RegisterBorderType();
-void RegisterBoostType();
-void RegisterGravityControllerType();
-void RegisterParticleControlScriptType();
-
 }  // namespace zv

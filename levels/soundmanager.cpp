@@ -3,7 +3,6 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/registry.h"
-#include "levels/register_types.h"
 
 namespace zv {
 

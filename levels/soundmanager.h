@@ -27,4 +27,7 @@ public:
     void Start() override;
 };
 
+// Registers the type by name for scene files (levels/register_types.cpp calls it).
+void RegisterSoundmanagerType();
+
 }  // namespace zv

@@ -3,7 +3,6 @@
 #include "engine/core/registry.h"
 #include "engine/render/mesh_renderer.h"
 #include "levels/player.h"
-#include "levels/register_types.h"
 
 namespace zv {
 

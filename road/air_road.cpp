@@ -1,7 +1,6 @@
 #include "road/air_road.h"
 
 #include "engine/core/registry.h"
-#include "road/register_types.h"
 
 namespace zv {
 

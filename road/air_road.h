@@ -11,4 +11,7 @@ public:
     Ref<RoadBlock> hitBlock;
 };
 
+// Registers the type by name for scene files (road/register_types.cpp calls it).
+void RegisterAirRoadType();
+
 }  // namespace zv

@@ -5,7 +5,6 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/trajectory_predictor.h"
 #include "engine/render/mesh_renderer.h"
-#include "road/register_types.h"
 #include "road/road_block.h"
 #include "road/zolvey_player.h"
 

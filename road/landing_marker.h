@@ -6,8 +6,8 @@
 //   {"type": "LandingMarker", "player": "Runner", "blockTop": 5, "pressLead": 0.8,
 //    "idleColor": "#ffffffcc", "dueColor": "#ff3d6e"}
 
+#include "engine/base/math.h"
 #include "engine/core/component.h"
-#include "engine/core/math.h"
 
 namespace zv {
 
@@ -29,5 +29,8 @@ private:
     bool due = false;
     Vec3 baseScale{1};
 };
+
+// Registers the type by name for scene files (road/register_types.cpp calls it).
+void RegisterLandingMarkerType();
 
 }  // namespace zv

@@ -1,7 +1,7 @@
 #include "road/object_pool.h"
 
+#include "engine/base/log.h"
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
 
 namespace zv {
 

@@ -4,9 +4,9 @@
 
 #include <memory>
 
+#include "engine/base/ring_queue.h"
 #include "engine/core/component.h"
 #include "engine/core/prefab.h"
-#include "engine/core/ring_queue.h"
 
 namespace zv {
 

@@ -15,4 +15,7 @@ public:
     Ref<CanvasGroup> canvasGroup;
 };
 
+// Registers the type by name for scene files (road/register_types.cpp calls it).
+void RegisterPoolObjectType();
+
 }  // namespace zv

@@ -12,4 +12,7 @@ public:
     float length = 50;
 };
 
+// Registers the type by name for scene files (road/register_types.cpp calls it).
+void RegisterRoadType();
+
 }  // namespace zv

@@ -2,11 +2,10 @@
 
 #include <cmath>
 
+#include "engine/base/time.h"
 #include "engine/core/game_object.h"
 #include "engine/core/registry.h"
-#include "engine/core/time.h"
 #include "engine/physics/rigidbody.h"
-#include "road/register_types.h"
 
 namespace zv {
 

@@ -2,8 +2,8 @@
 // One block of the physical road. Remembers where it rested, and once it
 // has been pushed, looks every 3 seconds whether it has come to rest.
 
+#include "engine/base/math.h"
 #include "engine/core/component.h"
-#include "engine/core/math.h"
 
 namespace zv {
 
@@ -26,5 +26,8 @@ public:
     void Start() override;
     void FixedUpdate() override;
 };
+
+// Registers the type by name for scene files (road/register_types.cpp calls it).
+void RegisterRoadBlockType();
 
 }  // namespace zv

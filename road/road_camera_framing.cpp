@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/application.h"
+#include "engine/base/application.h"
+#include "engine/base/time.h"
 #include "engine/core/registry.h"
-#include "engine/core/time.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/physics/trajectory_predictor.h"
 #include "engine/render/camera.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/screen_overlay.h"
-#include "road/register_types.h"
 #include "road/zolvey_player.h"
 
 namespace zv {

@@ -12,8 +12,8 @@
 //   {"type": "RoadCameraFraming", "player": "Runner", "margin": 4, "lookAhead": 6,
 //    "minDistance": 22, "smoothTime": 0.25, "keepBelow": "HUD/PlayPanel/HeightBack"}
 
+#include "engine/base/math.h"
 #include "engine/core/component.h"
-#include "engine/core/math.h"
 
 namespace zv {
 
@@ -50,5 +50,8 @@ private:
     void KeepRunnerInView(const FreeBand& band);
     void Hold(const Camera& cam, const Vec3& point, float y);
 };
+
+// Registers the type by name for scene files (road/register_types.cpp calls it).
+void RegisterRoadCameraFramingType();
 
 }  // namespace zv

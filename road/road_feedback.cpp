@@ -3,12 +3,11 @@
 #include <fmt/format.h>
 
 #include "engine/audio/audio_source.h"
+#include "engine/base/time.h"
 #include "engine/core/game_object.h"
 #include "engine/core/registry.h"
-#include "engine/core/time.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/text.h"
-#include "road/register_types.h"
 #include "road/ui_manager.h"
 #include "road/zolvey_player.h"
 

@@ -45,4 +45,7 @@ private:
     int32_t shownBest = -1;
 };
 
+// Registers the type by name for scene files (road/register_types.cpp calls it).
+void RegisterRoadFeedbackType();
+
 }  // namespace zv

@@ -6,15 +6,14 @@
 #include <fmt/format.h>
 
 #include "engine/audio/audio_listener.h"
+#include "engine/base/log.h"
+#include "engine/base/settings.h"
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene.h"
-#include "engine/core/settings.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
-#include "road/register_types.h"
 #include "road/zolvey_game_manager.h"
 #include "road/zolvey_player.h"
 #include "services/ads_manager.h"

@@ -53,4 +53,7 @@ private:
     static inline Ref<UIManager> instance;
 };
 
+// Registers the type by name for scene files (road/register_types.cpp calls it).
+void RegisterUIManagerType();
+
 }  // namespace zv

@@ -1,7 +1,6 @@
 #include "road/zolvey_camera_follow.h"
 
 #include "engine/core/registry.h"
-#include "road/register_types.h"
 #include "road/zolvey_player.h"
 
 namespace zv {

@@ -1,8 +1,8 @@
 #pragma once
 // Keeps the camera at its starting offset from the runner, on all axes.
 
+#include "engine/base/math.h"
 #include "engine/core/component.h"
-#include "engine/core/math.h"
 
 namespace zv {
 
@@ -17,5 +17,8 @@ public:
     void Start() override;
     void Update() override;
 };
+
+// Registers the type by name for scene files (road/register_types.cpp calls it).
+void RegisterZolveyCameraFollowType();
 
 }  // namespace zv

@@ -2,8 +2,8 @@
 // Keeps the camera at its starting offset from the runner in x and z; its
 // height stays where it is.
 
+#include "engine/base/math.h"
 #include "engine/core/component.h"
-#include "engine/core/math.h"
 
 namespace zv {
 
@@ -18,5 +18,8 @@ public:
     void Start() override;
     void Update() override;
 };
+
+// Registers the type by name for scene files (road/register_types.cpp calls it).
+void RegisterZolveyCameraFollowXZType();
 
 }  // namespace zv

@@ -4,7 +4,6 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/registry.h"
 #include "engine/physics/collider.h"
-#include "road/register_types.h"
 #include "road/zolvey_game_manager.h"
 #include "road/zolvey_player.h"
 

@@ -25,4 +25,7 @@ public:
     void OnTriggerEnter(Collider* other) override;
 };
 
+// Registers the type by name for scene files (road/register_types.cpp calls it).
+void RegisterZolveyCoinType();
+
 }  // namespace zv

@@ -3,18 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/log.h"
+#include "engine/base/settings.h"
+#include "engine/base/time.h"
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
 #include "engine/core/registry.h"
-#include "engine/core/settings.h"
-#include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/fixed_joint.h"
 #include "engine/physics/hinge_joint.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
-#include "road/register_types.h"
 #include "road/ui_manager.h"
 #include "road/zolvey_player.h"
 

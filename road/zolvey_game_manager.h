@@ -5,8 +5,8 @@
 
 #include <vector>
 
+#include "engine/base/math.h"
 #include "engine/core/component.h"
-#include "engine/core/math.h"
 #include "engine/core/prefab.h"
 #include "road/game_state.h"
 #include "road/road.h"
@@ -77,5 +77,8 @@ private:
 
     static inline Ref<ZolveyGameManager> instance;
 };
+
+// Registers the type by name for scene files (road/register_types.cpp calls it).
+void RegisterZolveyGameManagerType();
 
 }  // namespace zv

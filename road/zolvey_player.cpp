@@ -2,17 +2,16 @@
 
 #include <cmath>
 
-#include "engine/core/application.h"
+#include "engine/base/application.h"
+#include "engine/base/log.h"
+#include "engine/base/time.h"
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
 #include "engine/core/registry.h"
-#include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/trajectory_predictor.h"
 #include "engine/render/trail_renderer.h"
-#include "road/register_types.h"
 #include "road/ui_manager.h"
 #include "road/zolvey_coin.h"
 #include "road/zolvey_game_manager.h"

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/math.h"
 #include "engine/core/component.h"
-#include "engine/core/math.h"
 #include "engine/core/prefab.h"
 #include "road/game_state.h"
 #include "road/object_pool.h"
@@ -73,5 +73,8 @@ private:
     // road: leaving several overlapping volumes at once is one take-off.
     int64_t fixedSteps = 0, leftAtStep = -1;
 };
+
+// Registers the type by name for scene files (road/register_types.cpp calls it).
+void RegisterZolveyPlayerType();
 
 }  // namespace zv

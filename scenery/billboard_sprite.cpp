@@ -3,7 +3,6 @@
 #include "engine/core/registry.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
-#include "scenery/register_types.h"
 
 namespace zv {
 

@@ -18,4 +18,7 @@ public:
     void LateUpdate() override;
 };
 
+// Registers the type by name for scene files (scenery/register_types.cpp calls it).
+void RegisterBillboardSpriteType();
+
 }  // namespace zv

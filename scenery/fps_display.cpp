@@ -4,11 +4,10 @@
 
 #include <locale>
 
-#include "engine/core/application.h"
+#include "engine/base/application.h"
+#include "engine/base/time.h"
 #include "engine/core/registry.h"
-#include "engine/core/time.h"
 #include "engine/ui/gui.h"
-#include "scenery/register_types.h"
 
 namespace zv {
 

@@ -22,4 +22,7 @@ public:
     void OnGUI() override;
 };
 
+// Registers the type by name for scene files (scenery/register_types.cpp calls it).
+void RegisterFPSDisplayType();
+
 }  // namespace zv

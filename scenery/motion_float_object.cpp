@@ -2,10 +2,9 @@
 
 #include <cmath>
 
+#include "engine/base/time.h"
 #include "engine/core/registry.h"
-#include "engine/core/time.h"
 #include "engine/core/transform.h"
-#include "scenery/register_types.h"
 
 namespace zv {
 

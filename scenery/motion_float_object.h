@@ -24,4 +24,7 @@ public:
     void Update() override;
 };
 
+// Registers the type by name for scene files (scenery/register_types.cpp calls it).
+void RegisterMotionFloatObjectType();
+
 }  // namespace zv

@@ -1,7 +1,6 @@
 #include "scenery/motion_image_rotate.h"
 
 #include "engine/core/registry.h"
-#include "scenery/register_types.h"
 
 namespace zv {
 

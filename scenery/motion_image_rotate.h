@@ -7,4 +7,7 @@ namespace zv {
 
 class motionImageRotate : public StartAngleSpin {};
 
+// Registers the type by name for scene files (scenery/register_types.cpp calls it).
+void RegisterMotionImageRotateType();
+
 }  // namespace zv

@@ -1,9 +1,8 @@
 #include "scenery/motion_mesh_image_offset.h"
 
+#include "engine/base/time.h"
 #include "engine/core/registry.h"
-#include "engine/core/time.h"
 #include "engine/render/mesh_renderer.h"
-#include "scenery/register_types.h"
 
 namespace zv {
 

@@ -26,4 +26,7 @@ private:
     MaterialPtr scrolled;
 };
 
+// Registers the type by name for scene files (scenery/register_types.cpp calls it).
+void RegisterMotionMeshImageOffsetType();
+
 }  // namespace zv

@@ -17,4 +17,7 @@ public:
     void FixedUpdate() override;
 };
 
+// Registers the type by name for scene files (scenery/register_types.cpp calls it).
+void RegisterMotionStretchType();
+
 }  // namespace zv

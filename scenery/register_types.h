@@ -7,16 +7,4 @@ namespace zv {
 // Registers every scenery type once; later calls do nothing.
 void RegisterSceneryTypes();
 
-void RegisterMotionFloatObjectType();
-void RegisterMotionImageRotateType();
-void RegisterRotateObjectType();
-void RegisterMotionMeshImageOffsetType();
-void RegisterMotionStretchType();
-void RegisterBillboardSpriteType();
-void RegisterZolveyRotateVerticalType();
-void RegisterZolveySkyboxBlenderType();
-void RegisterFPSDisplayType();
-void RegisterTakeScreenShotType();
-void RegisterTestControlType();
-
 }  // namespace zv

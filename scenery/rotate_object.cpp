@@ -1,7 +1,6 @@
 #include "scenery/rotate_object.h"
 
 #include "engine/core/registry.h"
-#include "scenery/register_types.h"
 
 namespace zv {
 

@@ -7,4 +7,7 @@ namespace zv {
 
 class rotateObject : public StartAngleSpin {};
 
+// Registers the type by name for scene files (scenery/register_types.cpp calls it).
+void RegisterRotateObjectType();
+
 }  // namespace zv

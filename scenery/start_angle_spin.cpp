@@ -1,7 +1,7 @@
 #include "scenery/start_angle_spin.h"
 
-#include "engine/core/random.h"
-#include "engine/core/time.h"
+#include "engine/base/random.h"
+#include "engine/base/time.h"
 #include "engine/core/transform.h"
 
 namespace zv {

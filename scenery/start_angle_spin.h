@@ -3,8 +3,8 @@
 // (fixed, or drawn from a range) at start, then spin about an axis of the
 // object's own space. Two scene types with the same fields and behaviour.
 
+#include "engine/base/math.h"
 #include "engine/core/component.h"
-#include "engine/core/math.h"
 #include "engine/core/type_info.h"
 
 namespace zv {

@@ -1,11 +1,10 @@
 #include "scenery/take_screen_shot.h"
 
-#include "engine/core/application.h"
+#include "engine/base/application.h"
+#include "engine/base/settings.h"
 #include "engine/core/registry.h"
-#include "engine/core/settings.h"
 #include "engine/input/input.h"
 #include "engine/render/screen_capture.h"
-#include "scenery/register_types.h"
 
 namespace zv {
 

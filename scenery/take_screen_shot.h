@@ -22,4 +22,7 @@ private:
     void Take(bool high);
 };
 
+// Registers the type by name for scene files (scenery/register_types.cpp calls it).
+void RegisterTakeScreenShotType();
+
 }  // namespace zv

@@ -3,7 +3,6 @@
 #include "engine/core/registry.h"
 #include "engine/input/input.h"
 #include "engine/physics/rigidbody.h"
-#include "scenery/register_types.h"
 
 namespace zv {
 

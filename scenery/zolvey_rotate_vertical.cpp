@@ -1,9 +1,8 @@
 #include "scenery/zolvey_rotate_vertical.h"
 
+#include "engine/base/time.h"
 #include "engine/core/registry.h"
-#include "engine/core/time.h"
 #include "engine/core/transform.h"
-#include "scenery/register_types.h"
 
 namespace zv {
 

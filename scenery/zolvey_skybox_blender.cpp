@@ -7,7 +7,6 @@
 #include "engine/render/camera.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/renderer.h"
-#include "scenery/register_types.h"
 
 namespace zv {
 

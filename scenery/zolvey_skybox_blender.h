@@ -28,4 +28,7 @@ public:
     void Update() override;
 };
 
+// Registers the type by name for scene files (scenery/register_types.cpp calls it).
+void RegisterZolveySkyboxBlenderType();
+
 }  // namespace zv

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/screen_overlay.h"
 

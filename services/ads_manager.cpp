@@ -1,15 +1,14 @@
 #include "services/ads_manager.h"
 
+#include "engine/base/log.h"
+#include "engine/base/time.h"
 #include "engine/core/component_instance.h"
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
 #include "engine/core/registry.h"
-#include "engine/core/time.h"
 #include "sdk/ads/mediation_sdk.h"
 #include "services/ads_manager_impl_dummy.h"
 #include "services/ads_manager_impl_mo_pub_basic.h"
 #include "services/firebase_stat.h"
-#include "services/register_types.h"
 
 namespace zv {
 

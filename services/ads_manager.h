@@ -53,4 +53,7 @@ private:
     int32_t clickCount = 0;
 };
 
+// Registers the type by name for scene files (services/register_types.cpp calls it).
+void RegisterAdsManagerType();
+
 }  // namespace zv

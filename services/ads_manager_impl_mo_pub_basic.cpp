@@ -4,10 +4,10 @@
 #include <cctype>
 #include <chrono>
 
-#include "engine/core/build_settings.h"
-#include "engine/core/device_clock.h"
-#include "engine/core/log.h"
-#include "engine/core/settings.h"
+#include "engine/base/build_settings.h"
+#include "engine/base/device_clock.h"
+#include "engine/base/log.h"
+#include "engine/base/settings.h"
 #include "services/ads_manager.h"
 #include "services/ads_manager_param.h"
 #include "services/firebase_stat.h"

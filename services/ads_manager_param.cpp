@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/build_settings.h"
-#include "engine/core/log.h"
+#include "engine/base/build_settings.h"
+#include "engine/base/log.h"
 
 namespace zv {
 

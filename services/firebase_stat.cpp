@@ -3,13 +3,12 @@
 #include <cctype>
 #include <charconv>
 
+#include "engine/base/log.h"
 #include "engine/core/component_instance.h"
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "sdk/analytics/analytics_client.h"
 #include "sdk/remoteconfig/remote_config_client.h"
-#include "services/register_types.h"
 
 namespace zv {
 

@@ -17,7 +17,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/background_work.h"
+#include "engine/base/background_work.h"
 #include "engine/core/component.h"
 #include "sdk/remoteconfig/config_value.h"
 #include "sdk/remoteconfig/dependency_status.h"
@@ -188,5 +188,8 @@ private:
                               const std::vector<std::string>& integerKeys);
     static void WarnIfNotIntegers(const std::vector<std::string>& keys);
 };
+
+// Registers the type by name for scene files (services/register_types.cpp calls it).
+void RegisterFirebaseStatType();
 
 }  // namespace zv

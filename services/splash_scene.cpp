@@ -4,7 +4,6 @@
 #include "engine/core/scene.h"
 #include "services/ads_manager.h"
 #include "services/firebase_stat.h"
-#include "services/register_types.h"
 
 namespace zv {
 

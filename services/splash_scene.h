@@ -34,4 +34,7 @@ private:
     void ShowBar();
 };
 
+// Registers the type by name for scene files (services/register_types.cpp calls it).
+void RegisterSplashSceneType();
+
 }  // namespace zv

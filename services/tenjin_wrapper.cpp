@@ -1,9 +1,8 @@
 #include "services/tenjin_wrapper.h"
 
-#include "engine/core/build_settings.h"
+#include "engine/base/build_settings.h"
 #include "engine/core/registry.h"
 #include "sdk/attribution/attribution_client.h"
-#include "services/register_types.h"
 
 namespace zv {
 

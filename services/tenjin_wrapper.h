@@ -14,4 +14,7 @@ public:
     void TenjinConnect();
 };
 
+// Registers the type by name for scene files (services/register_types.cpp calls it).
+void RegisterTenjinWrapperType();
+
 }  // namespace zv

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/paths.h"
+#include "engine/base/paths.h"
 #include "road_trial.h"
 
 using namespace zv;

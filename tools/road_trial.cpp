@@ -3,12 +3,12 @@
 #include <filesystem>
 #include <random>
 
-#include "engine/core/application.h"
+#include "engine/base/application.h"
+#include "engine/base/paths.h"
+#include "engine/base/settings.h"
+#include "engine/base/time.h"
 #include "engine/core/engine.h"
-#include "engine/core/paths.h"
 #include "engine/core/scene.h"
-#include "engine/core/settings.h"
-#include "engine/core/time.h"
 #include "engine/input/input_system.h"
 #include "engine/physics/rigidbody.h"
 #include "road/register_types.h"

@@ -14,13 +14,13 @@
 #include <cstdio>
 #include <map>
 
-#include "engine/core/application.h"
+#include "engine/base/application.h"
+#include "engine/base/log.h"
+#include "engine/base/paths.h"
+#include "engine/base/settings.h"
+#include "engine/base/time.h"
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
-#include "engine/core/paths.h"
 #include "engine/core/scene.h"
-#include "engine/core/settings.h"
-#include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/render/display.h"
 #include "engine/render/gl.h"

@@ -27,9 +27,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/math.h"
 #include "engine/core/component.h"
 #include "engine/core/load_context.h"
-#include "engine/core/math.h"
 
 namespace zv {
 
@@ -99,5 +99,8 @@ private:
     Quat baseRotation{1, 0, 0, 0};
     Vec3 basePosition{0};
 };
+
+// Registers the type by name for scene files (engine/register_types.cpp calls it).
+void RegisterAnimationType();
 
 }  // namespace zv

@@ -3,9 +3,8 @@
 #include <algorithm>
 
 #include "engine/animation/animation.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/core/registry.h"
-#include "engine/register_types.h"
 
 namespace zv {
 

@@ -82,4 +82,7 @@ private:
     std::vector<std::string> warned;
 };
 
+// Registers the type by name for scene files (engine/register_types.cpp calls it).
+void RegisterAnimatorType();
+
 }  // namespace zv

@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/asset_cache.h"
-#include "engine/core/paths.h"
+#include "engine/base/asset_cache.h"
+#include "engine/base/paths.h"
 
 namespace zv {
 

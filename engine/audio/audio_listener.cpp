@@ -2,7 +2,6 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/registry.h"
-#include "engine/register_types.h"
 
 namespace zv {
 

@@ -15,4 +15,7 @@ public:
     void Awake() override;
 };
 
+// Registers the type by name for scene files (engine/register_types.cpp calls it).
+void RegisterAudioListenerType();
+
 }  // namespace zv

@@ -39,4 +39,7 @@ private:
     uint64_t mainVoice = 0;
 };
 
+// Registers the type by name for scene files (engine/register_types.cpp calls it).
+void RegisterAudioSourceType();
+
 }  // namespace zv

@@ -6,9 +6,9 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/mixer_library.h"
-#include "engine/core/application.h"
-#include "engine/core/log.h"
-#include "engine/core/time.h"
+#include "engine/base/application.h"
+#include "engine/base/log.h"
+#include "engine/base/time.h"
 
 namespace zv {
 

@@ -1,6 +1,6 @@
-#include "engine/core/application.h"
+#include "engine/base/application.h"
 
-#include "engine/core/build_settings.h"
+#include "engine/base/build_settings.h"
 
 namespace zv {
 

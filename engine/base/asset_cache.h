@@ -9,7 +9,7 @@
 #include <mutex>
 #include <string>
 
-#include "engine/core/debug_assert.h"
+#include "engine/base/debug_assert.h"
 
 namespace zv {
 

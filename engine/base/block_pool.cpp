@@ -1,4 +1,4 @@
-#include "engine/core/block_pool.h"
+#include "engine/base/block_pool.h"
 
 #include <bit>
 #include <mutex>

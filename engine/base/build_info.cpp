@@ -1,4 +1,4 @@
-#include "engine/core/build_info.h"
+#include "engine/base/build_info.h"
 
 #include "zolvey_commit.h"
 

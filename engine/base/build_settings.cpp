@@ -1,13 +1,13 @@
-#include "engine/core/build_settings.h"
+#include "engine/base/build_settings.h"
 
 #include <fstream>
 #include <mutex>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/json_reader.h"
-#include "engine/core/log.h"
-#include "engine/core/paths.h"
+#include "engine/base/json_reader.h"
+#include "engine/base/log.h"
+#include "engine/base/paths.h"
 
 namespace zv {
 

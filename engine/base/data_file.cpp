@@ -1,4 +1,4 @@
-#include "engine/core/data_file.h"
+#include "engine/base/data_file.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>

@@ -1,4 +1,4 @@
-#include "engine/core/debug_assert.h"
+#include "engine/base/debug_assert.h"
 
 #include <cstdio>
 #include <cstdlib>

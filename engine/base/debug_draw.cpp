@@ -1,4 +1,4 @@
-#include "engine/core/debug_draw.h"
+#include "engine/base/debug_draw.h"
 
 namespace zv {
 

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 
 namespace zv {
 

@@ -9,7 +9,7 @@
 #include <chrono>
 #include <cstdint>
 
-#include "engine/core/time.h"
+#include "engine/base/time.h"
 
 namespace zv {
 

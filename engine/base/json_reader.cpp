@@ -1,4 +1,4 @@
-#include "engine/core/json_reader.h"
+#include "engine/base/json_reader.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "engine/core/main_thread_queue.h"
+#include "engine/base/main_thread_queue.h"
 
 namespace zv {
 

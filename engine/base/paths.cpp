@@ -1,4 +1,4 @@
-#include "engine/core/paths.h"
+#include "engine/base/paths.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "engine/core/runtime_library.h"
+#include "engine/base/runtime_library.h"
 
 #include <dlfcn.h>
 

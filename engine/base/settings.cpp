@@ -1,4 +1,4 @@
-#include "engine/core/settings.h"
+#include "engine/base/settings.h"
 
 #include <sqlite3.h>
 
@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/data_file.h"
-#include "engine/core/log.h"
-#include "engine/core/paths.h"
+#include "engine/base/data_file.h"
+#include "engine/base/log.h"
+#include "engine/base/paths.h"
 
 namespace zv {
 

@@ -1,4 +1,4 @@
-#include "engine/core/time.h"
+#include "engine/base/time.h"
 
 namespace zv {
 

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "engine/core/application.h"
-#include "engine/core/debug_assert.h"
-#include "engine/core/log.h"
-#include "engine/core/main_thread_queue.h"
+#include "engine/base/application.h"
+#include "engine/base/debug_assert.h"
+#include "engine/base/log.h"
+#include "engine/base/main_thread_queue.h"
+#include "engine/base/time.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_loader.h"
-#include "engine/core/time.h"
 
 namespace zv {
 

@@ -14,8 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/math.h"
 #include "engine/core/load_context.h"
-#include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/prefab.h"
 

@@ -4,8 +4,8 @@
 #include <mutex>
 #include <set>
 
-#include "engine/core/asset_cache.h"
-#include "engine/core/paths.h"
+#include "engine/base/asset_cache.h"
+#include "engine/base/paths.h"
 #include "engine/core/scene_loader.h"
 
 namespace zv {

@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 
 namespace zv {
 

@@ -2,9 +2,9 @@
 
 #include <exception>
 
-#include "engine/core/block_pool.h"
-#include "engine/core/log.h"
-#include "engine/core/time.h"
+#include "engine/base/block_pool.h"
+#include "engine/base/log.h"
+#include "engine/base/time.h"
 
 namespace zv {
 

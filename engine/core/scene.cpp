@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/base/log.h"
+#include "engine/base/paths.h"
 #include "engine/core/engine.h"
 #include "engine/core/engine_internal.h"
-#include "engine/core/log.h"
-#include "engine/core/paths.h"
 #include "engine/core/scene_loader.h"
 
 namespace zv {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/base/json_reader.h"
 #include "engine/core/component.h"
 #include "engine/core/field_codec.h"
-#include "engine/core/json_reader.h"
 #include "engine/core/prefab_asset.h"
 #include "engine/core/registry.h"
 

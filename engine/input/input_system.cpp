@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/application.h"
-#include "engine/core/time.h"
+#include "engine/base/application.h"
+#include "engine/base/time.h"
 
 namespace zv {
 

@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/json_reader.h"
-#include "engine/core/time.h"
+#include "engine/base/json_reader.h"
+#include "engine/base/time.h"
 
 namespace zv {
 

@@ -4,7 +4,7 @@
 #include <imgui.h>
 #include <imgui_impl_sdl.h>
 
-#include "engine/core/application.h"
+#include "engine/base/application.h"
 
 namespace zv {
 

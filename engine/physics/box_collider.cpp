@@ -2,9 +2,8 @@
 
 #include <cmath>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/core/registry.h"
-#include "engine/register_types.h"
 
 namespace zv {
 

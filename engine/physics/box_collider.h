@@ -16,4 +16,7 @@ private:
     Vec3 sizeValue{1};
 };
 
+// Registers the type by name for scene files (engine/register_types.cpp calls it).
+void RegisterBoxColliderType();
+
 }  // namespace zv

@@ -5,7 +5,7 @@
 #include <LinearMath/btTransform.h>
 #include <LinearMath/btVector3.h>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 
 namespace zv {
 

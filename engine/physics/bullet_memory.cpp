@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "engine/core/block_pool.h"
+#include "engine/base/block_pool.h"
 
 namespace zv {
 

@@ -23,4 +23,7 @@ private:
     int directionValue = 1;
 };
 
+// Registers the type by name for scene files (engine/register_types.cpp calls it).
+void RegisterCapsuleColliderType();
+
 }  // namespace zv

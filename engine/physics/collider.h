@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
+#include "engine/base/math.h"
 #include "engine/core/component.h"
-#include "engine/core/math.h"
 #include "engine/core/type_info.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/physics_state.h"
@@ -94,5 +94,8 @@ private:
     bool oneWayValue = false;
     PhysicsStatePtr<ColliderState> state;  // set while the physics world holds it
 };
+
+// Registers the type by name for scene files (engine/register_types.cpp calls it).
+void RegisterColliderType();
 
 }  // namespace zv

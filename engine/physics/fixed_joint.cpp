@@ -3,7 +3,6 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/registry.h"
-#include "engine/register_types.h"
 
 namespace zv {
 

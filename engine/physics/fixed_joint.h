@@ -10,4 +10,7 @@ protected:
     void Configure(btGeneric6DofSpring2Constraint& c) const override;
 };
 
+// Registers the type by name for scene files (engine/register_types.cpp calls it).
+void RegisterFixedJointType();
+
 }  // namespace zv

@@ -6,7 +6,6 @@
 
 #include "engine/core/registry.h"
 #include "engine/physics/physics_world.h"
-#include "engine/register_types.h"
 
 namespace zv {
 

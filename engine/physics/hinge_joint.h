@@ -63,4 +63,7 @@ private:
     JointLimits limitsValue;
 };
 
+// Registers the type by name for scene files (engine/register_types.cpp calls it).
+void RegisterHingeJointType();
+
 }  // namespace zv

@@ -5,13 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/time.h"
 #include "engine/core/registry.h"
-#include "engine/core/time.h"
 
 #include "engine/physics/physics_system.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/register_types.h"
 
 namespace zv {
 

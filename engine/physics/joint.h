@@ -7,8 +7,8 @@
 // The link is made at the next physics step from the bodies' poses then:
 // what it holds is their relative placement at that moment.
 
+#include "engine/base/math.h"
 #include "engine/core/component.h"
-#include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/type_info.h"
 #include "engine/physics/physics_state.h"
@@ -75,5 +75,8 @@ private:
     bool collideLinked = false;
     PhysicsStatePtr<JointState> state;  // set while the physics world holds it
 };
+
+// Registers the type by name for scene files (engine/register_types.cpp calls it).
+void RegisterJointType();
 
 }  // namespace zv

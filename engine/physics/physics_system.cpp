@@ -1,9 +1,9 @@
 #include "engine/physics/physics_system.h"
 
+#include "engine/base/log.h"
+#include "engine/base/time.h"
 #include "engine/core/field_codec.h"
-#include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "engine/core/time.h"
 #include "engine/physics/physics_world.h"
 
 namespace zv {

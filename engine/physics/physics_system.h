@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/math.h"
 #include "engine/core/engine.h"
-#include "engine/core/math.h"
 
 namespace zv {
 

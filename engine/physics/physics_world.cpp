@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/log.h"
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
 #include "engine/physics/bullet_memory.h"
 #include "engine/physics/continuous_collision.h"
 #include "engine/physics/joint.h"

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/base/math.h"
 #include "engine/core/component.h"
 #include "engine/core/load_context.h"
-#include "engine/core/math.h"
 #include "engine/core/type_info.h"
 #include "engine/physics/physics_state.h"
 
@@ -121,5 +121,8 @@ private:
     Vec3 angularVelocityValue{0};
     PhysicsStatePtr<BodyState> state;  // set while the physics world holds it
 };
+
+// Registers the type by name for scene files (engine/register_types.cpp calls it).
+void RegisterRigidbodyType();
 
 }  // namespace zv

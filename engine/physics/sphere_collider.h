@@ -16,4 +16,7 @@ private:
     float radiusValue = 0.5f;
 };
 
+// Registers the type by name for scene files (engine/register_types.cpp calls it).
+void RegisterSphereColliderType();
+
 }  // namespace zv

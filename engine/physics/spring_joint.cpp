@@ -1,6 +1,5 @@
 #include "engine/physics/spring_joint.h"
 #include "engine/core/registry.h"
-#include "engine/register_types.h"
 
 #include <btBulletDynamicsCommon.h>
 

@@ -25,4 +25,7 @@ private:
     float damperValue = 0.2f;
 };
 
+// Registers the type by name for scene files (engine/register_types.cpp calls it).
+void RegisterSpringJointType();
+
 }  // namespace zv

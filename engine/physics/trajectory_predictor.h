@@ -7,13 +7,13 @@
 // the hit point when the path meets something.
 //
 // With drawDebugLine set, each prediction draws the path as a debug line
-// (engine/core/debug_draw.h) for debugLineDuration seconds of real time, in
+// (engine/base/debug_draw.h) for debugLineDuration seconds of real time, in
 // place of the line of the prediction before.
 
 #include <vector>
 
+#include "engine/base/math.h"
 #include "engine/core/component.h"
-#include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/physics/physics.h"
 
@@ -60,5 +60,8 @@ private:
 // Where a body thrown from p0 at v0 is after t seconds, under gravity g and
 // linear drag d (velocity decaying as exp(-d t)).
 Vec3 BallisticPosition(const Vec3& p0, const Vec3& v0, const Vec3& g, float drag, float t);
+
+// Registers the type by name for scene files (engine/register_types.cpp calls it).
+void RegisterTrajectoryPredictorType();
 
 }  // namespace zv

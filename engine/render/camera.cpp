@@ -4,10 +4,9 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/core/application.h"
+#include "engine/base/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/registry.h"
-#include "engine/register_types.h"
 #include "engine/render/render_system.h"
 
 namespace zv {

@@ -8,9 +8,9 @@
 
 #include <vector>
 
+#include "engine/base/math.h"
 #include "engine/core/component.h"
 #include "engine/core/load_context.h"
-#include "engine/core/math.h"
 
 namespace zv {
 
@@ -54,5 +54,8 @@ public:
 
     void Awake() override;
 };
+
+// Registers the type by name for scene files (engine/register_types.cpp calls it).
+void RegisterCameraType();
 
 }  // namespace zv

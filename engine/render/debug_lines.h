@@ -1,12 +1,12 @@
 #pragma once
-// The drawing system's store of debug lines (engine/core/debug_draw.h):
+// The drawing system's store of debug lines (engine/base/debug_draw.h):
 // installed as the debug-draw target while its RenderSystem lives, drawn by
 // the scene renderer and dropped once their time is over. Times are
 // unscaled seconds.
 
 #include <vector>
 
-#include "engine/core/debug_draw.h"
+#include "engine/base/debug_draw.h"
 
 namespace zv {
 

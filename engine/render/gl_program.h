@@ -4,7 +4,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/render/gl.h"
 
 namespace zv {

@@ -11,8 +11,8 @@
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 
-#include "engine/core/log.h"
-#include "engine/core/paths.h"
+#include "engine/base/log.h"
+#include "engine/base/paths.h"
 #include "engine/render/gui_frame.h"
 
 namespace zv {

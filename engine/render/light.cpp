@@ -5,7 +5,6 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/registry.h"
-#include "engine/register_types.h"
 #include "engine/render/render_system.h"
 
 namespace zv {

@@ -4,8 +4,8 @@
 // The first enabled light lights the scene; more are ignored. Ambient light
 // comes from the scene settings (render_settings.h).
 
+#include "engine/base/math.h"
 #include "engine/core/component.h"
-#include "engine/core/math.h"
 
 namespace zv {
 
@@ -24,5 +24,8 @@ public:
 
     void Awake() override;
 };
+
+// Registers the type by name for scene files (engine/register_types.cpp calls it).
+void RegisterLightType();
 
 }  // namespace zv

@@ -2,10 +2,10 @@
 
 #include <iterator>
 
-#include "engine/core/asset_cache.h"
+#include "engine/base/asset_cache.h"
+#include "engine/base/paths.h"
 #include "engine/core/field_codec.h"
 #include "engine/core/field_table.h"
-#include "engine/core/paths.h"
 #include "engine/core/scene_loader.h"
 
 namespace zv {

@@ -35,8 +35,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/base/math.h"
 #include "engine/core/load_context.h"
-#include "engine/core/math.h"
 #include "engine/render/texture.h"
 
 namespace zv {

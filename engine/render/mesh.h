@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/math.h"
 #include "engine/core/load_context.h"
-#include "engine/core/math.h"
 
 namespace zv {
 

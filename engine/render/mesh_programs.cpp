@@ -1,6 +1,6 @@
 #include "engine/render/mesh_programs.h"
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/render/material.h"
 #include "engine/render/shaders.h"
 

@@ -19,4 +19,10 @@ public:
 // mesh renderer, and exists so that content and code can ask for it.
 class SkinnedMeshRenderer : public MeshRenderer {};
 
+// Registers the type by name for scene files (engine/register_types.cpp calls it).
+void RegisterMeshRendererType();
+
+// Registers the type by name for scene files (engine/register_types.cpp calls it).
+void RegisterSkinnedMeshRendererType();
+
 }  // namespace zv

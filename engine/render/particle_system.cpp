@@ -7,7 +7,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/registry.h"
 #include "engine/core/transform.h"
-#include "engine/register_types.h"
 
 namespace zv {
 

@@ -36,8 +36,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/base/math.h"
 #include "engine/core/load_context.h"
-#include "engine/core/math.h"
 #include "engine/render/renderer.h"
 
 namespace zv {
@@ -173,5 +173,8 @@ private:
     std::vector<int> burstsDone;
     uint32_t rng = 0;
 };
+
+// Registers the type by name for scene files (engine/register_types.cpp calls it).
+void RegisterParticleSystemType();
 
 }  // namespace zv

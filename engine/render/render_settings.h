@@ -15,7 +15,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/render/material.h"
 
 namespace zv {

@@ -6,10 +6,10 @@
 
 #include <stb_image_write.h>
 
-#include "engine/core/application.h"
-#include "engine/core/log.h"
+#include "engine/base/application.h"
+#include "engine/base/log.h"
+#include "engine/base/time.h"
 #include "engine/core/scene.h"
-#include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/render/debug_lines.h"
 #include "engine/render/display.h"

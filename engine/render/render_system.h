@@ -64,7 +64,7 @@ public:
     void RequestScreenshot(const std::string& path, int sizeFactor);
 
     const RenderStats& stats() const;
-    // The debug lines it draws (engine/core/debug_draw.h).
+    // The debug lines it draws (engine/base/debug_draw.h).
     const DebugLines& debugLines() const;
 
     struct Impl;

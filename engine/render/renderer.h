@@ -63,4 +63,7 @@ protected:
     mutable std::vector<MaterialPtr> listField;  // "materials": every slot
 };
 
+// Registers the type by name for scene files (engine/register_types.cpp calls it).
+void RegisterRendererType();
+
 }  // namespace zv

@@ -1,7 +1,6 @@
 #include "engine/render/scene_fog.h"
 
 #include "engine/core/registry.h"
-#include "engine/register_types.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/renderer.h"
 

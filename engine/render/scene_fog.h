@@ -15,4 +15,7 @@ public:
     void LateUpdate() override;
 };
 
+// Registers the type by name for scene files (engine/register_types.cpp calls it).
+void RegisterSceneFogType();
+
 }  // namespace zv

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
+#include "engine/base/log.h"
+#include "engine/base/paths.h"
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
-#include "engine/core/paths.h"
 #include "engine/render/render_system.h"
 
 namespace zv {

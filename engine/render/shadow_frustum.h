@@ -3,7 +3,7 @@
 // distance and what receives shadows there, so its texels are spent where
 // they show. Internal to the drawing system.
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 
 namespace zv {
 

@@ -9,8 +9,8 @@
 
 #include <string>
 
+#include "engine/base/math.h"
 #include "engine/core/load_context.h"
-#include "engine/core/math.h"
 #include "engine/render/renderer.h"
 
 namespace zv {
@@ -47,5 +47,8 @@ template <>
 struct FieldCodec<TextMesh::Alignment> {
     static std::string Read(const nlohmann::json& j, TextMesh::Alignment& out, LoadContext&);
 };
+
+// Registers the type by name for scene files (engine/register_types.cpp calls it).
+void RegisterTextMeshType();
 
 }  // namespace zv

@@ -4,8 +4,8 @@
 
 #include <stb_image.h>
 
-#include "engine/core/asset_cache.h"
-#include "engine/core/paths.h"
+#include "engine/base/asset_cache.h"
+#include "engine/base/paths.h"
 
 namespace zv {
 

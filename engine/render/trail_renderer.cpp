@@ -4,7 +4,6 @@
 
 #include "engine/core/registry.h"
 #include "engine/core/transform.h"
-#include "engine/register_types.h"
 
 namespace zv {
 

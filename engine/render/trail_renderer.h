@@ -9,8 +9,8 @@
 // trail shown anew starts at the object instead of jumping from where it was
 // hidden. `emitting` false keeps the points and adds no new ones.
 
-#include "engine/core/math.h"
-#include "engine/core/ring_queue.h"
+#include "engine/base/math.h"
+#include "engine/base/ring_queue.h"
 #include "engine/render/renderer.h"
 
 namespace zv {
@@ -45,5 +45,8 @@ public:
 private:
     RingQueue<Point> points;
 };
+
+// Registers the type by name for scene files (engine/register_types.cpp calls it).
+void RegisterTrailRendererType();
 
 }  // namespace zv

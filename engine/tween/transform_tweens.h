@@ -2,7 +2,7 @@
 // Tweens of a transform's rotation, scale and position. Each starts from
 // the value the transform holds when the tween's delay is over.
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/tween/tween.h"
 
 namespace zv {

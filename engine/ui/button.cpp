@@ -1,7 +1,6 @@
 #include "engine/ui/button.h"
 
 #include "engine/core/registry.h"
-#include "engine/register_types.h"
 
 namespace zv {
 

@@ -20,4 +20,7 @@ protected:
     void OnPointerClick() override { Press(); }
 };
 
+// Registers the type by name for scene files (engine/register_types.cpp calls it).
+void RegisterButtonType();
+
 }  // namespace zv

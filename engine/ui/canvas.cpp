@@ -2,9 +2,8 @@
 
 #include <cmath>
 
-#include "engine/core/application.h"
+#include "engine/base/application.h"
 #include "engine/core/registry.h"
-#include "engine/register_types.h"
 #include "engine/ui/ui_system.h"
 
 namespace zv {

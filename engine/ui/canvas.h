@@ -7,8 +7,8 @@
 // screen twice as wide and half as tall like the reference.
 // Canvases draw in sortingOrder (lower first), then in creation order.
 
+#include "engine/base/math.h"
 #include "engine/core/component.h"
-#include "engine/core/math.h"
 
 namespace zv {
 
@@ -25,5 +25,8 @@ public:
 
     void Awake() override;
 };
+
+// Registers the type by name for scene files (engine/register_types.cpp calls it).
+void RegisterCanvasType();
 
 }  // namespace zv

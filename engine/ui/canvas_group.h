@@ -15,4 +15,7 @@ public:
     bool blocksRaycasts = true;
 };
 
+// Registers the type by name for scene files (engine/register_types.cpp calls it).
+void RegisterCanvasGroupType();
+
 }  // namespace zv

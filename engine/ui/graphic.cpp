@@ -1,7 +1,6 @@
 #include "engine/ui/graphic.h"
 
 #include "engine/core/registry.h"
-#include "engine/register_types.h"
 #include "engine/ui/ui_system.h"
 
 namespace zv {

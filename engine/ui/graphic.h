@@ -5,8 +5,8 @@
 // hides its graphic while off. raycastTarget makes the element catch the
 // pointer (and pass it to the control it belongs to).
 
+#include "engine/base/math.h"
 #include "engine/core/component.h"
-#include "engine/core/math.h"
 
 namespace zv {
 
@@ -26,5 +26,8 @@ private:
     Color tint{1, 1, 1, 1};
     bool hidden = false;
 };
+
+// Registers the type by name for scene files (engine/register_types.cpp calls it).
+void RegisterGraphicType();
 
 }  // namespace zv

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/text_anchor.h"
 

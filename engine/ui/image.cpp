@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/core/registry.h"
-#include "engine/register_types.h"
 
 namespace zv {
 

@@ -42,4 +42,7 @@ private:
     float fill = 1;
 };
 
+// Registers the type by name for scene files (engine/register_types.cpp calls it).
+void RegisterImageType();
+
 }  // namespace zv

@@ -3,7 +3,7 @@
 // grows depends on the user: retained UI works bottom-up like the pointer,
 // the immediate-mode GUI top-down like text.
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 
 namespace zv {
 

@@ -2,7 +2,6 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/registry.h"
-#include "engine/register_types.h"
 #include "engine/ui/ui_system.h"
 
 namespace zv {

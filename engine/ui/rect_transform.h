@@ -15,8 +15,8 @@
 // In a scene: {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1],
 //              "pivot": [0.5, 1], "anchoredPosition": [0, -40], "sizeDelta": [0, 120]}
 
+#include "engine/base/math.h"
 #include "engine/core/component.h"
-#include "engine/core/math.h"
 #include "engine/ui/rect.h"
 
 namespace zv {
@@ -49,5 +49,8 @@ private:
     Rect localRect;
     Rect pixelRect;
 };
+
+// Registers the type by name for scene files (engine/register_types.cpp calls it).
+void RegisterRectTransformType();
 
 }  // namespace zv

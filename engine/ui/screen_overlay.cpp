@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/application.h"
+#include "engine/base/application.h"
 
 namespace zv {
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/input/input.h"
 
 struct ImDrawList;

@@ -3,7 +3,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/registry.h"
 #include "engine/core/transform.h"
-#include "engine/register_types.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_system.h"
 

@@ -6,8 +6,8 @@
 // by state: normalColor, pressedColor while held, disabledColor when not
 // interactable.
 
+#include "engine/base/math.h"
 #include "engine/core/component.h"
-#include "engine/core/math.h"
 #include "engine/ui/graphic.h"
 
 namespace zv {
@@ -35,5 +35,8 @@ protected:
 private:
     bool pressed = false;
 };
+
+// Registers the type by name for scene files (engine/register_types.cpp calls it).
+void RegisterSelectableType();
 
 }  // namespace zv

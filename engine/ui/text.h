@@ -29,4 +29,7 @@ public:
     Vec2 shadowOffset{3, -3};
 };
 
+// Registers the type by name for scene files (engine/register_types.cpp calls it).
+void RegisterTextType();
+
 }  // namespace zv

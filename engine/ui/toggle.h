@@ -33,4 +33,7 @@ private:
     bool on = true;
 };
 
+// Registers the type by name for scene files (engine/register_types.cpp calls it).
+void RegisterToggleType();
+
 }  // namespace zv

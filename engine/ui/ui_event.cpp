@@ -1,7 +1,7 @@
 #include "engine/ui/ui_event.h"
 
+#include "engine/base/log.h"
 #include "engine/core/field_codec.h"
-#include "engine/core/log.h"
 
 namespace zv {
 

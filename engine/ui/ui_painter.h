@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/text_anchor.h"

@@ -2,7 +2,7 @@
 
 #include <imgui.h>
 
-#include "engine/core/application.h"
+#include "engine/base/application.h"
 #include "engine/input/input.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/gui.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/main_thread_queue.h"
+#include "engine/base/main_thread_queue.h"
 #include "sdk/ads/ad_unit.h"
 #include "sdk/ads/mediation_events.h"
 #include "sdk/ads/mediation_sdk.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <regex>
 
-#include "engine/core/log.h"
-#include "engine/core/shared_instance.h"
+#include "engine/base/log.h"
+#include "engine/base/shared_instance.h"
 #include "sdk/ads/mediation_core.h"
 
 namespace zv::ads {

@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/build_settings.h"
-#include "engine/core/log.h"
+#include "engine/base/build_settings.h"
+#include "engine/base/log.h"
 
 namespace zv::ads {
 

@@ -7,8 +7,8 @@
 #include <random>
 #include <utility>
 
-#include "engine/core/log.h"
-#include "engine/core/shared_instance.h"
+#include "engine/base/log.h"
+#include "engine/base/shared_instance.h"
 #include "sdk/analytics/event_validation.h"
 #include "sdk/net/http_client.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/build_settings.h"
-#include "engine/core/paths.h"
+#include "engine/base/build_settings.h"
+#include "engine/base/paths.h"
 
 namespace zv {
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "engine/core/data_file.h"
-#include "engine/core/log.h"
+#include "engine/base/data_file.h"
+#include "engine/base/log.h"
 
 namespace zv {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/background_work.h"
-#include "engine/core/build_info.h"
-#include "engine/core/log.h"
+#include "engine/base/background_work.h"
+#include "engine/base/build_info.h"
+#include "engine/base/log.h"
 #include "sdk/analytics/event_validation.h"
 #include "sdk/net/http_client.h"
 

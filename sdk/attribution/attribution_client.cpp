@@ -5,10 +5,10 @@
 #include <map>
 #include <regex>
 
-#include "engine/core/application.h"
-#include "engine/core/build_info.h"
-#include "engine/core/build_settings.h"
-#include "engine/core/log.h"
+#include "engine/base/application.h"
+#include "engine/base/build_info.h"
+#include "engine/base/build_settings.h"
+#include "engine/base/log.h"
 #include "sdk/attribution/install_id.h"
 #include "sdk/net/http_client.h"
 

@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/background_work.h"
+#include "engine/base/background_work.h"
 #include "sdk/attribution/ping_store.h"
 #include "sdk/attribution/session_ping.h"
 

@@ -6,9 +6,9 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/data_file.h"
-#include "engine/core/log.h"
-#include "engine/core/paths.h"
+#include "engine/base/data_file.h"
+#include "engine/base/log.h"
+#include "engine/base/paths.h"
 
 namespace zv::attribution {
 

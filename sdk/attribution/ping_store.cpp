@@ -4,10 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/data_file.h"
-#include "engine/core/json_reader.h"
-#include "engine/core/log.h"
-#include "engine/core/paths.h"
+#include "engine/base/data_file.h"
+#include "engine/base/json_reader.h"
+#include "engine/base/log.h"
+#include "engine/base/paths.h"
 
 namespace zv::attribution {
 

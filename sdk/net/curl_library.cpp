@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "engine/core/runtime_library.h"
+#include "engine/base/runtime_library.h"
 
 namespace zv {
 

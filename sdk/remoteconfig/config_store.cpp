@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "engine/core/data_file.h"
-#include "engine/core/log.h"
+#include "engine/base/data_file.h"
+#include "engine/base/log.h"
 
 namespace zv {
 

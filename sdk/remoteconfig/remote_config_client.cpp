@@ -4,8 +4,8 @@
 #include <cctype>
 #include <utility>
 
-#include "engine/core/log.h"
-#include "engine/core/shared_instance.h"
+#include "engine/base/log.h"
+#include "engine/base/shared_instance.h"
 #include "sdk/net/http_client.h"
 
 namespace zv {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "engine/core/build_settings.h"
-#include "engine/core/paths.h"
+#include "engine/base/build_settings.h"
+#include "engine/base/paths.h"
 #include "sdk/net/http_client.h"
 
 namespace zv {

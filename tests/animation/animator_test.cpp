@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/animation/animation.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/core/registry.h"
 #include "tests/support/scene_text.h"
 

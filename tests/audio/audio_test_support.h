@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
-#include "engine/core/paths.h"
+#include "engine/base/paths.h"
 #include "tests/support/temp_dir.h"
 
 namespace zv::test {

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/asset_cache.h"
+#include "engine/base/asset_cache.h"
 
 namespace zv::test {
 

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/block_pool.h"
+#include "engine/base/block_pool.h"
 
 namespace zv::test {
 

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/core/data_file.h"
-#include "engine/core/log.h"
-#include "engine/core/settings.h"
+#include "engine/base/data_file.h"
+#include "engine/base/log.h"
+#include "engine/base/settings.h"
 #include "tests/support/temp_dir.h"
 
 namespace zv {

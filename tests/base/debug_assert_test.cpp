@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/debug_assert.h"
+#include "engine/base/debug_assert.h"
 
 namespace zv::test {
 

@@ -1,7 +1,7 @@
 // Libraries opened at run time: what is missing, a library or one of its
 // calls, is named in the error, and the first thing missing is what it says.
 
-#include "engine/core/runtime_library.h"
+#include "engine/base/runtime_library.h"
 
 #include <gtest/gtest.h>
 

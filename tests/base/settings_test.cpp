@@ -6,9 +6,9 @@
 #include <csignal>
 #include <filesystem>
 
-#include "engine/core/log.h"
-#include "engine/core/paths.h"
-#include "engine/core/settings.h"
+#include "engine/base/log.h"
+#include "engine/base/paths.h"
+#include "engine/base/settings.h"
 #include "tests/support/temp_dir.h"
 
 namespace zv {

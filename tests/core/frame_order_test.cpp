@@ -6,11 +6,11 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/base/log.h"
+#include "engine/base/time.h"
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/routine.h"
-#include "engine/core/time.h"
 #include "tests/support/registered_types.h"
 
 namespace zv {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/application.h"
+#include "engine/base/application.h"
+#include "engine/base/time.h"
 #include "engine/core/engine.h"
 #include "engine/core/routine.h"
-#include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
 

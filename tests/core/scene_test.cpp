@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/log.h"
+#include "engine/base/paths.h"
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
-#include "engine/core/paths.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene.h"
 #include "tests/support/registered_types.h"

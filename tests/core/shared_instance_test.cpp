@@ -13,9 +13,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/base/shared_instance.h"
 #include "engine/core/component_instance.h"
 #include "engine/core/engine.h"
-#include "engine/core/shared_instance.h"
 
 namespace zv::test {
 

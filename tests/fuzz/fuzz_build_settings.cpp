@@ -1,5 +1,5 @@
 // The build settings file, and the typed reads the services make of it.
-#include "engine/core/build_settings.h"
+#include "engine/base/build_settings.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

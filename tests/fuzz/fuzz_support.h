@@ -9,8 +9,8 @@
 #include <fstream>
 #include <string>
 
-#include "engine/core/log.h"
-#include "engine/core/paths.h"
+#include "engine/base/log.h"
+#include "engine/base/paths.h"
 
 namespace zv::fuzz {
 

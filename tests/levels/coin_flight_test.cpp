@@ -2,8 +2,8 @@
 // icon, paying one coin into "Coinscount" per coin that arrives, once each.
 
 #include "engine/audio/audio_source.h"
-#include "engine/core/settings.h"
-#include "engine/core/time.h"
+#include "engine/base/settings.h"
+#include "engine/base/time.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/rect_transform.h"
 #include "level_fixture.h"

@@ -4,13 +4,13 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "engine/core/application.h"
-#include "engine/core/paths.h"
+#include "engine/base/application.h"
+#include "engine/base/paths.h"
+#include "engine/base/settings.h"
+#include "engine/base/time.h"
 #include "engine/core/prefab.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_loader.h"
-#include "engine/core/settings.h"
-#include "engine/core/time.h"
 #include "engine/input/input_system.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/material.h"

@@ -3,9 +3,9 @@
 
 #include <set>
 
-#include "engine/core/random.h"
+#include "engine/base/random.h"
+#include "engine/base/settings.h"
 #include "engine/core/scene.h"
-#include "engine/core/settings.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "level_fixture.h"

@@ -7,9 +7,9 @@
 
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
-#include "engine/core/random.h"
-#include "engine/core/settings.h"
-#include "engine/core/time.h"
+#include "engine/base/random.h"
+#include "engine/base/settings.h"
+#include "engine/base/time.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/rigidbody.h"

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "engine/core/time.h"
+#include "engine/base/time.h"
 #include "engine/input/input_system.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_renderer.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/core/log.h"
-#include "engine/core/time.h"
+#include "engine/base/log.h"
+#include "engine/base/time.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_system.h"
 #include "physics_test_util.h"

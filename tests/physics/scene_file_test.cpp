@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
+#include "engine/base/time.h"
 #include "engine/core/scene.h"
-#include "engine/core/time.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/fixed_joint.h"
 #include "engine/physics/hinge_joint.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/core/debug_draw.h"
-#include "engine/core/time.h"
+#include "engine/base/debug_draw.h"
+#include "engine/base/time.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/trajectory_predictor.h"
 #include "physics_test_util.h"

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/application.h"
-#include "engine/core/debug_draw.h"
+#include "engine/base/application.h"
+#include "engine/base/debug_draw.h"
+#include "engine/base/log.h"
+#include "engine/base/paths.h"
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
-#include "engine/core/paths.h"
 #include "engine/core/scene.h"
 #include "engine/physics/trajectory_predictor.h"
 #include "engine/render/camera.h"

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/paths.h"
 #include "engine/core/engine.h"
-#include "engine/core/paths.h"
 #include "engine/core/prefab.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"

@@ -11,14 +11,14 @@
 
 #include <filesystem>
 
-#include "engine/core/application.h"
-#include "engine/core/debug_draw.h"
+#include "engine/base/application.h"
+#include "engine/base/debug_draw.h"
+#include "engine/base/log.h"
+#include "engine/base/paths.h"
+#include "engine/base/settings.h"
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
-#include "engine/core/paths.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene.h"
-#include "engine/core/settings.h"
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
 #include "engine/input/sdl_input_source.h"

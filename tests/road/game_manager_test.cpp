@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "engine/core/time.h"
+#include "engine/base/time.h"
 #include "engine/input/input_system.h"
 #include "road/air_road.h"
 #include "road_fixture.h"

@@ -1,6 +1,6 @@
 #include <nlohmann/json.hpp>
 
-#include "engine/core/time.h"
+#include "engine/base/time.h"
 #include "engine/physics/hinge_joint.h"
 #include "road_fixture.h"
 

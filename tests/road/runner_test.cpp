@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/time.h"
+#include "engine/base/time.h"
 #include "road/zolvey_coin.h"
 #include "road_fixture.h"
 

@@ -9,9 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/log.h"
+#include "engine/base/time.h"
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
-#include "engine/core/time.h"
 #include "road/object_pool.h"
 
 namespace zv::test {

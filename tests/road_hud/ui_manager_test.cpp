@@ -7,8 +7,8 @@
 
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_system.h"
+#include "engine/base/settings.h"
 #include "engine/core/registry.h"
-#include "engine/core/settings.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/paths.h"
+#include "engine/base/paths.h"
 #include "engine/input/input_system.h"
 #include "road/zolvey_game_manager.h"
 #include "road/zolvey_player.h"

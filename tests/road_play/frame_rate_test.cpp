@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "engine/core/paths.h"
+#include "engine/base/paths.h"
 #include "road/zolvey_game_manager.h"
 #include "road_trial.h"
 

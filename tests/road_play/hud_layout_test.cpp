@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/application.h"
+#include "engine/base/application.h"
+#include "engine/base/paths.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "engine/core/paths.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/physics/trajectory_predictor.h"

@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/core/paths.h"
-#include "engine/core/settings.h"
+#include "engine/base/paths.h"
+#include "engine/base/settings.h"
 #include "road/register_types.h"
 #include "scenery/register_types.h"
 

@@ -12,11 +12,11 @@
 #include <string>
 
 #include "app/autoplay_bot.h"
+#include "engine/base/log.h"
+#include "engine/base/paths.h"
+#include "engine/base/settings.h"
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
-#include "engine/core/paths.h"
 #include "engine/core/scene.h"
-#include "engine/core/settings.h"
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
 #include "road/register_types.h"

@@ -7,13 +7,13 @@
 #include <locale>
 #include <string>
 
-#include "engine/core/application.h"
+#include "engine/base/application.h"
+#include "engine/base/log.h"
+#include "engine/base/paths.h"
+#include "engine/base/settings.h"
+#include "engine/base/time.h"
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
-#include "engine/core/paths.h"
 #include "engine/core/scene.h"
-#include "engine/core/settings.h"
-#include "engine/core/time.h"
 #include "engine/input/input_system.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"

@@ -8,11 +8,11 @@
 #include <functional>
 #include <string>
 
+#include "engine/base/random.h"
+#include "engine/base/time.h"
 #include "engine/core/engine.h"
-#include "engine/core/random.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene.h"
-#include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"

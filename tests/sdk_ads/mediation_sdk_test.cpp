@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/log.h"
-#include "engine/core/main_thread_queue.h"
+#include "engine/base/log.h"
+#include "engine/base/main_thread_queue.h"
 
 namespace zv::ads {
 namespace {

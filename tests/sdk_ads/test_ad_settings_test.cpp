@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/build_settings.h"
-#include "engine/core/log.h"
+#include "engine/base/build_settings.h"
+#include "engine/base/log.h"
 
 namespace zv::ads {
 namespace {

@@ -6,8 +6,8 @@
 #include <regex>
 #include <set>
 
-#include "engine/core/build_info.h"
-#include "engine/core/log.h"
+#include "engine/base/build_info.h"
+#include "engine/base/log.h"
 #include "sdk/analytics/analytics_client.h"
 #include "sdk/net/http_client.h"
 #include "tests/support/temp_dir.h"

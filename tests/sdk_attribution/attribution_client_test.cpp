@@ -16,10 +16,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/build_info.h"
-#include "engine/core/build_settings.h"
-#include "engine/core/log.h"
-#include "engine/core/paths.h"
+#include "engine/base/build_info.h"
+#include "engine/base/build_settings.h"
+#include "engine/base/log.h"
+#include "engine/base/paths.h"
 #include "sdk/attribution/install_id.h"
 #include "sdk/attribution/ping_store.h"
 #include "tests/support/test_server.h"

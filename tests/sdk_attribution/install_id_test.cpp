@@ -8,8 +8,8 @@
 #include <fstream>
 #include <set>
 
-#include "engine/core/log.h"
-#include "engine/core/paths.h"
+#include "engine/base/log.h"
+#include "engine/base/paths.h"
 
 namespace zv::attribution {
 namespace {

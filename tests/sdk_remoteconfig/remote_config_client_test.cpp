@@ -8,7 +8,7 @@
 #include <future>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "sdk/net/http_client.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_server.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/main_thread_queue.h"
+#include "engine/base/main_thread_queue.h"
 #include "engine/core/registry.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_system.h"

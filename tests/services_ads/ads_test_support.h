@@ -12,13 +12,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/build_settings.h"
+#include "engine/base/build_settings.h"
+#include "engine/base/log.h"
+#include "engine/base/main_thread_queue.h"
+#include "engine/base/paths.h"
+#include "engine/base/settings.h"
+#include "engine/base/time.h"
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
-#include "engine/core/main_thread_queue.h"
-#include "engine/core/paths.h"
-#include "engine/core/settings.h"
-#include "engine/core/time.h"
 #include "sdk/ads/mediation_sdk.h"
 #include "sdk/analytics/analytics_client.h"
 #include "sdk/remoteconfig/remote_config_client.h"

@@ -8,9 +8,9 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "engine/core/build_settings.h"
+#include "engine/base/build_settings.h"
+#include "engine/base/log.h"
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
 #include "sdk/analytics/analytics_client.h"
 #include "sdk/net/http_client.h"
 #include "sdk/remoteconfig/remote_config_client.h"

@@ -12,10 +12,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/build_settings.h"
+#include "engine/base/build_settings.h"
+#include "engine/base/log.h"
+#include "engine/base/paths.h"
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
-#include "engine/core/paths.h"
 #include "sdk/attribution/attribution_client.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_server.h"

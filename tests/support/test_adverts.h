@@ -6,7 +6,7 @@
 #include <memory>
 #include <utility>
 
-#include "engine/core/main_thread_queue.h"
+#include "engine/base/main_thread_queue.h"
 #include "sdk/ads/mediation_sdk.h"
 
 namespace zv::test {

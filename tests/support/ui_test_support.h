@@ -9,7 +9,7 @@
 
 #include <imgui.h>
 
-#include "engine/core/application.h"
+#include "engine/base/application.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
