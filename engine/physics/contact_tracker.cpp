@@ -9,7 +9,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/one_way.h"
-#include "engine/physics/physics_world.h"
+#include "engine/physics/phys_object.h"
 #include "engine/physics/rigidbody.h"
 
 namespace zv {

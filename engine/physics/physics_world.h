@@ -18,43 +18,13 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/contact_tracker.h"
 #include "engine/physics/one_way.h"
+#include "engine/physics/phys_object.h"
 #include "engine/physics/physics.h"
 
 namespace zv {
 
-class Rigidbody;
 class Joint;
 class PhysicsWorld;
-
-// Collision filter groups: which kinds of objects may touch.
-enum FilterGroup : int {
-    kGroupDynamic = 1,
-    kGroupKinematic = 2,
-    kGroupStatic = 4,
-    kGroupTriggerOnDynamic = 8,
-    kGroupTriggerOnKinematic = 16,
-    kGroupTriggerStatic = 32,
-};
-
-struct PhysObject {
-    std::unique_ptr<btCollisionObject> object;  // a btRigidBody for a body's solid part
-    std::unique_ptr<btCollisionShape> shape;
-    std::vector<std::unique_ptr<btCollisionShape>> childShapes;
-    Rigidbody* body = nullptr;     // the body it moves with, or none (static)
-    std::vector<Collider*> parts;  // compound child index -> collider
-    bool trigger = false;
-    bool inWorld = false;
-
-    Collider* PartAt(int index) const {
-        if (index < 0 || size_t(index) >= parts.size()) return parts.size() == 1 ? parts[0] : nullptr;
-        return parts[size_t(index)];
-    }
-    void ClearShape() {
-        shape.reset();
-        childShapes.clear();
-        parts.clear();
-    }
-};
 
 struct BodyState {
     PhysicsWorld* world = nullptr;
