@@ -6,6 +6,7 @@
 // the icon are screen pixels.
 
 #include <cstdint>
+#include <list>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -40,17 +41,32 @@ public:
     void PlayControlledParticles(const Vec3& pos, GameObject* targetUI, bool isRewardVideo, bool lvlComplete,
                                  bool isMoreCoins);
 
-    // This flight's coins: where each started and whether it has been paid.
-    const std::vector<Vec3>& Distances() const { return distances; }
-    const std::vector<bool>& Reached() const { return reached; }
+    // The latest flight's coins: where each started and whether it has been paid.
+    const std::vector<Vec3>& Distances() const;
+    const std::vector<bool>& Reached() const;
 
 private:
-    Routine Flight(Ref<ParticleSystem> system, Ref<GameObject> target);
-    void MoveCoins(const Vec3& goal);
-    void Pay(size_t coin);
+    // One flight's own coins. Two flights may share the particle system (the
+    // character resting on two bonus cubes at once): each knows its coins by
+    // their particles' seeds, keeps its own clock and pays only its own.
+    struct Coins {
+        std::vector<uint32_t> seeds;
+        std::vector<Vec3> distances;
+        std::vector<bool> reached;
+        float clock = 0;
+        bool running = true;
+    };
 
-    std::vector<Vec3> distances;
-    std::vector<bool> reached;
+    Routine Flight(Ref<ParticleSystem> system, Ref<GameObject> target, Coins& own);
+    void Launch(ParticleSystem& system, Coins& own);
+    void Claim(Coins& own, size_t firstNew);
+    bool OthersRunning(const Coins& own) const;
+    bool ClaimedByOther(const Coins& own, uint32_t seed) const;
+    void MoveCoins(const Vec3& goal, Coins& own);
+    void Pay(Coins& own, size_t coin);
+
+    std::list<Coins> flights;  // stable addresses: each routine holds its own entry
+    std::vector<uint32_t> before;  // seeds live when a burst was asked for
     std::vector<Particle> live;
 };
 

@@ -72,6 +72,22 @@ TEST_F(CoinFlight, CoinsStillOnTheirWayWhenTheSystemStopsAreNotPaid) {
     for (bool paid : flight->Reached()) EXPECT_FALSE(paid);
 }
 
+TEST_F(CoinFlight, ASecondFlightUnderWayPaysItsOwnCoinsToo) {
+    // Two bonus cubes a moment apart: the second flight shares the system
+    // with the first, which must neither take its coins nor cut it short.
+    PlayerPrefs::SetInt("Coinscount", 5);
+    Start(10);
+    Frames(24);
+    flight->coinsCount = 20;
+    flight->PlayControlledParticles(Vec3(270, 480, 0), engine->Find("HUD/Header/Coins/Icon"), false, false, false);
+    Frames(60 * 4);
+    EXPECT_EQ(log->Count("Finished"), 2);
+    EXPECT_EQ(Stored("Coinscount"), 35);
+    EXPECT_EQ(hud->numberOfCoins, 35);
+    EXPECT_EQ(flight->Reached().size(), 20u);
+    for (bool paid : flight->Reached()) EXPECT_TRUE(paid);
+}
+
 TEST_F(CoinFlight, AFlightOfNoCoinsPaysNothingAndStillEnds) {
     PlayerPrefs::SetInt("Coinscount", 7);
     Start(0);

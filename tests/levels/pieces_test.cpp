@@ -263,6 +263,7 @@ TEST_F(Pieces, ABonusCubePaysOutOnceHoweverLongTheCharacterRests) {
 }
 
 TEST_F(Pieces, RestingOnTwoCubesPaysBothAndCompletesTwice) {
+    PlayerPrefs::SetInt("Coinscount", 4);
     Load([](json& doc) {
         AddObject(doc, BonusCube("Left", -1, "10"));
         AddObject(doc, BonusCube("Right", 1, "20"));
@@ -271,9 +272,15 @@ TEST_F(Pieces, RestingOnTwoCubesPaysBothAndCompletesTwice) {
     Frames(40);
     EXPECT_TRUE(engine->Find("Left")->GetComponent<CoinsEarnCubes>()->once);
     EXPECT_TRUE(engine->Find("Right")->GetComponent<CoinsEarnCubes>()->once);
+    Frames(60);
+    EXPECT_EQ(flight->GetComponent<ParticleSystem>()->particleCount(), 30);  // both cubes' coins fly
     while (!hud->levelCompletePanel->activeSelf() && Time::time() < 6) Frames(1);
     EXPECT_EQ(soundmanager::instance->_As->playingCount(), 2);  // LevelCompleted's sound, twice
     EXPECT_EQ(log->Count("Finished"), 2);                       // both flights, each with its own coins
+    // Every coin of both cubes flies and is paid once: 4 + 10 + 20.
+    EXPECT_EQ(Stored("Coinscount"), 34);
+    EXPECT_EQ(CoinLabel(), "34");
+    EXPECT_EQ(hud->numberOfCoins, 34);
 }
 
 TEST_F(Pieces, ALabelWithoutANumberPaysNothingAndSaysSo) {
