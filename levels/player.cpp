@@ -59,7 +59,8 @@ void Player::ColourBody(const MaterialPtr& colour) {
     skin->SetSharedMaterials(std::move(list));
 }
 
-float Player::SteerDegrees(float dx, float rotSpeed, float dt) {
+float Player::SteerDegrees(float dx, float rotSpeed) {
+    const float dt = kSteerFrame;
     return dx * rotSpeed * dt / 18 * 0.017453292f * rotSpeed * dt;
 }
 
@@ -70,7 +71,7 @@ void Player::Update() {
             const Touch touch = Input::GetTouch(0);
             if (touch.phase == TouchPhase::Moved) {
                 Vec3 angles = transform().eulerAngles();
-                angles.z += SteerDegrees(touch.deltaPosition.x, rotSpeed, Time::deltaTime());
+                angles.z += SteerDegrees(touch.deltaPosition.x, rotSpeed);
                 transform().SetEulerAngles(angles);
             }
         }

@@ -41,9 +41,13 @@ public:
     // Five fast turns backwards after a short pause: the finish celebration.
     void FinalRotation();
 
-    // The turn in degrees that a finger movement of dx pixels gives over a
-    // frame of dt seconds.
-    static float SteerDegrees(float dx, float rotSpeed, float dt);
+    // The turn in degrees that a finger movement of dx pixels gives. The
+    // gain is rotSpeed squared times the square of a 60-per-second frame,
+    // whatever the real frame time: the finger's movement per frame already
+    // shrinks and grows with the frame time, so the same drag gives the same
+    // turn at any frame rate.
+    static constexpr float kSteerFrame = 1.0f / 60.0f;
+    static float SteerDegrees(float dx, float rotSpeed);
 
     void Awake() override;
     void Start() override;

@@ -1,5 +1,5 @@
 // The character: the first press releases it, only a moved first touch turns
-// it (by the drag times the square of the frame time), nothing after the
+// it (by the drag, the same at any frame rate), nothing after the
 // finish line; the final spin; the camera's follow and swing; the colours.
 
 #include "levels/player.h"
@@ -38,7 +38,7 @@ TEST_F(Character, APressReleasesTheBodyButTurnsNothingUntilTheTouchMoves) {
     EXPECT_LT(body->velocity().y, 0);  // falling
 }
 
-TEST_F(Character, ADragTurnsByTheGainTimesTheSquaredFrameTime) {
+TEST_F(Character, ADragTurnsByTheGainTimesTheSquaredSixtiethOfASecond) {
     Load();
     Push(InputEvent::Type::PointerDown, Vec2(270, 480));
     Frames(1);
@@ -47,15 +47,35 @@ TEST_F(Character, ADragTurnsByTheGainTimesTheSquaredFrameTime) {
     const float expected = 30 * 1500 * (1 / 60.0f) / 18 * 0.017453292f * 1500 * (1 / 60.0f);
     EXPECT_NEAR(Z(player), expected, 1e-3);
     EXPECT_NEAR(expected, 18.18f, 0.01f);
-    // Half the frame time, a quarter of the turn.
-    EXPECT_NEAR(Player::SteerDegrees(30, 1500, 1 / 120.0f), expected / 4, 1e-4);
     for (auto [dx, speed] : {std::pair{0.0f, 1500.0f}, std::pair{30.0f, 0.0f}}) {
-        EXPECT_EQ(Player::SteerDegrees(dx, speed, 1 / 60.0f), 0) << dx << " " << speed;
+        EXPECT_EQ(Player::SteerDegrees(dx, speed), 0) << dx << " " << speed;
     }
     // Back the other way.
     Push(InputEvent::Type::PointerMove, Vec2(270, 480));
     Frames(1);
     EXPECT_NEAR(Z(player), 0, 1e-2);
+}
+
+TEST_F(Character, TheSameDragTurnsTheSameAtAnyFrameRate) {
+    // A finger that moves 60 pixels over half a second, at 30, 60 and 144
+    // frames a second: the turn is the same.
+    float turned[3];
+    const float rates[3] = {30, 60, 144};
+    for (int r = 0; r < 3; ++r) {
+        Load();
+        Push(InputEvent::Type::PointerDown, Vec2(270, 480));
+        Frames(1);
+        body->SetUseGravity(false);
+        const int frames = int(rates[r] / 2);
+        for (int i = 1; i <= frames; ++i) {
+            Push(InputEvent::Type::PointerMove, Vec2(270 + 60.0f * float(i) / float(frames), 480));
+            engine->Frame(1 / rates[r]);
+        }
+        turned[r] = Z(player);
+    }
+    EXPECT_NEAR(turned[1], 60 * Player::SteerDegrees(1, 1500), 0.05f);
+    EXPECT_NEAR(turned[0], turned[1], 0.05f);
+    EXPECT_NEAR(turned[2], turned[1], 0.05f);
 }
 
 TEST_F(Character, AfterTheFinishLinePressesNeitherReleaseNorTurn) {
