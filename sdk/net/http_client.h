@@ -21,7 +21,10 @@ enum class HttpError {
     TooLarge,         // the response body went over the size cap
     Tls,              // certificate or handshake failure
     Cancelled,        // the caller's cancel flag was raised
-    Transport,        // anything else libcurl reports
+    Transport,        // anything else the transfer reports
+    // A redirect answered where none is followed, when its status and target
+    // are hidden (the browser's fetch shows only that there was one).
+    Redirected,
 };
 
 const char* HttpErrorName(HttpError error);
