@@ -21,7 +21,7 @@ AnalyticsSettings AnalyticsSettings::FromBuildSettings() {
     AnalyticsSettings s;
     s.collectionEnabled = BuildSettings::Bool("analytics.collectionEnabled", true);
     s.endpoint = BuildSettings::String("analytics.endpoint");
-    s.caFile = BuildSettings::String("analytics.caFile");
+    s.trustedCaFile = BuildSettings::String("analytics.trustedCaFile");
     s.queueFile = DefaultQueueFile();
     s.maxQueuedEvents = int64_t(Clamped("analytics.maxQueuedEvents", 10000, 1, 1e7));
     s.retryBase = std::chrono::milliseconds(long(Clamped("analytics.retryBaseMs", 1000, 1, 3.6e6)));

@@ -11,9 +11,12 @@ namespace zv {
 
 struct AnalyticsSettings {
     bool collectionEnabled = true;  // until the game says otherwise
-    // Collector for event batches (http or https); empty: keep events queued.
+    // Collector for event batches (https, or http to this machine); empty:
+    // keep events queued.
     std::string endpoint;
-    std::string caFile;
+    // The only CAs trusted for the collector, in place of the system's
+    // store ("analytics.trustedCaFile"); empty: the system's store.
+    std::string trustedCaFile;
     std::string queueFile;  // the SQLite queue
     int64_t maxQueuedEvents = 10000;
     std::chrono::milliseconds retryBase{1000};

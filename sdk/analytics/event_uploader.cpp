@@ -82,7 +82,7 @@ EventUploader::Outcome EventUploader::Send(const std::vector<QueuedEvent>& batch
     request.connectTimeoutMs = settings.connectTimeoutMs;
     request.timeoutMs = settings.timeoutMs;
     request.maxResponseBytes = 64 * 1024;
-    request.caFile = settings.caFile;
+    request.trustedCaFile = settings.trustedCaFile;
     request.cancel = &stopping;
     request.maxRedirects = 0;
     HttpResponse response = HttpSend(request);

@@ -98,14 +98,10 @@ void Configure(const CurlLibrary& lib, CURL* curl, const HttpRequest& request, S
     lib.easySetopt(curl, CURLOPT_TIMEOUT_MS, request.timeoutMs);
     lib.easySetopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     lib.easySetopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!request.caFile.empty()) lib.easySetopt(curl, CURLOPT_CAINFO, request.caFile.c_str());
+    if (!request.trustedCaFile.empty()) lib.easySetopt(curl, CURLOPT_CAINFO, request.trustedCaFile.c_str());
     lib.easySetopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(request.maxResponseBytes));
-    if (scheme == Scheme::Http && request.maxRedirects > 0) {
-        lib.easySetopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-        lib.easySetopt(curl, CURLOPT_MAXREDIRS, long(request.maxRedirects));
-        // A server must not be able to redirect us into the local file system.
-        lib.easySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    }
+    // Redirects are followed by HttpSend, one checked hop at a time.
+    lib.easySetopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
     lib.easySetopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
     lib.easySetopt(curl, CURLOPT_WRITEDATA, &transfer);
     lib.easySetopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
@@ -152,9 +148,7 @@ CURLcode Perform(const CurlLibrary& lib, CURL* curl, const std::atomic<bool>* ca
     return code;
 }
 
-}  // namespace
-
-HttpResponse HttpSend(const HttpRequest& request) {
+HttpResponse SendOnce(const HttpRequest& request, std::string& redirectTo) {
     HttpResponse response;
     Scheme scheme = SchemeOf(request.url);
     if (scheme == Scheme::Unsupported) {
@@ -195,6 +189,11 @@ HttpResponse HttpSend(const HttpRequest& request) {
     long status = 0;
     lib.easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     response.status = int(status);
+    char* location = nullptr;
+    if (code == CURLE_OK && status >= 300 && status < 400 &&
+        lib.easyGetinfo(curl, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location) {
+        redirectTo = location;
+    }
     response.error = Classify(code, transfer.tooLarge);
     if (response.error == HttpError::TooLarge) {
         response.errorText = "response larger than " + std::to_string(request.maxResponseBytes) + " bytes";
@@ -208,6 +207,30 @@ HttpResponse HttpSend(const HttpRequest& request) {
     lib.slistFreeAll(headerList);
     lib.easyCleanup(curl);
     return response;
+}
+
+}  // namespace
+
+HttpResponse HttpSend(const HttpRequest& request) {
+    HttpRequest hop = request;
+    for (int redirects = 0;; ++redirects) {
+        std::string redirectTo;
+        HttpResponse response = SendOnce(hop, redirectTo);
+        // A caller that follows none reads the 3xx answer itself.
+        if (redirectTo.empty() || request.maxRedirects == 0) return response;
+        std::string why =
+            redirects < request.maxRedirects ? WhyNotFollowRedirect(hop.url, redirectTo) : "too many redirects";
+        if (!why.empty()) {
+            response.errorText = "redirect to " + UrlForLog(redirectTo) + " not followed: " + why;
+            return response;
+        }
+        // 303, and 301/302 after a POST, turn into a GET as browsers do.
+        if (response.status == 303 || (hop.method == "POST" && response.status < 303)) {
+            hop.method = "GET";
+            hop.body.clear();
+        }
+        hop.url = redirectTo;
+    }
 }
 
 namespace http_internal {

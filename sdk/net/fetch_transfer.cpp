@@ -283,7 +283,7 @@ std::shared_ptr<HttpFetch> HttpFetch::Start(const HttpRequest& request, Done don
         std::string lines = HeaderLines(request);
         zv_fetch_begin(id, request.method.c_str(), request.url.c_str(), lines.c_str(), request.body.data(),
                        int(request.body.size()), int(request.timeoutMs), double(request.maxResponseBytes),
-                       request.maxRedirects > 0 ? 1 : 0);
+                       0);  // fetch cannot check each hop against WhyNotFollowRedirect: none is followed
     }
     return call;
 }

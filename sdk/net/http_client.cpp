@@ -67,24 +67,8 @@ std::optional<std::string> HttpResponse::Header(const std::string& name) const {
 
 std::string HttpResponse::Describe() const {
     if (error != HttpError::None) return std::string(HttpErrorName(error)) + ": " + errorText;
+    if (!errorText.empty()) return "HTTP " + std::to_string(status) + " (" + errorText + ")";
     return "HTTP " + std::to_string(status);
-}
-
-std::string WhyNotSecureEndpoint(const std::string& url) {
-    std::string lower = Lower(url);
-    if (lower.rfind("https://", 0) == 0) return "";
-    if (lower.rfind("http://", 0) != 0) return "not an https URL";
-    std::string authority = lower.substr(7, lower.find_first_of("/?#", 7) - 7);
-    if (auto at = authority.rfind('@'); at != std::string::npos) authority = authority.substr(at + 1);
-    std::string host;
-    if (!authority.empty() && authority[0] == '[') {
-        host = authority.substr(1, authority.find(']') - 1);
-    } else {
-        host = authority.substr(0, authority.find(':'));
-    }
-    bool loopback = host == "localhost" || host == "::1" ||
-                    (host.rfind("127.", 0) == 0 && host.find_first_not_of("0123456789.") == std::string::npos);
-    return loopback ? "" : "http:// is allowed only to this machine; use https";
 }
 
 std::string FileUrlFromPath(const std::string& path) {

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "sdk/net/url_rules.h"
+
 namespace zv {
 
 enum class HttpError {
@@ -37,15 +39,19 @@ struct HttpRequest {
     long connectTimeoutMs = 5000;
     long timeoutMs = 15000;
     std::size_t maxResponseBytes = 1024 * 1024;
-    int maxRedirects = 3;  // redirects may only lead to http or https
-    std::string caFile{};  // extra CA bundle; empty means the system's
+    // Redirects followed at most; each must pass WhyNotFollowRedirect (https
+    // on the same host). One that does not is answered as its 3xx response.
+    int maxRedirects = 0;
+    // PEM bundle of the only CAs trusted for this request, in place of the
+    // system's store (a private CA); empty: the system's store.
+    std::string trustedCaFile{};
     // Raised by another thread to abort the transfer promptly.
     const std::atomic<bool>* cancel = nullptr;
 };
 
 struct HttpResponse {
     HttpError error = HttpError::None;
-    std::string errorText;  // empty on success; a readable reason otherwise
+    std::string errorText;  // empty on success; a readable reason otherwise (a refused redirect too)
     int status = 0;         // HTTP status; 200 for a file that was read
     std::string body;
     std::vector<std::pair<std::string, std::string>> headers;  // names in lower case
@@ -72,11 +78,6 @@ public:
 
 // Performs the request; never throws.
 HttpResponse HttpSend(const HttpRequest& request);
-
-// Why url may not carry a service's data, or "" when it may: https, or
-// http only to this machine (127.0.0.0/8, ::1, localhost), since keys and
-// ids would travel in clear.
-std::string WhyNotSecureEndpoint(const std::string& url);
 
 // "file:///..." for a local path, with unsafe characters percent-encoded.
 std::string FileUrlFromPath(const std::string& path);

@@ -6,7 +6,7 @@
 // its status and target: HttpError::Redirected); a request the browser
 // blocks (CORS, mixed content, offline) fails as CouldNotConnect, like a
 // server that cannot be reached; file:// reads the page's own file system.
-// The browser's own certificate store is used: caFile does not apply.
+// The browser's own certificate store is used: trustedCaFile does not apply.
 
 #include <functional>
 #include <memory>

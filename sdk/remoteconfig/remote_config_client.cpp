@@ -22,10 +22,13 @@ const Clock::time_point kNever{};
 
 Clock::time_point Now() { return std::chrono::time_point_cast<std::chrono::milliseconds>(Clock::now()); }
 
-bool HasUsableScheme(const std::string& url) {
-    std::string lower = url.substr(0, 8);
+// Why the endpoint may not be fetched, or "": the embedded file, or the
+// network rule every service client follows.
+std::string WhyNotConfigEndpoint(const std::string& url) {
+    std::string lower = url.substr(0, 7);
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0 || lower.rfind("file://", 0) == 0;
+    if (lower == "file://") return "";
+    return WhyNotSecureEndpoint(url);
 }
 
 // Made on first use, so that it is torn down at exit before the log and
@@ -62,8 +65,8 @@ Task<DependencyStatus> RemoteConfigClient::CheckDependenciesAsync() const {
     WorkerPool::Post([source, enabled, endpoint]() mutable {
         if (!enabled) {
             source.SetResult(DependencyStatus::UnavailableDisabled);
-        } else if (!HasUsableScheme(endpoint)) {
-            Debug::LogWarning("Remote config endpoint '" + UrlForLog(endpoint) + "' is not an http, https or file URL");
+        } else if (std::string why = WhyNotConfigEndpoint(endpoint); !why.empty()) {
+            Debug::LogWarning("Remote config endpoint '" + UrlForLog(endpoint) + "' refused (" + why + ")");
             source.SetResult(DependencyStatus::UnavailableInvalid);
         } else {
             source.SetResult(DependencyStatus::Available);
@@ -176,13 +179,21 @@ RemoteConfigClient::Refusal RemoteConfigClient::CheckThrottle(seconds cacheExpir
 }
 
 void RemoteConfigClient::RunFetch(TaskSource<Unit> source) {
+    if (std::string why = WhyNotConfigEndpoint(settings.endpoint); !why.empty()) {
+        HttpResponse refused;
+        refused.error = HttpError::InvalidUrl;
+        refused.errorText = "endpoint refused (" + why + ")";
+        FinishFetch(source, refused);
+        return;
+    }
     HttpRequest request;
     request.url = settings.endpoint;
     request.headers = {{"Accept", "application/json"}};
     request.connectTimeoutMs = settings.connectTimeoutMs;
     request.timeoutMs = settings.timeoutMs;
     request.maxResponseBytes = settings.maxResponseBytes;
-    request.caFile = settings.caFile;
+    request.trustedCaFile = settings.trustedCaFile;
+    request.maxRedirects = 3;  // each only to https on the same host
     request.cancel = &cancel;
     FinishFetch(source, HttpSend(request));
 }

@@ -33,7 +33,7 @@ RemoteConfigSettings RemoteConfigSettings::FromBuildSettings() {
     s.enabled = BuildSettings::Bool("remoteConfig.enabled", true);
     s.endpoint = BuildSettings::String("remoteConfig.endpoint");
     if (s.endpoint.empty()) s.endpoint = EmbeddedDefaultUrl();
-    s.caFile = BuildSettings::String("remoteConfig.caFile");
+    s.trustedCaFile = BuildSettings::String("remoteConfig.trustedCaFile");
     s.connectTimeoutMs = Millis("remoteConfig.connectTimeoutMs", s.connectTimeoutMs);
     s.timeoutMs = Millis("remoteConfig.timeoutMs", s.timeoutMs);
     s.maxResponseBytes = std::size_t(std::clamp(

@@ -11,9 +11,13 @@ namespace zv {
 
 struct RemoteConfigSettings {
     bool enabled = true;
-    // http(s):// or file:// URL answering with a JSON object of key to value.
+    // https:// (http:// only to this machine) or file:// URL answering with a
+    // JSON object of key to value. Its values choose the adverts and their
+    // ids, so they must not come in clear over a network.
     std::string endpoint;
-    std::string caFile;  // extra CA bundle for https; empty: the system's
+    // The only CAs trusted for https, in place of the system's store
+    // ("remoteConfig.trustedCaFile"); empty: the system's store.
+    std::string trustedCaFile;
     long connectTimeoutMs = 3000;
     // Longer than the start-up's 10 s wait: a server that accepts and never
     // answers must not end the configuration step within it.

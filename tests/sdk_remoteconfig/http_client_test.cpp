@@ -88,6 +88,51 @@ TEST(HttpClient, RedirectIntoTheFileSystemIsRefused) {
     EXPECT_EQ(r.body.find("secret"), std::string::npos);
 }
 
+// A server (or anyone on the path) must not be able to move a request into
+// the clear or to another host: the answer is the redirect itself.
+TEST(HttpClient, RedirectsToHttpOrAnotherHostAreNotFollowed) {
+    TestServer server;
+    server.server().Get("/target", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("moved here", "text/plain");
+    });
+    std::string sameHostHttp;
+    server.server().Get("/redirect", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect(sameHostHttp);
+    });
+    server.Start();
+    sameHostHttp = server.Url("/target");
+    for (int maxRedirects : {0, 3}) {
+        HttpResponse r = HttpSend({.url = server.Url("/redirect"), .maxRedirects = maxRedirects});
+        EXPECT_EQ(r.status, 302) << maxRedirects;
+        EXPECT_FALSE(r.Ok()) << maxRedirects;
+        EXPECT_EQ(r.body.find("moved here"), std::string::npos) << maxRedirects;
+        if (maxRedirects > 0) {
+            EXPECT_NE(r.Describe().find("not followed"), std::string::npos) << r.Describe();
+        }
+    }
+}
+
+TEST(HttpClient, RedirectRule) {
+    struct Case {
+        const char* from;
+        const char* to;
+        bool followed;
+    } cases[] = {
+        {"https://rc.example/a", "https://rc.example/b", true},
+        {"https://rc.example/a", "https://RC.example:8443/b", true},
+        {"http://127.0.0.1:8/a", "https://127.0.0.1:9/b", true},
+        {"https://rc.example/a", "http://rc.example/b", false},
+        {"https://rc.example/a", "https://evil.example/b", false},
+        {"https://rc.example/a", "https://rc.example.evil.example/b", false},
+        {"https://rc.example/a", "https://rc.example@evil.example/b", false},
+        {"https://rc.example/a", "file:///etc/passwd", false},
+        {"https://rc.example/a", "https:///b", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WhyNotFollowRedirect(c.from, c.to).empty(), c.followed) << c.from << " -> " << c.to;
+    }
+}
+
 TEST(HttpClient, ReadsFileUrlsWithEncodedPaths) {
     TempDir dir;
     std::string path = dir.File("with space #1.json");

@@ -351,6 +351,9 @@ TEST_F(RemoteConfigClientTest, DependencyCheckNamesWhyTheServiceIsUnavailable) {
         {true, "file:///x.json", DependencyStatus::Available, "Available"},
         {false, "https://config.example/rc", DependencyStatus::UnavailableDisabled, "UnavailableDisabled"},
         {true, "ftp://config.example/rc", DependencyStatus::UnavailableInvalid, "UnavailableInvalid"},
+        // Its values choose the adverts: never in clear over a network.
+        {true, "http://config.example/rc", DependencyStatus::UnavailableInvalid, "UnavailableInvalid"},
+        {true, "http://127.0.0.1:9/rc", DependencyStatus::Available, "Available"},
         {true, "", DependencyStatus::UnavailableInvalid, "UnavailableInvalid"},
     };
     for (const auto& c : cases) {
