@@ -47,7 +47,9 @@ void EventUploader::Run() {
         poked = false;
         lock.unlock();
 
-        std::vector<QueuedEvent> batch = queue.Oldest(batchLimit);
+        std::vector<QueuedEvent> batch = queue.Oldest(probePastHead ? 2 : batchLimit);
+        if (probePastHead && batch.size() == 2) batch.erase(batch.begin());
+        probePastHead = false;
         Outcome outcome = Outcome::Sent;
         std::chrono::milliseconds retryAfter{0};
         if (!batch.empty()) {
@@ -79,6 +81,7 @@ EventUploader::Outcome EventUploader::Send(const std::vector<QueuedEvent>& batch
     request.url = settings.endpoint;
     request.headers = {{"Content-Type", "application/json"}};
     request.body = BatchBody(appInstanceId, queue.UserProperties(), batch);
+    const size_t bytes = request.body.size();
     request.connectTimeoutMs = settings.connectTimeoutMs;
     request.timeoutMs = settings.timeoutMs;
     request.maxResponseBytes = 64 * 1024;
@@ -92,10 +95,11 @@ EventUploader::Outcome EventUploader::Send(const std::vector<QueuedEvent>& batch
         std::vector<int64_t> ids;
         for (const auto& e : batch) ids.push_back(e.id);
         queue.Remove(ids);
+        largestAccepted = std::max(largestAccepted, bytes);
         return Outcome::Sent;
     }
     const int status = response.error == HttpError::None ? response.status : 0;
-    if (status >= 300 && status < 500 && status != 408 && status != 429) return Refused(batch, response);
+    if (status >= 300 && status < 500 && status != 408 && status != 429) return Refused(batch, bytes, response);
     if (auto seconds = ParseRetryAfter(response.Header("Retry-After").value_or(""))) {
         *retryAfter = std::chrono::seconds(std::min(*seconds, 3600L));
     }
@@ -104,19 +108,23 @@ EventUploader::Outcome EventUploader::Send(const std::vector<QueuedEvent>& batch
     return Outcome::Retry;
 }
 
-EventUploader::Outcome EventUploader::Refused(const std::vector<QueuedEvent>& batch, const HttpResponse& response) {
+EventUploader::Outcome EventUploader::Refused(const std::vector<QueuedEvent>& batch, size_t bytes,
+                                              const HttpResponse& response) {
     const std::string collector = "Analytics collector " + UrlForLog(settings.endpoint);
     if (response.status == 413 && batch.size() > 1) {
         batchLimit = batch.size() / 2;
         return Outcome::Split;
     }
-    if (response.status == 413) {
+    // One event is too large only when the collector has taken a smaller
+    // request: one that answers 413 to everything is refusing, not measuring.
+    if (response.status == 413 && largestAccepted > 0 && bytes > largestAccepted) {
         const QueuedEvent& e = batch.front();
         Debug::LogWarning(collector + " refused event '" + e.name + "' (queued as " + std::to_string(e.id) +
                           ") as too large (HTTP 413); dropped it");
         queue.Remove({e.id});
         return Outcome::Dropped;
     }
+    if (response.status == 413 && largestAccepted == 0) probePastHead = SmallerEventWaitsBehind(bytes);
     const std::string count = std::to_string(queue.Count());
     if (response.status < 400) {
         const std::string location = response.Header("Location").value_or("");
@@ -128,6 +136,12 @@ EventUploader::Outcome EventUploader::Refused(const std::vector<QueuedEvent>& ba
                                           " events stay queued and are tried again later");
     }
     return Outcome::Retry;
+}
+
+bool EventUploader::SmallerEventWaitsBehind(size_t bytes) {
+    std::vector<QueuedEvent> two = queue.Oldest(2);
+    if (two.size() < 2) return false;
+    return BatchBody(appInstanceId, queue.UserProperties(), {two[1]}).size() < bytes;
 }
 
 void EventUploader::WarnOnce(const std::string& kind, const std::string& text) {

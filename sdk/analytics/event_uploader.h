@@ -6,7 +6,12 @@
 // collector would turn the POST into a GET and answer 200) and any refusal,
 // since a wrong URL or an expired key must not empty the queue. A batch
 // too large for the collector (413) is split in halves; a single event it
-// still refuses is the only thing ever dropped, with a warning naming it.
+// still refuses is the only thing ever dropped, with a warning naming it,
+// and only once the collector has taken a smaller request in this run (so
+// that 413 is about size): a collector answering 413 to everything keeps
+// the queue and is retried with back-off like any refusal. Until then a
+// large oldest event is tried once behind the next, smaller one, which
+// tells whether the collector takes anything at all.
 
 #include <atomic>
 #include <chrono>
@@ -49,7 +54,9 @@ private:
 
     void Run();
     Outcome Send(const std::vector<QueuedEvent>& batch, std::chrono::milliseconds* retryAfter);
-    Outcome Refused(const std::vector<QueuedEvent>& batch, const HttpResponse& response);
+    Outcome Refused(const std::vector<QueuedEvent>& batch, size_t bytes, const HttpResponse& response);
+    // The event after the oldest would make a request smaller than bytes.
+    bool SmallerEventWaitsBehind(size_t bytes);
     std::chrono::milliseconds Backoff() const;
     // One warning per kind of failure in a row, not one per attempt.
     void WarnOnce(const std::string& kind, const std::string& text);
@@ -65,6 +72,8 @@ private:
     int failures = 0;
     size_t batchLimit = kMaxBatchEvents;  // halved by 413, doubled back by each success
     std::string warned;                   // the kind of failure last warned about
+    size_t largestAccepted = 0;           // bytes of the largest request taken in this run
+    bool probePastHead = false;           // send the second oldest event alone next
     std::atomic<bool> stopping{false};
     std::thread thread;
 };

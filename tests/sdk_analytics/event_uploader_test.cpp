@@ -274,6 +274,41 @@ TEST_F(EventUploaderTest, TooLargeBatchesAreSplitDownToOneEvent) {
     EXPECT_EQ(dropped, 1);
 }
 
+// A collector that answers 413 to every request, whatever its size, is
+// refusing, not measuring: the queue stays whole (one warning, back-off),
+// and a large oldest event is only dropped once a smaller request went in.
+TEST_F(EventUploaderTest, CollectorRefusingEverySizeKeepsTheQueue) {
+    Collector collector(server);
+    collector.SetRefuse(413);
+    server.Start();
+    ScopedLogCapture log;
+    AnalyticsClient client(Settings(server.Url("/collect")));
+    std::vector<Parameter> large;
+    for (char c = 'a'; c < 'k'; ++c) large.emplace_back(std::string(1, c), std::string(100, c));
+    client.LogEvent("ev_huge", large);
+    std::vector<std::string> sent;
+    for (int i = 0; i < 36; ++i) {
+        sent.push_back("ev_" + std::to_string(i));
+        client.LogEvent(sent.back());
+    }
+    ASSERT_TRUE(Eventually([&] { return collector.Attempts() >= 12; }));
+    EXPECT_EQ(client.Queue().Count(), 37);
+    int warnings = 0;
+    for (const auto& [level, line] : log->Lines()) {
+        EXPECT_EQ(line.find("dropped"), std::string::npos) << line;
+        warnings += line.find("refused the upload (HTTP 413)") != std::string::npos;
+    }
+    EXPECT_EQ(warnings, 1);
+
+    // Now it measures: at most 1000 bytes a request. The small events go in
+    // and the large one, too large on its own, is the only one dropped.
+    collector.SetLimits(1000, 1000);
+    collector.SetRefuse(0);
+    ASSERT_TRUE(Eventually([&] { return client.Queue().Count() == 0; }));
+    EXPECT_EQ(Names(collector.Batches()), sent);
+    EXPECT_TRUE(log->ContainsSubstring("refused event 'ev_huge' (queued as 1) as too large (HTTP 413); dropped it"));
+}
+
 TEST_F(EventUploaderTest, NoEndpointKeepsEventsQueued) {
     AnalyticsClient client(Settings(""));
     client.LogEvent("ns_config_success");
