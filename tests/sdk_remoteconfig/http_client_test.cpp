@@ -96,9 +96,8 @@ TEST(HttpClient, RedirectsToHttpOrAnotherHostAreNotFollowed) {
         res.set_content("moved here", "text/plain");
     });
     std::string sameHostHttp;
-    server.server().Get("/redirect", [&](const httplib::Request&, httplib::Response& res) {
-        res.set_redirect(sameHostHttp);
-    });
+    server.server().Get("/redirect",
+                        [&](const httplib::Request&, httplib::Response& res) { res.set_redirect(sameHostHttp); });
     server.Start();
     sameHostHttp = server.Url("/target");
     for (int maxRedirects : {0, 3}) {
