@@ -11,84 +11,30 @@
 
 namespace zv {
 
-EventUploader::EventUploader(EventQueue& queue, AnalyticsSettings settingsIn, std::string id)
-    : queue(queue), settings(std::move(settingsIn)), appInstanceId(std::move(id)) {
-    thread = std::thread([this] { Run(); });
+std::vector<QueuedEvent> EventUploader::NextBatch() {
+    std::vector<QueuedEvent> batch = queue.Oldest(probePastHead ? 2 : batchLimit);
+    if (probePastHead && batch.size() == 2) batch.erase(batch.begin());
+    probePastHead = false;
+    return batch;
 }
 
-EventUploader::~EventUploader() {
-    {
-        std::lock_guard lock(mutex);
-        stopping = true;
-    }
-    wake.notify_all();
-    thread.join();
-}
-
-void EventUploader::Wake() {
-    {
-        std::lock_guard lock(mutex);
-        poked = true;
-    }
-    wake.notify_all();
-}
-
-void EventUploader::Run() {
-    std::unique_lock lock(mutex);
-    for (;;) {
-        auto ready = [&] { return stopping || (poked && Clock::now() >= nextAttempt); };
-        if (poked) {
-            wake.wait_until(lock, nextAttempt, ready);
-        } else {
-            wake.wait(lock, ready);
-        }
-        if (stopping) return;
-        if (!ready()) continue;
-        poked = false;
-        lock.unlock();
-
-        std::vector<QueuedEvent> batch = queue.Oldest(probePastHead ? 2 : batchLimit);
-        if (probePastHead && batch.size() == 2) batch.erase(batch.begin());
-        probePastHead = false;
-        Outcome outcome = Outcome::Sent;
-        std::chrono::milliseconds retryAfter{0};
-        if (!batch.empty()) {
-            auto work = BackgroundWork::Begin();
-            outcome = Send(batch, &retryAfter);
-        }
-
-        lock.lock();
-        if (batch.empty()) continue;
-        poked = true;  // more may be waiting
-        if (outcome == Outcome::Retry) {
-            ++failures;
-            nextAttempt = Clock::now() + std::max(Backoff(), retryAfter);
-        } else {
-            if (outcome == Outcome::Sent) {
-                failures = 0;
-                warned.clear();
-                batchLimit = std::min(kMaxBatchEvents, batchLimit * 2);
-            }
-            nextAttempt = Clock::now();
-        }
-    }
-}
-
-EventUploader::Outcome EventUploader::Send(const std::vector<QueuedEvent>& batch,
-                                           std::chrono::milliseconds* retryAfter) {
+HttpRequest EventUploader::UploadRequest(const std::vector<QueuedEvent>& batch) {
     HttpRequest request;
     request.method = "POST";
     request.url = settings.endpoint;
     request.headers = {{"Content-Type", "application/json"}};
     request.body = BatchBody(appInstanceId, queue.UserProperties(), batch);
-    const size_t bytes = request.body.size();
     request.connectTimeoutMs = settings.connectTimeoutMs;
     request.timeoutMs = settings.timeoutMs;
     request.maxResponseBytes = 64 * 1024;
     request.trustedCaFile = settings.trustedCaFile;
     request.cancel = &stopping;
     request.maxRedirects = 0;
-    HttpResponse response = HttpSend(request);
+    return request;
+}
+
+EventUploader::Outcome EventUploader::Judge(const std::vector<QueuedEvent>& batch, size_t bytes,
+                                            const HttpResponse& response, std::chrono::milliseconds* retryAfter) {
     if (response.error == HttpError::Cancelled) return Outcome::Retry;
 
     if (response.Ok()) {
@@ -142,6 +88,21 @@ bool EventUploader::SmallerEventWaitsBehind(size_t bytes) {
     std::vector<QueuedEvent> two = queue.Oldest(2);
     if (two.size() < 2) return false;
     return BatchBody(appInstanceId, queue.UserProperties(), {two[1]}).size() < bytes;
+}
+
+void EventUploader::Settle(Outcome outcome, std::chrono::milliseconds retryAfter) {
+    poked = true;  // more may be waiting
+    if (outcome == Outcome::Retry) {
+        ++failures;
+        nextAttempt = Clock::now() + std::max(Backoff(), retryAfter);
+        return;
+    }
+    if (outcome == Outcome::Sent) {
+        failures = 0;
+        warned.clear();
+        batchLimit = std::min(kMaxBatchEvents, batchLimit * 2);
+    }
+    nextAttempt = Clock::now();
 }
 
 void EventUploader::WarnOnce(const std::string& kind, const std::string& text) {

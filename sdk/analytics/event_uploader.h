@@ -1,5 +1,5 @@
 #pragma once
-// Sends queued events to the collector in batches from its own thread.
+// Sends queued events to the collector in batches, one at a time.
 // Events leave the queue only once the collector has accepted them (2xx);
 // everything else is retried with exponential back-off and the events stay
 // queued: a redirect (uploads never follow one: a captive portal or a moved
@@ -17,6 +17,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -27,7 +28,9 @@
 
 namespace zv {
 
+struct HttpRequest;
 struct HttpResponse;
+class HttpFetch;
 
 inline constexpr size_t kMaxBatchEvents = 25;
 
@@ -52,8 +55,14 @@ private:
     using Clock = std::chrono::steady_clock;
     enum class Outcome { Sent, Dropped, Split, Retry };
 
-    void Run();
-    Outcome Send(const std::vector<QueuedEvent>& batch, std::chrono::milliseconds* retryAfter);
+    // The oldest events, or the one behind the oldest alone when it is probed.
+    std::vector<QueuedEvent> NextBatch();
+    HttpRequest UploadRequest(const std::vector<QueuedEvent>& batch);
+    // bytes: the size of the request's body.
+    Outcome Judge(const std::vector<QueuedEvent>& batch, size_t bytes, const HttpResponse& response,
+                  std::chrono::milliseconds* retryAfter);
+    // After an attempt at a batch: when to try next, and with how many.
+    void Settle(Outcome outcome, std::chrono::milliseconds retryAfter);
     Outcome Refused(const std::vector<QueuedEvent>& batch, size_t bytes, const HttpResponse& response);
     // The event after the oldest would make a request smaller than bytes.
     bool SmallerEventWaitsBehind(size_t bytes);
@@ -75,7 +84,15 @@ private:
     size_t largestAccepted = 0;           // bytes of the largest request taken in this run
     bool probePastHead = false;           // send the second oldest event alone next
     std::atomic<bool> stopping{false};
+
+    // The desktop sends from a thread of its own.
+    void Run();
     std::thread thread;
+    // The browser sends from the event loop, with a timer for the next attempt.
+    void Pump();
+    void ArmTimer(Clock::duration delay);
+    std::shared_ptr<HttpFetch> call;
+    long timer = 0;
 };
 
 }  // namespace zv

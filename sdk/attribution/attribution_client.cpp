@@ -64,20 +64,6 @@ bool AttributionClient::IsValidKey(const std::string& apiKey) {
 
 AttributionClient::AttributionClient(std::string key) : apiKey(std::move(key)), store(PingStore::PathFor(apiKey)) {}
 
-AttributionClient::~AttributionClient() {
-    std::deque<Ping> unsent;
-    {
-        std::lock_guard lock(mutex);
-        stopping = true;
-        unsent.swap(pending);
-    }
-    cancel = true;
-    wake.notify_all();
-    if (worker.joinable()) worker.join();
-    // Connects the worker never took up are kept for the next launch.
-    if (!unsent.empty()) store.Add(ToStore(unsent));
-}
-
 void AttributionClient::Connect() {
     if (!IsValidKey(apiKey)) {
         Debug::LogWarning(apiKey.empty() ? "Attribution: no API key set; not connecting"
@@ -97,51 +83,18 @@ void AttributionClient::Connect() {
                           "); session ping recorded: " + PingBody(NowSeconds(), BuildInfo::Version()));
         return;
     }
-    std::lock_guard lock(mutex);
-    if (stopping) return;
-    pending.push_back({NowSeconds(), BackgroundWork::Begin()});
-    if (!worker.joinable()) worker = std::thread([this] { Run(); });
-    wake.notify_one();
-}
-
-bool AttributionClient::WaitIdle(std::chrono::milliseconds timeout) {
-    std::unique_lock lock(mutex);
-    return idle.wait_for(lock, timeout, [this] { return pending.empty() && !busy; });
-}
-
-void AttributionClient::Run() {
-    std::unique_lock lock(mutex);
-    for (;;) {
-        wake.wait(lock, [this] { return stopping || !pending.empty(); });
-        if (stopping) break;
-        std::deque<Ping> round;
-        round.swap(pending);
-        busy = true;
-        lock.unlock();
-        SendRound(round);
-        round.clear();  // their work ends once the outcome is logged
-        lock.lock();
-        busy = false;
-        idle.notify_all();
+    {
+        std::lock_guard lock(mutex);
+        if (stopping) return;
+        pending.push_back({NowSeconds(), BackgroundWork::Begin()});
     }
-    busy = false;
-    idle.notify_all();
+    StartSending();
 }
 
 std::vector<StoredPing> AttributionClient::ToStore(const std::deque<Ping>& pings) {
     std::vector<StoredPing> out;
     for (const Ping& p : pings) out.push_back({p.time, BuildInfo::Version()});
     return out;
-}
-
-void AttributionClient::SendRound(const std::deque<Ping>& round) {
-    // Kept before the first attempt: a kill during the request loses nothing.
-    store.Add(ToStore(round));
-    const std::string endpoint = BuildSettings::String("attribution.endpoint");
-    while (!store.Pings().empty() && !cancel) {
-        if (!Deliver(endpoint, store.Pings().front())) return;
-        store.RemoveFirst();
-    }
 }
 
 std::string AttributionClient::PingBody(int64_t time, const std::string& version) {
@@ -153,13 +106,19 @@ std::string AttributionClient::PingBody(int64_t time, const std::string& version
     return ping.ToJson();
 }
 
-bool AttributionClient::Deliver(const std::string& endpoint, const StoredPing& ping) {
-    const std::string kept = std::to_string(store.Pings().size()) + " session pings kept to be sent later";
+std::string AttributionClient::KeptText() {
+    return std::to_string(store.Pings().size()) + " session pings kept to be sent later";
+}
+
+bool AttributionClient::UsableEndpoint(const std::string& endpoint) {
     if (endpoint.empty() || !WhyNotSecureEndpoint(endpoint).empty()) {
-        Debug::LogWarning("Attribution: the endpoint was changed to one that is not used; " + kept);
+        Debug::LogWarning("Attribution: the endpoint was changed to one that is not used; " + KeptText());
         return false;
     }
+    return true;
+}
 
+HttpRequest AttributionClient::PingRequest(const std::string& endpoint, const StoredPing& ping) {
     HttpRequest request;
     request.method = "POST";
     request.url = endpoint;
@@ -171,7 +130,11 @@ bool AttributionClient::Deliver(const std::string& endpoint, const StoredPing& p
     // A redirect would turn the POST into a GET and carry the key elsewhere.
     request.maxRedirects = 0;
     request.cancel = &cancel;
-    HttpResponse response = HttpSend(request);
+    return request;
+}
+
+bool AttributionClient::Accepted(const std::string& endpoint, const HttpResponse& response) {
+    const std::string kept = KeptText();
     if (response.Ok()) {
         Debug::Log("Attribution: session ping sent to " + UrlForLog(endpoint));
         return true;

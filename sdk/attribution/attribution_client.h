@@ -1,7 +1,7 @@
 #pragma once
 // The install-attribution SDK: one object per API key. Connect() reports a
 // session (app, version, install id, time) to the endpoint of the build
-// settings ("attribution.endpoint") on the object's worker thread; with no
+// settings ("attribution.endpoint") in the background; with no
 // endpoint set, the ping is written to the log instead. A ping is kept in
 // the data folder until the endpoint has accepted it (2xx): one not sent by
 // the end of the session, or refused, or redirected (redirects are not
@@ -24,6 +24,12 @@
 #include "sdk/attribution/ping_store.h"
 #include "sdk/attribution/session_ping.h"
 
+namespace zv {
+struct HttpRequest;
+struct HttpResponse;
+class HttpFetch;
+}  // namespace zv
+
 namespace zv::attribution {
 
 class AttributionClient {
@@ -42,7 +48,7 @@ public:
     AttributionClient(const AttributionClient&) = delete;
     AttributionClient& operator=(const AttributionClient&) = delete;
 
-    // Returns at once; the ping is made and sent on the worker thread.
+    // Returns at once; the ping is made and sent in the background.
     void Connect();
 
     // Waits until every connect so far has been sent, recorded or kept for
@@ -51,11 +57,20 @@ public:
 
 private:
     struct Ping;
-    void Run();
+    // Hands the pending connects to the sender: the worker thread on the
+    // desktop, the event loop in the browser.
+    void StartSending();
     // Keeps the new pings, then sends every kept one, oldest first, until
     // one is not accepted.
+    void Run();
     void SendRound(const std::deque<Ping>& round);
-    bool Deliver(const std::string& endpoint, const StoredPing& ping);
+    void SendNext();
+    void FinishRound();
+    std::string KeptText();
+    bool UsableEndpoint(const std::string& endpoint);
+    HttpRequest PingRequest(const std::string& endpoint, const StoredPing& ping);
+    // Logs the outcome; true when the endpoint took the ping.
+    bool Accepted(const std::string& endpoint, const HttpResponse& response);
     static std::string PingBody(int64_t time, const std::string& version);
     static std::vector<StoredPing> ToStore(const std::deque<Ping>& pings);
 
@@ -72,7 +87,9 @@ private:
     bool busy = false;
     bool stopping = false;
     std::atomic<bool> cancel{false};
-    std::thread worker;
+    std::thread worker;                 // the desktop's
+    std::shared_ptr<HttpFetch> call;    // the browser's request in flight
+    std::deque<Ping> sending;           // the browser's round in flight
 };
 
 }  // namespace zv::attribution

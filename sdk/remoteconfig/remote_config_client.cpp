@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <utility>
 
 #include "engine/base/log.h"
@@ -47,11 +48,6 @@ RemoteConfigClient::RemoteConfigClient(RemoteConfigSettings settingsIn)
         if (auto loaded = store.Load()) state = std::move(*loaded);
     }
     snapshot = std::make_shared<const Snapshot>(Snapshot{state.active, {}});
-}
-
-RemoteConfigClient::~RemoteConfigClient() {
-    cancel = true;
-    if (fetchThread.joinable()) fetchThread.join();
 }
 
 std::shared_ptr<RemoteConfigClient> RemoteConfigClient::Shared() { return Holder().Get(); }
@@ -131,8 +127,8 @@ bool RemoteConfigClient::ActivateFetched() {
 }
 
 Task<Unit> RemoteConfigClient::FetchAsync(seconds cacheExpiry) {
-    std::thread finished;
     Task<Unit> task;
+    std::optional<TaskSource<Unit>> started;
     Refusal refusal;
     std::string throttledUntil;
     {
@@ -143,14 +139,12 @@ Task<Unit> RemoteConfigClient::FetchAsync(seconds cacheExpiry) {
         if (refusal == Refusal::None) {
             state.info.lastFetchStatus = LastFetchStatus::Pending;
             state.lastAttemptTime = now;
-            TaskSource<Unit> source;
-            inFlight = task = source.GetTask();
-            finished = std::move(fetchThread);
-            fetchThread = std::thread([this, source]() mutable { RunFetch(std::move(source)); });
+            started.emplace();
+            inFlight = task = started->GetTask();
         }
         throttledUntil = FormatLocalTime(state.info.throttledEndTime);
     }
-    if (finished.joinable()) finished.join();  // it has already completed its task
+    if (started) BeginFetch(std::move(*started));
     if (refusal == Refusal::Cached) return Task<Unit>::FromResult(Unit{});
     if (refusal == Refusal::Throttled) {
         Persist();
@@ -178,14 +172,17 @@ RemoteConfigClient::Refusal RemoteConfigClient::CheckThrottle(seconds cacheExpir
     return Refusal::Throttled;
 }
 
-void RemoteConfigClient::RunFetch(TaskSource<Unit> source) {
-    if (std::string why = WhyNotConfigEndpoint(settings.endpoint); !why.empty()) {
-        HttpResponse refused;
-        refused.error = HttpError::InvalidUrl;
-        refused.errorText = "endpoint refused (" + why + ")";
-        FinishFetch(source, refused);
-        return;
-    }
+bool RemoteConfigClient::EndpointRefused(TaskSource<Unit>& source) {
+    std::string why = WhyNotConfigEndpoint(settings.endpoint);
+    if (why.empty()) return false;
+    HttpResponse refused;
+    refused.error = HttpError::InvalidUrl;
+    refused.errorText = "endpoint refused (" + why + ")";
+    FinishFetch(source, refused);
+    return true;
+}
+
+HttpRequest RemoteConfigClient::FetchRequest() const {
     HttpRequest request;
     request.url = settings.endpoint;
     request.headers = {{"Accept", "application/json"}};
@@ -195,7 +192,7 @@ void RemoteConfigClient::RunFetch(TaskSource<Unit> source) {
     request.trustedCaFile = settings.trustedCaFile;
     request.maxRedirects = 3;  // each only to https on the same host
     request.cancel = &cancel;
-    FinishFetch(source, HttpSend(request));
+    return request;
 }
 
 void RemoteConfigClient::FinishFetch(TaskSource<Unit>& source, const HttpResponse& response) {

@@ -25,7 +25,9 @@
 
 namespace zv {
 
+struct HttpRequest;
 struct HttpResponse;
+class HttpFetch;
 
 class RemoteConfigClient {
 public:
@@ -71,7 +73,12 @@ private:
     enum class Refusal { None, Cached, Throttled };
 
     Refusal CheckThrottle(std::chrono::seconds cacheExpiry, FetchInfo::Clock::time_point now);
-    void RunFetch(TaskSource<Unit> source);
+    // Finishes source at once when the endpoint may not be used.
+    bool EndpointRefused(TaskSource<Unit>& source);
+    HttpRequest FetchRequest() const;
+    // Sends the request and finishes source with the outcome: on a thread of
+    // the client's on the desktop, from the event loop in the browser.
+    void BeginFetch(TaskSource<Unit> source);
     void FinishFetch(TaskSource<Unit>& source, const HttpResponse& response);
     void RecordFailure(FetchFailureReason reason, std::chrono::seconds wait);
     std::chrono::seconds BackoffAfterFailure() const;
@@ -84,7 +91,8 @@ private:
     std::shared_ptr<const Snapshot> snapshot;
     StoredConfigState state;  // fetched values, fetch information
     Task<Unit> inFlight;
-    std::thread fetchThread;
+    std::thread fetchThread;              // the desktop's
+    std::shared_ptr<HttpFetch> fetchCall;  // the browser's
 
     std::mutex persistMutex;  // orders the writes of the state file
     std::atomic<bool> cancel{false};
