@@ -43,14 +43,27 @@ static std::vector<std::pair<std::string, int64_t>> ReadableValues(const std::st
     return values;
 }
 
-SettingsStore::SettingsStore(const std::string& path) {
+// A browser without threads has no thread to sync on: the frame's end does it.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kSyncThread = false;
+#else
+constexpr bool kSyncThread = true;
+#endif
+
+// Commits between two background syncs when nobody saves, so that the log
+// of commits stays short.
+constexpr int kCommitsPerSync = 64;
+
+SettingsStore::SettingsStore(const std::string& path, std::function<void()> afterSync)
+    : path(path), afterSync(std::move(afterSync)) {
+    sync = std::make_shared<SettingsSync>([this] { SyncRound(); }, kSyncThread);
     std::error_code ec;
     if (std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) == 0) {
         Debug::LogWarning("Stored settings " + path + " is empty; starting from defaults");
     }
     int rc = Open(path);
     if (rc == SQLITE_OK) {
-        if (Healthy()) return;
+        if (Healthy() && LoadValues()) return;
         Close();
         StartOver(path, "integrity check failed");
         return;
@@ -72,6 +85,7 @@ void SettingsStore::StartOver(const std::string& path, const std::string& why) {
                           "; using defaults for this run");
         return;
     }
+    values.clear();
     for (const auto& [key, value] : carried) SetInt(key, int(value));
     Debug::LogWarning("Stored settings " + path + " is damaged (" + why + "); " + aside + ", " +
                       std::to_string(carried.size()) + " readable values carried over to a new store");
@@ -95,106 +109,186 @@ int SettingsStore::Open(const std::string& path) {
         return rc;
     }
     sqlite3_busy_timeout(db, 2000);
-    // WAL with NORMAL: each commit survives a crashed process; Save()
-    // checkpoints with a full sync for power loss.
-    bool ok = Exec(db, "PRAGMA journal_mode=WAL;") && Exec(db, "PRAGMA synchronous=NORMAL;") &&
+    // WAL: each commit survives a crashed process once it is written, with
+    // no disk sync. This connection never syncs nor checkpoints (a
+    // checkpoint syncs): the syncing connection does, with full syncs, the
+    // log before the database and the database before the log is reused, so
+    // a power cut can only lose commits made since the last sync. Being
+    // open until this one has closed, it is also the one that checkpoints at
+    // the close.
+    bool ok = Exec(db, "PRAGMA synchronous=OFF;") && Exec(db, "PRAGMA journal_mode=WAL;") &&
+              Exec(db, "PRAGMA wal_autocheckpoint=0;") &&
               Exec(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, value INTEGER NOT NULL);") &&
-              sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1;", -1, &getStmt, nullptr) == SQLITE_OK &&
+              sqlite3_open_v2(path.c_str(), &syncDb, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+              Exec(syncDb, "PRAGMA journal_mode=WAL;") && Exec(syncDb, "PRAGMA synchronous=FULL;") &&
               sqlite3_prepare_v2(db,
                                  "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
                                  "ON CONFLICT(key) DO UPDATE SET value = excluded.value;",
                                  -1, &setStmt, nullptr) == SQLITE_OK &&
-              sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1;", -1, &delStmt, nullptr) == SQLITE_OK;
+              sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1;", -1, &delStmt, nullptr) == SQLITE_OK &&
+              sqlite3_prepare_v2(db, "PRAGMA data_version;", -1, &versionStmt, nullptr) == SQLITE_OK;
     if (ok) return SQLITE_OK;
     int rc = sqlite3_errcode(db);
     Close();
     return rc == SQLITE_OK ? SQLITE_ERROR : rc;
 }
 
+bool SettingsStore::LoadValues() const {
+    dataVersion = DataVersion();
+    values.clear();
+    sqlite3_stmt* all = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs;", -1, &all, nullptr) != SQLITE_OK) return false;
+    int rc;
+    while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
+        if (key) values.insert_or_assign(key, int(sqlite3_column_int64(all, 1)));
+    }
+    sqlite3_finalize(all);
+    return rc == SQLITE_DONE;
+}
+
+// Closes the game's connection first: the syncing one, still open, is then
+// the last and checkpoints at its close, off this thread.
 void SettingsStore::Close() {
-    sqlite3_finalize(getStmt);
     sqlite3_finalize(setStmt);
     sqlite3_finalize(delStmt);
-    getStmt = setStmt = delStmt = nullptr;
+    sqlite3_finalize(versionStmt);
+    setStmt = delStmt = versionStmt = nullptr;
+    dataVersion = -1;
     if (db) sqlite3_close(db);
     db = nullptr;
+    if (syncDb) {
+        closing = true;
+        sync->Wait(sync->Request());
+        closing = false;
+    }
+    values.clear();
 }
 
-SettingsStore::~SettingsStore() { Close(); }
-
-bool SettingsStore::HasKey(const std::string& key) const {
-    if (!db) return false;
-    sqlite3_bind_text(getStmt, 1, key.c_str(), int(key.size()), SQLITE_TRANSIENT);
-    bool found = sqlite3_step(getStmt) == SQLITE_ROW;
-    // A statement left stepping holds a read snapshot, and this connection's
-    // next write would fail as "database is locked" once another writes.
-    sqlite3_reset(getStmt);
-    return found;
+SettingsStore::~SettingsStore() {
+    Close();
+    sync->Stop();
 }
 
-int SettingsStore::GetInt(const std::string& key, int defaultValue) const {
-    if (!db) return defaultValue;
-    sqlite3_bind_text(getStmt, 1, key.c_str(), int(key.size()), SQLITE_TRANSIENT);
-    int value = sqlite3_step(getStmt) == SQLITE_ROW ? int(sqlite3_column_int64(getStmt, 0)) : defaultValue;
-    sqlite3_reset(getStmt);
-    return value;
+void SettingsStore::SyncRound() {
+    if (!syncDb) return;
+    Exec(syncDb, "PRAGMA wal_checkpoint(PASSIVE);");
+    if (afterSync) afterSync();
+    if (closing) {
+        sqlite3_close(syncDb);
+        syncDb = nullptr;
+    }
 }
 
-void SettingsStore::SetInt(const std::string& key, int value) {
+void SettingsStore::RunPendingSync() { sync->RunPending(); }
+
+void SettingsStore::Committed() {
+    if (!kSyncThread || ++commitsSinceSync >= kCommitsPerSync) {
+        commitsSinceSync = 0;
+        sync->Request();
+    }
+}
+
+// Another instance of the game on the same folder may have written since:
+// SQLite counts the commits of other connections, and only then are the
+// values read again.
+int64_t SettingsStore::DataVersion() const {
+    if (!versionStmt) return -1;
+    const int64_t version = sqlite3_step(versionStmt) == SQLITE_ROW ? sqlite3_column_int64(versionStmt, 0) : -1;
+    sqlite3_reset(versionStmt);
+    return version;
+}
+
+void SettingsStore::Refresh() const {
+    if (db && DataVersion() != dataVersion) LoadValues();
+}
+
+bool SettingsStore::HasKey(std::string_view key) const {
+    Refresh();
+    return values.find(key) != values.end();
+}
+
+int SettingsStore::GetInt(std::string_view key, int defaultValue) const {
+    Refresh();
+    auto it = values.find(key);
+    return it == values.end() ? defaultValue : it->second;
+}
+
+void SettingsStore::SetInt(std::string_view key, int value) {
     if (!db) return;
+    Refresh();
+    auto it = values.find(key);
+    if (it != values.end() && it->second == value) return;
     sqlite3_reset(setStmt);
-    sqlite3_bind_text(setStmt, 1, key.c_str(), int(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(setStmt, 1, key.data(), int(key.size()), SQLITE_STATIC);
     sqlite3_bind_int64(setStmt, 2, value);
     int rc = sqlite3_step(setStmt);
     std::string why = rc == SQLITE_DONE ? "" : sqlite3_errmsg(db);
     sqlite3_reset(setStmt);
+    sqlite3_clear_bindings(setStmt);
     if (rc != SQLITE_DONE) {
-        Debug::LogWarning(std::string("Stored setting '") + key + "' could not be written: " + why);
+        Debug::LogWarning("Stored setting '" + std::string(key) + "' could not be written: " + why);
+        return;
     }
+    if (it == values.end()) {
+        values.emplace(key, value);
+    } else {
+        it->second = value;
+    }
+    Committed();
 }
 
-void SettingsStore::DeleteKey(const std::string& key) {
+void SettingsStore::DeleteKey(std::string_view key) {
     if (!db) return;
+    Refresh();
+    auto it = values.find(key);
+    if (it == values.end()) return;
     sqlite3_reset(delStmt);
-    sqlite3_bind_text(delStmt, 1, key.c_str(), int(key.size()), SQLITE_TRANSIENT);
-    sqlite3_step(delStmt);
+    sqlite3_bind_text(delStmt, 1, key.data(), int(key.size()), SQLITE_STATIC);
+    const bool ok = sqlite3_step(delStmt) == SQLITE_DONE;
     sqlite3_reset(delStmt);
+    sqlite3_clear_bindings(delStmt);
+    if (!ok) return;
+    values.erase(it);
+    Committed();
 }
 
 void SettingsStore::DeleteAll() {
-    if (db) Exec(db, "DELETE FROM prefs;");
+    if (!db || !Exec(db, "DELETE FROM prefs;")) return;
+    values.clear();
+    Committed();
 }
 
-void SettingsStore::Save() {
-    if (!db) return;
-    Exec(db, "PRAGMA synchronous=FULL;");
-    Exec(db, "PRAGMA wal_checkpoint(FULL);");
-    Exec(db, "PRAGMA synchronous=NORMAL;");
+SettingsSaved SettingsStore::Save() {
+    if (!db) return {};
+    commitsSinceSync = 0;
+    return SettingsSaved(sync, sync->Request());
 }
 
 namespace {
 std::mutex prefsMutex;
 std::unique_ptr<SettingsStore> store;
+std::function<void()> storeAfterSync;
 
 SettingsStore& Store() {
-    if (!store) store = std::make_unique<SettingsStore>(Paths::Data("settings.db"));
+    if (!store) store = std::make_unique<SettingsStore>(Paths::Data("settings.db"), storeAfterSync);
     return *store;
 }
 }  // namespace
 
-bool PlayerPrefs::HasKey(const std::string& key) {
+bool PlayerPrefs::HasKey(std::string_view key) {
     std::lock_guard lock(prefsMutex);
     return Store().HasKey(key);
 }
-int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
+int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
     std::lock_guard lock(prefsMutex);
     return Store().GetInt(key, defaultValue);
 }
-void PlayerPrefs::SetInt(const std::string& key, int value) {
+void PlayerPrefs::SetInt(std::string_view key, int value) {
     std::lock_guard lock(prefsMutex);
     Store().SetInt(key, value);
 }
-void PlayerPrefs::DeleteKey(const std::string& key) {
+void PlayerPrefs::DeleteKey(std::string_view key) {
     std::lock_guard lock(prefsMutex);
     Store().DeleteKey(key);
 }
@@ -202,9 +296,18 @@ void PlayerPrefs::DeleteAll() {
     std::lock_guard lock(prefsMutex);
     Store().DeleteAll();
 }
-void PlayerPrefs::Save() {
+SettingsSaved PlayerPrefs::Save() {
     std::lock_guard lock(prefsMutex);
-    Store().Save();
+    return Store().Save();
+}
+void PlayerPrefs::FrameEnd() {
+    if (kSyncThread) return;
+    std::lock_guard lock(prefsMutex);
+    if (store) store->RunPendingSync();
+}
+void PlayerPrefs::SetAfterSync(std::function<void()> afterSync) {
+    std::lock_guard lock(prefsMutex);
+    storeAfterSync = std::move(afterSync);
 }
 void PlayerPrefs::Close() {
     std::lock_guard lock(prefsMutex);

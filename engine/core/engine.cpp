@@ -7,6 +7,7 @@
 #include "engine/base/debug_assert.h"
 #include "engine/base/log.h"
 #include "engine/base/main_thread_queue.h"
+#include "engine/base/settings.h"
 #include "engine/base/time.h"
 #include "engine/core/engine_records.h"
 #include "engine/core/registry.h"
@@ -84,6 +85,7 @@ void Engine::Frame(float frameTime) {
 
     for (EngineSystem* s : SystemsNow(systems, passSystems[2])) s->Draw();
     for (EngineSystem* s : SystemsNow(systems, passSystems[3])) s->FrameEnd();
+    PlayerPrefs::FrameEnd();
 }
 
 void Engine::RunFrames(int count, float frameTime) {

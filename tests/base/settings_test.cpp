@@ -3,8 +3,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <filesystem>
+#include <mutex>
 
 #include "engine/base/log.h"
 #include "engine/base/paths.h"
@@ -65,6 +69,68 @@ TEST_F(SettingsTest, ValuesSurviveAProcessKilledRightAfterSettingOrSaving) {
         SettingsStore reopened(data.str() + "/settings.db");
         EXPECT_EQ(reopened.GetInt("recordhighest"), 123) << (save ? "saved" : "set only");
     }
+}
+
+// The disk sync that makes a save durable runs away from the caller: with
+// the sync held up (a slow phone's flash), saving, setting and reading still
+// return, and the completion reports done only once the sync has finished.
+TEST_F(SettingsTest, AHeldUpDiskSyncNeverHoldsUpTheCaller) {
+    std::mutex mutex;
+    std::condition_variable released;
+    bool release = false;
+    std::atomic<int> syncs{0};
+    PlayerPrefs::SetAfterSync([&] {
+        std::unique_lock lock(mutex);
+        released.wait_for(lock, std::chrono::seconds(5), [&] { return release; });
+        ++syncs;
+    });
+    PlayerPrefs::SetInt("recordhighest", 10);
+    const SettingsSaved first = PlayerPrefs::Save();
+    PlayerPrefs::SetInt("recordhighest", 11);
+    const SettingsSaved second = PlayerPrefs::Save();
+    EXPECT_EQ(PlayerPrefs::GetInt("recordhighest"), 11);
+    EXPECT_FALSE(first.Done());
+    EXPECT_FALSE(second.Done());
+    EXPECT_EQ(syncs.load(), 0);
+    {
+        std::lock_guard lock(mutex);
+        release = true;
+    }
+    released.notify_all();
+    second.Wait();
+    EXPECT_TRUE(first.Done());
+    EXPECT_TRUE(second.Done());
+    EXPECT_GE(syncs.load(), 1);
+    // The store holds the hook: it closes before what the hook uses goes.
+    PlayerPrefs::Close();
+    PlayerPrefs::SetAfterSync({});
+    SettingsStore reopened(dir.str() + "/settings.db");
+    EXPECT_EQ(reopened.GetInt("recordhighest"), 11);
+}
+
+// Without threads (the browser) a sync asked for runs at the frame's end,
+// or when its completion is waited for; one round covers every request
+// made before it.
+TEST(SettingsSyncTest, WithoutThreadsTheRoundsRunAtFrameEndOrWhenWaitedFor) {
+    int rounds = 0;
+    SettingsSync sync([&] { ++rounds; }, false);
+    const uint64_t a = sync.Request();
+    const uint64_t b = sync.Request();
+    EXPECT_FALSE(sync.Done(a));
+    EXPECT_EQ(rounds, 0);
+    sync.RunPending();
+    EXPECT_EQ(rounds, 1);
+    EXPECT_TRUE(sync.Done(a));
+    EXPECT_TRUE(sync.Done(b));
+    sync.RunPending();
+    EXPECT_EQ(rounds, 1) << "nothing asked for, nothing run";
+    const uint64_t c = sync.Request();
+    sync.Wait(c);
+    EXPECT_EQ(rounds, 2);
+    EXPECT_TRUE(sync.Done(c));
+    sync.Request();
+    sync.Stop();
+    EXPECT_EQ(rounds, 3) << "a request left at the close still runs";
 }
 
 TEST_F(SettingsTest, ADamagedFileGivesDefaultsAndAWarningAndIsKeptAside) {
