@@ -65,7 +65,7 @@ private:
     void MoveCoins(const Vec3& goal, Coins& own);
     void Pay(Coins& own, size_t coin);
 
-    std::list<Coins> flights;  // stable addresses: each routine holds its own entry
+    std::list<Coins> flights;      // stable addresses: each routine holds its own entry
     std::vector<uint32_t> before;  // seeds live when a burst was asked for
     std::vector<Particle> live;
 };

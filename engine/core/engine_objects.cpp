@@ -8,10 +8,10 @@
 #include "engine/base/log.h"
 #include "engine/base/main_thread_queue.h"
 #include "engine/base/time.h"
+#include "engine/core/engine_records.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_loader.h"
-#include "engine/core/engine_records.h"
 
 namespace zv {
 

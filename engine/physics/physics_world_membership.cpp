@@ -1,13 +1,12 @@
 #include "engine/physics/physics_world.h"
 
-
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/engine.h"
 #include "engine/base/log.h"
+#include "engine/core/engine.h"
 #include "engine/physics/bullet_memory.h"
 #include "engine/physics/continuous_collision.h"
 #include "engine/physics/joint.h"

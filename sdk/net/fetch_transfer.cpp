@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <string>
-#include <ctime>
 
 #include "sdk/net/http_fetch.h"
 #include "sdk/net/http_internal.h"
@@ -54,7 +54,8 @@ std::string HeaderLines(const HttpRequest& request) {
     std::string lines;
     for (const auto& [name, value] : request.headers) {
         // A line break in a value would start a header of its own.
-        if (name.find_first_of(":\r\n") != std::string::npos || value.find_first_of("\r\n") != std::string::npos) continue;
+        if (name.find_first_of(":\r\n") != std::string::npos || value.find_first_of("\r\n") != std::string::npos)
+            continue;
         lines += name + ": " + value + "\n";
     }
     return lines;
@@ -236,7 +237,9 @@ extern "C" {
 // Room for one part of an answer: 0 the body, 1 the header lines, 2 the error text.
 EMSCRIPTEN_KEEPALIVE char* zv_http_fetch_reserve(int id, int part, int size) {
     auto& arrival = zv::Arrivals()[id];
-    std::string& text = part == 0 ? arrival.response.body : part == 1 ? arrival.headerLines : arrival.response.errorText;
+    std::string& text = part == 0   ? arrival.response.body
+                        : part == 1 ? arrival.headerLines
+                                    : arrival.response.errorText;
     text.assign(size_t(size), '\0');
     return text.data();
 }
@@ -272,7 +275,8 @@ std::shared_ptr<HttpFetch> HttpFetch::Start(const HttpRequest& request, Done don
     Calls()[id] = call.get();
     Scheme scheme = SchemeOf(request.url);
     if (scheme == Scheme::Unsupported) {
-        DeliverLater(id, Refused(HttpError::InvalidUrl, "unsupported URL '" + request.url + "' (http, https or file only)"));
+        DeliverLater(
+            id, Refused(HttpError::InvalidUrl, "unsupported URL '" + request.url + "' (http, https or file only)"));
     } else if (request.method != "GET" && request.method != "POST") {
         DeliverLater(id, Refused(HttpError::InvalidUrl, "unsupported method '" + request.method + "'"));
     } else if (request.cancel && request.cancel->load()) {

@@ -161,6 +161,41 @@ TEST_F(TypedListsTest, ChangesDuringAWalkTakeEffectSafely) {
     ExpectMatchesScene("changes made during a walk");
 }
 
+TEST_F(TypedListsTest, ChangesDuringNestedWalksJoinWhenTheOutermostEnds) {
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 4; ++i) {
+        objects.push_back(engine.CreateObject("O" + std::to_string(i)));
+        objects.back()->AddComponent<Ball>();
+    }
+    Ball* gone = nullptr;
+    int outer = 0, inner = 0, other = 0;
+    engine.ComponentsOfType<Shape>().ForEach([&](Shape* s) {
+        ++outer;
+        if (&s->gameObject() == objects[0]) gone = engine.CreateObject("Gone")->AddComponent<Ball>();
+        if (&s->gameObject() != objects[1]) return;
+        // A walk of the same list inside the first, and one of another list
+        // (a Ball is in both) inside that: three walks deep.
+        engine.ComponentsOfType<Shape>().ForEach([&](Shape* t) {
+            ++inner;
+            if (&t->gameObject() != objects[2]) return;
+            engine.CreateObject("Deep")->AddComponent<Ball>();
+            objects[3]->AddComponent<Shape>();
+            engine.ComponentsOfType<Ball>().ForEach([&](Ball*) { ++other; });
+            engine.CreateObject("Deeper")->AddComponent<Marker>();
+            engine.DestroyImmediate(&gone->gameObject());  // joined in the outer walk, gone in an inner one
+        });
+        // Back in the outer walk only, still walking.
+        objects[0]->AddComponent<Shape>();
+    });
+    EXPECT_EQ(outer, 4) << "what joins during a walk is visited from the next walk";
+    EXPECT_EQ(inner, 4);
+    EXPECT_EQ(other, 6) << "the Ball list was not being walked: Gone and Deep joined it at once";
+    ExpectMatchesScene("changes made in nested walks");
+    EXPECT_EQ(Listed<Shape>(engine).size(), 7u);  // the four Balls, Deep's, O3's and O0's Shapes; not Gone's
+    EXPECT_EQ(Listed<Ball>(engine).size(), 5u);
+    EXPECT_EQ(Listed<Marker>(engine).size(), 1u);
+}
+
 TEST_F(TypedListsTest, ManyRandomChangesKeepEveryListEqualToASceneWalk) {
     // Shape and Ball are asked for from the start, Marker only halfway.
     Listed<Shape>(engine);

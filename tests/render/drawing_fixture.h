@@ -38,7 +38,6 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/xvfb.h"
 
-
 namespace zv::test {
 
 struct Rgb {

@@ -97,19 +97,16 @@ int main(int argc, char** argv) {
                      }});
     zv::HttpRequest chunked = Get(base + "/chunked/5000");
     chunked.maxResponseBytes = 4096;
-    cases.push_back({"a body of no declared length over the cap", chunked, [](const R& r) {
-                         return Expect(r.error == HttpError::TooLarge, "TooLarge", r);
-                     }});
+    cases.push_back({"a body of no declared length over the cap", chunked,
+                     [](const R& r) { return Expect(r.error == HttpError::TooLarge, "TooLarge", r); }});
     zv::HttpRequest fits = Get(base + "/bytes/4096");
     fits.maxResponseBytes = 4096;
-    cases.push_back({"a body exactly at the cap", fits, [](const R& r) {
-                         return Expect(r.Ok() && r.body.size() == 4096, "4096 bytes", r);
-                     }});
+    cases.push_back({"a body exactly at the cap", fits,
+                     [](const R& r) { return Expect(r.Ok() && r.body.size() == 4096, "4096 bytes", r); }});
     zv::HttpRequest slow = Get(base + "/silent");
     slow.timeoutMs = 300;
-    cases.push_back({"a server that never answers", slow, [](const R& r) {
-                         return Expect(r.error == HttpError::Timeout, "Timeout", r);
-                     }});
+    cases.push_back({"a server that never answers", slow,
+                     [](const R& r) { return Expect(r.error == HttpError::Timeout, "Timeout", r); }});
     zv::HttpRequest moved = Get(base + "/redirect");
     moved.maxRedirects = 0;
     cases.push_back({"a redirect is not followed", moved, [](const R& r) {
@@ -118,24 +115,17 @@ int main(int argc, char** argv) {
                                       r.Header("location").value_or("").find("/echo") != std::string::npos;
                          return Expect(shown || r.error == HttpError::Redirected, "302 or Redirected", r);
                      }});
-    cases.push_back({"nothing listening", Get("http://127.0.0.1:9/none"), [](const R& r) {
-                         return Expect(r.error == HttpError::CouldNotConnect, "CouldNotConnect", r);
-                     }});
-    cases.push_back({"not a web address", Get("ftp://example.invalid/x"), [](const R& r) {
-                         return Expect(r.error == HttpError::InvalidUrl, "InvalidUrl", r);
-                     }});
-    cases.push_back({"cancel", Get(base + "/silent"), [](const R& r) {
-                         return Expect(r.error == HttpError::Cancelled, "Cancelled", r);
-                     }});
-    {
-        std::ofstream("/check file.json") << "{\"a\":1}";
-    }
-    cases.push_back({"file url", Get(zv::FileUrlFromPath("/check file.json")), [](const R& r) {
-                         return Expect(r.Ok() && r.body == "{\"a\":1}", "the file's text", r);
-                     }});
-    cases.push_back({"missing file", Get("file:///nowhere.json"), [](const R& r) {
-                         return Expect(r.error == HttpError::CouldNotConnect, "CouldNotConnect", r);
-                     }});
+    cases.push_back({"nothing listening", Get("http://127.0.0.1:9/none"),
+                     [](const R& r) { return Expect(r.error == HttpError::CouldNotConnect, "CouldNotConnect", r); }});
+    cases.push_back({"not a web address", Get("ftp://example.invalid/x"),
+                     [](const R& r) { return Expect(r.error == HttpError::InvalidUrl, "InvalidUrl", r); }});
+    cases.push_back({"cancel", Get(base + "/silent"),
+                     [](const R& r) { return Expect(r.error == HttpError::Cancelled, "Cancelled", r); }});
+    { std::ofstream("/check file.json") << "{\"a\":1}"; }
+    cases.push_back({"file url", Get(zv::FileUrlFromPath("/check file.json")),
+                     [](const R& r) { return Expect(r.Ok() && r.body == "{\"a\":1}", "the file's text", r); }});
+    cases.push_back({"missing file", Get("file:///nowhere.json"),
+                     [](const R& r) { return Expect(r.error == HttpError::CouldNotConnect, "CouldNotConnect", r); }});
     std::optional<long> date = zv::ParseRetryAfter("Wed, 21 Oct 2015 07:28:00 GMT");
     std::optional<long> never = zv::ParseRetryAfter("soon");
     if (!date || *date != 0 || never) {
