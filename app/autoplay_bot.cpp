@@ -4,8 +4,6 @@
 
 #include <cmath>
 
-#include "app/game_app.h"
-#include "app/level_bot.h"
 #include "engine/base/application.h"
 #include "engine/base/log.h"
 #include "engine/base/time.h"
@@ -204,29 +202,6 @@ std::string AutoplayBot::Summary() const {
         "first step road {}, level 2 {}",
         report.highestApex, report.highestLevel, report.touches, at(report.firstPerfect), at(report.firstStepRoad),
         at(report.firstLevel2));
-}
-
-void InstallAutoplayHooks() {
-    static AutoplayBot* bot = nullptr;
-    static LevelBot* levelBot = nullptr;
-    RunHooks::Get().started.push_back([](Engine& engine, const Options& o) {
-        if (!o.autoplay) return;
-        if (o.list == "levels" || o.scene.rfind("Level", 0) == 0) {
-            auto source = std::make_unique<LevelBot>(o.seed);
-            levelBot = source.get();
-            engine.GetOrAddSystem<InputSystem>().AddSource(std::move(source));
-            return;
-        }
-        auto source = std::make_unique<AutoplayBot>(o.seed);
-        bot = source.get();
-        engine.GetOrAddSystem<InputSystem>().AddSource(std::move(source));
-    });
-    RunHooks::Get().finished.push_back([](Engine&, const Options& o) {
-        if (o.autoplay && bot) Debug::Log(bot->Summary());
-        if (o.autoplay && levelBot) Debug::Log(levelBot->Summary());
-        bot = nullptr;
-        levelBot = nullptr;
-    });
 }
 
 }  // namespace zv

@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "app/player_bot.h"
 #include "engine/base/math.h"
 #include "engine/base/ring_queue.h"
 #include "engine/input/input_system.h"
@@ -34,12 +35,12 @@ struct HumanTiming {
     float jitter = 0.08f;    // standard deviation of each press and release
 };
 
-class AutoplayBot : public InputSource {
+class AutoplayBot : public PlayerBot {
 public:
     explicit AutoplayBot(uint64_t seed = 1, HumanTiming timing = {});
     void Poll(std::vector<InputEvent>& out) override;
     const AutoplayReport& Report() const { return report; }
-    std::string Summary() const;
+    std::string Summary() const override;
 
 private:
     enum class Phase { Waiting, Starting, Aiming, Holding, Released };
@@ -78,9 +79,5 @@ private:
     RingQueue<Seen> seen;                    // pushed every frame: no block taken per frame
     float pressError = 0, releaseError = 0;  // this bounce's timing errors
 };
-
-// Adds the bot to runs started with --autoplay and prints its report at
-// the end.
-void InstallAutoplayHooks();
 
 }  // namespace zv

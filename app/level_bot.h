@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/player_bot.h"
 #include "engine/base/math.h"
 #include "engine/input/input_system.h"
 
@@ -22,12 +23,12 @@ struct LevelBotReport {
     int presses = 0;
 };
 
-class LevelBot : public InputSource {
+class LevelBot : public PlayerBot {
 public:
     explicit LevelBot(uint64_t seed);
     void Poll(std::vector<InputEvent>& out) override;
     const LevelBotReport& Report() const { return report; }
-    std::string Summary() const;
+    std::string Summary() const override;
 
 private:
     bool HandlePanels(std::vector<InputEvent>& out);

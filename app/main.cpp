@@ -3,16 +3,13 @@
 #include <memory>
 
 #include "app/analytics_command.h"
-#include "app/autoplay_bot.h"
 #include "app/command_line.h"
 #include "app/fps_option.h"
 #include "app/game_app.h"
+#include "app/game_modes.h"
 #include "app/launch_timings.h"
 #include "engine/base/build_info.h"
 #include "engine/base/log.h"
-#include "levels/register_types.h"
-#include "road/register_types.h"
-#include "scenery/register_types.h"
 #include "sdk/analytics/analytics_client.h"
 #include "sdk/attribution/attribution_client.h"
 #include "sdk/net/http_client.h"
@@ -41,9 +38,7 @@ int main(int argc, char** argv) {
     zv::InstallAutoplayHooks();
     zv::InstallFpsHooks();
     zv::InstallTimingsHooks();
-    zv::RegisterRoadTypes();
-    zv::RegisterLevelsTypes();
-    zv::RegisterSceneryTypes();
+    zv::RegisterGameModeTypes();
     zv::AdOverlay::Install();
     zv::NetworkLibrary network;
     int status = zv::RunGame(options, argv[0]);
