@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/base/data_file.h"
+#include "engine/base/data_folder.h"
 #include "engine/base/log.h"
 
 namespace zv {
@@ -108,9 +109,9 @@ bool EventQueue::Open(Mode mode) {
 bool EventQueue::Prepare() {
     bool writable = !sqlite3_db_readonly(db, "main");
     if (writable) {
-        // WAL lets `zolvey analytics` read while the game writes; NORMAL
-        // survives a crashed process.
-        if (!Exec("PRAGMA journal_mode=WAL;") || !Exec("PRAGMA synchronous=NORMAL;") || !Exec(kSchema)) {
+        // WAL (data_folder.h) lets `zolvey analytics` read while the game
+        // writes; NORMAL survives a crashed process.
+        if (!Exec(kJournalModePragma) || !Exec("PRAGMA synchronous=NORMAL;") || !Exec(kSchema)) {
             return false;
         }
         Statement check(db, "PRAGMA quick_check(1);");
