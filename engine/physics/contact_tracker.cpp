@@ -6,10 +6,11 @@
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include "engine/core/engine.h"
+#include "engine/physics/bullet_math.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/one_way.h"
-#include "engine/physics/phys_object.h"
+#include "engine/physics/physics_records.h"
 #include "engine/physics/rigidbody.h"
 
 namespace zv {
@@ -45,6 +46,19 @@ void Tell(Collider* self, Moment moment, F&& call) {
 auto KeyLess = [](const auto& x, const auto& y) { return x.key < y.key; };
 
 }  // namespace
+
+ContactTracker::Key ContactTracker::KeyOf(const Collider& x, const Collider& y, bool trigger) {
+    return {std::min(x.state->id, y.state->id), std::max(x.state->id, y.state->id), trigger};
+}
+
+ContactTracker::Point ContactTracker::PointOf(Collider* body0Side, Collider* body1Side, bool trigger) {
+    Point p;
+    p.key = KeyOf(*body0Side, *body1Side, trigger);
+    p.aIsBody0 = p.key.a == body0Side->state->id;
+    p.a = p.aIsBody0 ? body0Side : body1Side;
+    p.b = p.aIsBody0 ? body1Side : body0Side;
+    return p;
+}
 
 bool ContactTracker::Quiet() const {
     // Nobody is told about pairs that end because everything is going away.
@@ -83,12 +97,7 @@ void ContactTracker::GatherContacts(btCollisionWorld& world) {
             Collider* c0 = o0->PartAt(pt.m_index0);
             Collider* c1 = o1->PartAt(pt.m_index1);
             if (!c0 || !c1 || c0 == c1 || !c0->state || !c1->state) continue;
-            Point p;
-            p.aIsBody0 = c0->state->id < c1->state->id;
-            p.a = p.aIsBody0 ? c0 : c1;
-            p.b = p.aIsBody0 ? c1 : c0;
-            p.key.a = p.a->state->id;
-            p.key.b = p.b->state->id;
+            Point p = PointOf(c0, c1, false);
             p.onBody0 = FromBt(pt.getPositionWorldOnA());
             p.onBody1 = FromBt(pt.getPositionWorldOnB());
             p.normalOnBody1 = FromBt(pt.m_normalWorldOnB);
@@ -171,13 +180,7 @@ void ContactTracker::AddOverlap(const btCollisionObject& x, const btCollisionObj
             Collider* cx = ox.PartAt(ix);
             Collider* cy = oy.PartAt(iy);
             if (!cx || !cy || cx == cy || !cx->state || !cy->state) return;
-            Point p;
-            p.aIsBody0 = cx->state->id < cy->state->id;
-            p.a = p.aIsBody0 ? cx : cy;
-            p.b = p.aIsBody0 ? cy : cx;
-            p.key.a = p.a->state->id;
-            p.key.b = p.b->state->id;
-            p.key.trigger = true;
+            Point p = PointOf(cx, cy, true);
             const Overlap o = ConvexOverlap(sx, tx, sy, ty);
             // A test that cannot tell (shapes just touching) keeps what was.
             if (o == Overlap::No || (o == Overlap::Unknown && !FindPair(p.key))) return;
@@ -191,11 +194,7 @@ bool ContactTracker::Overlapping(const PhysObject& x, const PhysObject& y) {
     for (const Collider* cx : x.parts) {
         for (const Collider* cy : y.parts) {
             if (!cx || !cy || !cx->state || !cy->state) continue;
-            Key k;
-            k.a = std::min(cx->state->id, cy->state->id);
-            k.b = std::max(cx->state->id, cy->state->id);
-            k.trigger = true;
-            if (FindPair(k)) return true;
+            if (FindPair(KeyOf(*cx, *cy, true))) return true;
         }
     }
     return false;

@@ -63,6 +63,13 @@ private:
         uint32_t order = 0;  // gathering order: keeps equal keys in a fixed order
     };
 
+    // A pair's key: the collider that joined the world first is its a side,
+    // whichever order Bullet hands the two over in, so that a pair has one
+    // key and its calls one order. The one place that order is decided.
+    static Key KeyOf(const Collider& x, const Collider& y, bool trigger);
+    // A point of the pair of body0Side and body1Side (Bullet's order), its
+    // sides put in the key's order.
+    static Point PointOf(Collider* body0Side, Collider* body1Side, bool trigger);
     void GatherContacts(btCollisionWorld& world);
     void GatherOverlaps(btCollisionWorld& world, float stepTime);
     void AddOverlap(const btCollisionObject& x, const btCollisionObject& y);

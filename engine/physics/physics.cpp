@@ -30,9 +30,7 @@ QueryFilter MakeFilter(int layerMask, QueryTriggerInteraction q) {
 
 bool ObjectMayHit(const btCollisionObject* obj, const QueryFilter& filter) {
     auto* o = static_cast<const PhysObject*>(obj->getUserPointer());
-    if (!o || o->parts.empty()) return false;
-    if (o->trigger && !filter.triggers) return false;
-    return !(filter.ignoreBody && o->body == filter.ignoreBody);
+    return o && !o->parts.empty() && filter.MayHit(*o);
 }
 
 Collider* PartHit(const btCollisionObject* obj, const btCollisionWorld::LocalShapeInfo* info) {

@@ -66,10 +66,13 @@ void PhysicsStateDeleter::operator()(BodyState* s) const { delete s; }
 void PhysicsStateDeleter::operator()(ColliderState* s) const { delete s; }
 void PhysicsStateDeleter::operator()(JointState* s) const { delete s; }
 
+bool QueryFilter::MayHit(const PhysObject& o) const {
+    if (o.trigger && !triggers) return false;
+    return !(ignoreBody && o.body == ignoreBody);
+}
+
 bool QueryFilter::Accepts(const Collider* c) const {
     if (!c || !c->physicsState()) return false;
-    if (c->isTrigger() && !triggers) return false;
-    if (ignoreBody && c->attachedRigidbody() == ignoreBody) return false;
     const int layer = c->layer();
     return layer >= 0 && layer < 32 && (layerMask & (1 << layer)) != 0;
 }

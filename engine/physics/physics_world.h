@@ -18,59 +18,25 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/contact_tracker.h"
 #include "engine/physics/one_way.h"
-#include "engine/physics/phys_object.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/physics_records.h"
 
 namespace zv {
 
 class Joint;
 class PhysicsWorld;
 
-struct BodyState {
-    PhysicsWorld* world = nullptr;
-    Rigidbody* rb = nullptr;
-    PhysObject solid;
-    std::vector<Collider*> colliders;  // solid and trigger, in joining order
-    uint64_t seenVersion = 0;          // transform version the body last wrote or read
-    Vec3 seenScale{1};
-    bool dirty = true;    // shape or kind to (re)build at the next sync
-    bool awake = false;   // awake after the last step
-    bool pushed = false;  // on the world's list of bodies with forces to apply
-    Vec3 force{0}, torque{0}, deltaV{0}, deltaW{0};
-
-    btRigidBody* rigid() const { return static_cast<btRigidBody*>(solid.object.get()); }
-    bool built() const { return solid.object != nullptr; }
-};
-
-struct ColliderState {
-    PhysicsWorld* world = nullptr;
-    Collider* collider = nullptr;
-    uint64_t id = 0;                                    // joining order: stable order of queries and events
-    Rigidbody* owner = nullptr;                         // body it is a part of, or none
-    bool pending = true;                                // owner to be worked out at the next sync
-    std::unique_ptr<PhysObject> own;                    // static solid or trigger
-    bool dirty = true;                                  // own object's shape to rebuild
-    btTransform local = btTransform::getIdentity();     // shape pose in the owner body's frame
-    btTransform inObject = btTransform::getIdentity();  // shape pose in its collision object's frame
-    PhysObject* holder = nullptr;                       // the collision object that carries the shape now
-    ShapeDesc desc;
-    uint64_t seenVersion = 0;
-    Vec3 seenScale{1};
-};
-
-struct JointState {
-    PhysicsWorld* world = nullptr;
-    Joint* joint = nullptr;
-    std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
-    btRigidBody* a = nullptr;
-    btRigidBody* b = nullptr;
-    bool dirty = true;
-};
-
 struct QueryFilter {
     int layerMask = Physics::kAllLayers;
     bool triggers = false;
     const Rigidbody* ignoreBody = nullptr;
+    // Whether a query may hit anything of a collision object, tested before
+    // any of its shapes is: triggers (unless wanted) and the ignored body are
+    // left out here, and only here (a trigger and a body's solid parts never
+    // share an object, and an object moves with one body at most).
+    bool MayHit(const PhysObject& o) const;
+    // Whether a part of an object that MayHit let through counts: a collider
+    // in the world, on a wanted layer.
     bool Accepts(const Collider* c) const;
 };
 

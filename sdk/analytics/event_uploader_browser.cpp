@@ -51,13 +51,12 @@ void EventUploader::Pump() {
     if (batch.empty()) return;
     HttpRequest request = UploadRequest(batch);
     const size_t bytes = request.body.size();
-    call = HttpFetch::Start(request,
-                            [this, batch, bytes, work = BackgroundWork::Begin()](HttpResponse response) {
-                                std::chrono::milliseconds retryAfter{0};
-                                Outcome outcome = Judge(batch, bytes, response, &retryAfter);
-                                Settle(outcome, retryAfter);
-                                Pump();
-                            });
+    call = HttpFetch::Start(request, [this, batch, bytes, work = BackgroundWork::Begin()](HttpResponse response) {
+        std::chrono::milliseconds retryAfter{0};
+        Outcome outcome = Judge(batch, bytes, response, &retryAfter);
+        Settle(outcome, retryAfter);
+        Pump();
+    });
 }
 
 }  // namespace zv

@@ -87,9 +87,9 @@ private:
     bool busy = false;
     bool stopping = false;
     std::atomic<bool> cancel{false};
-    std::thread worker;                 // the desktop's
-    std::shared_ptr<HttpFetch> call;    // the browser's request in flight
-    std::deque<Ping> sending;           // the browser's round in flight
+    std::thread worker;               // the desktop's
+    std::shared_ptr<HttpFetch> call;  // the browser's request in flight
+    std::deque<Ping> sending;         // the browser's round in flight
 };
 
 }  // namespace zv::attribution

@@ -91,7 +91,7 @@ private:
     std::shared_ptr<const Snapshot> snapshot;
     StoredConfigState state;  // fetched values, fetch information
     Task<Unit> inFlight;
-    std::thread fetchThread;              // the desktop's
+    std::thread fetchThread;               // the desktop's
     std::shared_ptr<HttpFetch> fetchCall;  // the browser's
 
     std::mutex persistMutex;  // orders the writes of the state file

@@ -13,9 +13,8 @@ RemoteConfigClient::~RemoteConfigClient() {
 
 void RemoteConfigClient::BeginFetch(TaskSource<Unit> source) {
     if (EndpointRefused(source)) return;
-    fetchCall = HttpFetch::Start(FetchRequest(), [this, source](HttpResponse response) mutable {
-        FinishFetch(source, response);
-    });
+    fetchCall = HttpFetch::Start(FetchRequest(),
+                                 [this, source](HttpResponse response) mutable { FinishFetch(source, response); });
 }
 
 }  // namespace zv

@@ -242,6 +242,33 @@ TEST_F(ContactTest, CollisionEnterThenStayWithContactPointsAndTheOtherTag) {
     EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.02f);
 }
 
+// A pair's calls go to the side that joined the world first, then the
+// other, whatever order Bullet hands the two over in: here the volume and
+// the ground joined first but are rebuilt (a new Bullet object, so Bullet
+// now names them second) before the ball reaches them.
+TEST_F(ContactTest, ThePairsFirstJoinedSideHearsFirstHoweverBulletOrdersIt) {
+    GameObject* volume = MakeBox("Volume", {0, 0, 0}, {2, 2, 2});
+    volume->AddComponent<ContactLog>();
+    GameObject* ground = MakeBox("Ground", {0, -6, 0}, {20, 1, 20});
+    ground->AddComponent<ContactLog>();
+    GameObject* ball = MakeSphere("Ball", {0, 3, 0}, 0.25f, 1);
+    ball->AddComponent<ContactLog>();
+    Steps(engine, 1);
+    volume->GetComponent<BoxCollider>()->SetIsTrigger(true);  // rebuilt as a trigger
+    ground->GetComponent<BoxCollider>()->SetIsTrigger(true);
+    ground->GetComponent<BoxCollider>()->SetIsTrigger(false);  // rebuilt as it was
+    Steps(engine, 150);
+    const std::vector<std::string> enters = [] {
+        std::vector<std::string> out;
+        for (const auto& l : ContactLog::lines) {
+            if (l.find("Enter") != std::string::npos) out.push_back(l);
+        }
+        return out;
+    }();
+    EXPECT_EQ(enters, (std::vector<std::string>{"Volume TriggerEnter Ball", "Ball TriggerEnter Volume",
+                                                "Ground CollisionEnter Ball", "Ball CollisionEnter Ground"}));
+}
+
 TEST_F(ContactTest, CollisionExitsWhenTheBodiesPart) {
     GameObject* ground = MakeBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
     ground->AddComponent<ContactLog>();
