@@ -21,9 +21,9 @@ namespace {
 // will land early enough for the key to reach the bottom, then lets go so
 // the key springs up into the runner as it arrives. The leads are the
 // middle of the road's timing window (tools/road_sweep).
-constexpr int kSettleFrames = 20;   // on the road this long: push again
-constexpr float kStartSwipe = 320;  // pixels: a first drag must pass 200
-constexpr int kSwipeFrames = 16;
+constexpr float kSettleTime = 0.33f;  // on the road this long: push again
+constexpr float kStartSwipe = 320;    // pixels: a first drag must pass 200
+constexpr float kSwipeTime = 0.27f;
 constexpr int kReadResultFrames = 90;  // the result stays up this long before "next"
 constexpr float kFirstHold = 0.8f;     // a first push: the drag passes 200 pixels, the key sinks, then goes
 constexpr float kPressLead = 0.78f;    // seconds before the landing
@@ -88,15 +88,28 @@ bool AutoplayBot::HandleScreens(std::vector<InputEvent>& out) {
     return false;
 }
 
-void AutoplayBot::Press(std::vector<InputEvent>& out) {
+// A finger moves at its own moment, not at a frame's edge: the moment it
+// meant, within the frame now starting (it was not due at the last one).
+double AutoplayBot::InFrame(double meant) {
+    const double now = Time::timeAsDouble();
+    return std::clamp(meant, now - double(Time::deltaTime()), now);
+}
+
+void AutoplayBot::Press(std::vector<InputEvent>& out, double meant) {
     touchAt = {Screen::width() * 0.5f, Screen::height() * 0.45f};
-    out.push_back({InputEvent::Type::PointerDown, touchAt});
+    InputEvent e{InputEvent::Type::PointerDown, touchAt};
+    e.time = pressedAt = InFrame(meant);
+    out.push_back(e);
     down = true;
     report.touches++;
 }
 
-void AutoplayBot::Release(std::vector<InputEvent>& out) {
-    if (down) out.push_back({InputEvent::Type::PointerUp, touchAt});
+void AutoplayBot::Release(std::vector<InputEvent>& out, double meant) {
+    if (down) {
+        InputEvent e{InputEvent::Type::PointerUp, touchAt};
+        if (meant >= 0) e.time = InFrame(meant);
+        out.push_back(e);
+    }
     down = false;
 }
 
@@ -120,64 +133,68 @@ void AutoplayBot::Poll(std::vector<InputEvent>& out) {
     if (!rb || !tp) {
         Release(out);
         phase = Phase::Waiting;
-        phaseFrames = 0;
         seen.clear();
         return;
     }
     Observe(*runner);
     if (HandleScreens(out)) return;
     const double now = Time::timeAsDouble();
+    // What the screen shows is the last physics step's state and the path
+    // predicted from it.
     Seen look;
-    look.at = now;
+    look.at = Time::fixedTimeAsDouble();
     look.vy = rb->velocity().y;
-    if (tp->hitSomething()) look.landing = now + double(tp->predictionPoints().size() - 1) * tp->stepSize;
+    if (tp->hitSomething()) look.landing = look.at + double(tp->timeToHit());
     // On the road when the path meets something right below.
     look.grounded = tp->hitSomething() && Distance(tp->hitInfo().point, runner->transform().position()) < 1.2f;
     const Seen s = Look(look);
     const double toLand = s.landing - now;
     const double inPhase = now - phaseStart;
-    phaseFrames++;
     switch (phase) {
         case Phase::Waiting:
             if (!s.grounded && s.vy < 0) {
                 Enter(Phase::Aiming);  // still hopping: aim at the next landing
                 break;
             }
-            if (!s.grounded) phaseFrames = 0;
-            if (phaseFrames >= kSettleFrames) {
-                Press(out);
-                Enter(Phase::Starting);
+            if (!s.grounded) phaseStart = now;
+            if (inPhase >= kSettleTime) {
+                Press(out, now);
+                Enter(Phase::Starting, pressedAt);
+                swipeFrom = touchAt.x;
             }
             break;
         case Phase::Starting:
             // A push from the road: drag sideways (far enough to start a
             // run), let the key sink, then let go.
-            if (phaseFrames <= kSwipeFrames) {
-                touchAt.x += kStartSwipe / kSwipeFrames;
+            if (touchAt.x < swipeFrom + kStartSwipe) {
+                touchAt.x = swipeFrom + kStartSwipe * std::min(1.0f, float(inPhase) / kSwipeTime);
                 out.push_back({InputEvent::Type::PointerMove, touchAt});
             }
             if (inPhase >= kFirstHold + releaseError) {
-                Release(out);
+                Release(out, phaseStart + kFirstHold + releaseError);
                 Enter(Phase::Released);
             }
             break;
         case Phase::Aiming:
             if (s.at < phaseStart) break;  // nothing seen since the last take-off yet
             if (s.vy < 0 && toLand <= kPressLead + pressError) {
-                Press(out);
-                Enter(Phase::Holding);
+                Press(out, s.landing - kPressLead - pressError);
+                Enter(Phase::Holding, pressedAt);
             } else if (s.grounded && std::fabs(s.vy) < 1.5f) {
                 Enter(Phase::Waiting);  // the bounce died: start over from the road
             }
             break;
-        case Phase::Holding:
+        case Phase::Holding: {
             // A press that came late holds on until its key has sunk: the
             // runner then lands in the pit and the release throws it.
-            if ((toLand <= kReleaseLead + releaseError && inPhase >= kSinkTime) || inPhase >= kLongestHold) {
-                Release(out);
+            const double meant = std::min(std::max(s.landing - kReleaseLead - releaseError, phaseStart + kSinkTime),
+                                          phaseStart + kLongestHold);
+            if (now >= meant) {
+                Release(out, meant);
                 Enter(Phase::Released);
             }
             break;
+        }
         case Phase::Released:
             // Wait for the take-off (or give up on it) before aiming again.
             if (s.vy > 1 || inPhase > kTakeOffWait) Enter(Phase::Aiming);
@@ -185,10 +202,9 @@ void AutoplayBot::Poll(std::vector<InputEvent>& out) {
     }
 }
 
-void AutoplayBot::Enter(Phase next) {
+void AutoplayBot::Enter(Phase next, double at) {
     phase = next;
-    phaseFrames = 0;
-    phaseStart = Time::timeAsDouble();
+    phaseStart = at >= 0 ? at : Time::timeAsDouble();
     if (next == Phase::Aiming) {
         pressError = Jitter();
         releaseError = Jitter();

@@ -57,17 +57,22 @@ private:
     // an advert when it lets them and presses the next-game button.
     bool HandleScreens(std::vector<InputEvent>& out);
     void Tap(std::vector<InputEvent>& out, const Vec2& at);
-    void Press(std::vector<InputEvent>& out);
-    void Release(std::vector<InputEvent>& out);
+    // Touches at the moment meant (-1: as the frame starts), kept inside
+    // the frame now starting.
+    void Press(std::vector<InputEvent>& out, double meant);
+    void Release(std::vector<InputEvent>& out, double meant = -1);
+    static double InFrame(double meant);
     void Observe(GameObject& runner);
     // What the player has seen by now: the look a reaction time old.
     Seen Look(const Seen& now);
     float Jitter();
-    void Enter(Phase next);
+    // Starts a phase at a moment (-1: now).
+    void Enter(Phase next, double at = -1);
 
     Phase phase = Phase::Waiting;
-    int phaseFrames = 0;
     double phaseStart = 0;
+    double pressedAt = 0;  // game time of the last press
+    float swipeFrom = 0;   // where the first drag began
     Vec2 touchAt{0};
     bool down = false;
     bool tapping = false;  // a tap went down last frame and goes up now

@@ -37,6 +37,8 @@ std::string Usage() {
            "  --frames N         stop after N frames\n"
            "  --seconds S        stop after S seconds of game time (paused time counts)\n"
            "  --input FILE       replay an input script (one JSON event per line)\n"
+           "  --frame-times FILE with --headless: replay these frame durations (seconds, one a\n"
+           "                     line, repeated), in place of the fixed 1/60 s\n"
            "  --seed N           seed of the random numbers (default: 1)\n"
            "  --data-dir DIR     where stored settings and service data live\n"
            "                     (default: $XDG_DATA_HOME/zolvey or ~/.local/share/zolvey)\n"
@@ -92,6 +94,8 @@ bool ParseCommandLine(int argc, char** argv, Options& out, std::string& error) {
                 return error = "--seconds needs a number above 0, not '" + v + "'", false;
         } else if (flag == "--input") {
             if (!value(o.input)) return false;
+        } else if (flag == "--frame-times") {
+            if (!value(o.frameTimes)) return false;
         } else if (flag == "--seed") {
             if (!value(v)) return false;
             if (!ParseNumber(v, o.seed))
@@ -112,6 +116,9 @@ bool ParseCommandLine(int argc, char** argv, Options& out, std::string& error) {
             error = "unknown option '" + flag + "'";
             return false;
         }
+    }
+    if (!o.frameTimes.empty() && !o.headless) {
+        return error = "--frame-times replays frame times headless: add --headless (a window keeps its own)", false;
     }
     out = o;
     return true;

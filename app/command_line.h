@@ -15,6 +15,7 @@ struct Options {
     long frames = -1;           // stop after this many frames
     double seconds = -1;        // or this much game time
     std::string input;          // input script to replay
+    std::string frameTimes;     // headless: frame durations to replay, one a line
     uint64_t seed = 1;
     std::string dataDir;
     std::string assetsDir;

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/command_line.h"
 #include "engine/core/engine.h"
@@ -20,7 +21,8 @@ public:
     virtual bool Close(Engine& engine, const Options& options, std::string& error) { return true; }
 };
 
-std::unique_ptr<FrameDriver> MakeHeadlessDriver();
+// Frames of 1/60 s, or of the given durations in turn (repeated).
+std::unique_ptr<FrameDriver> MakeHeadlessDriver(std::vector<float> frameTimes = {});
 // The window driver, or none with the reason when this build cannot open
 // one.
 std::unique_ptr<FrameDriver> MakeWindowDriver(const Options& options, std::string& error);

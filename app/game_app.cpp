@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "app/frame_driver.h"
+#include "app/frame_times.h"
 #include "app/launch_timings.h"
 #include "engine/base/application.h"
 #include "engine/base/build_settings.h"
@@ -147,8 +148,15 @@ int RunGame(const Options& o, const char* argv0) {
         return 2;
     }
 
+    std::vector<float> frameTimes;
+    if (!o.frameTimes.empty() && !LoadFrameTimes(o.frameTimes, frameTimes, error)) {
+        std::fprintf(stderr, "zolvey: frame times refused: %s\n", error.c_str());
+        return 2;
+    }
+
     LaunchTimings::Get().Mark("start-up");
-    std::unique_ptr<FrameDriver> driver = o.headless ? MakeHeadlessDriver() : MakeWindowDriver(o, error);
+    std::unique_ptr<FrameDriver> driver =
+        o.headless ? MakeHeadlessDriver(std::move(frameTimes)) : MakeWindowDriver(o, error);
     if (!driver) {
         std::fprintf(stderr, "zolvey: %s\n", error.c_str());
         return 1;

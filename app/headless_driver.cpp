@@ -16,6 +16,8 @@ namespace {
 // needed) at the --size resolution.
 class HeadlessDriver : public FrameDriver {
 public:
+    explicit HeadlessDriver(std::vector<float> times) : frameTimes(std::move(times)) {}
+
     bool Open(Engine& engine, const Options& o, std::string& error) override {
         DeviceClock::FollowGameTime();
         if (o.screenshot.empty()) return true;
@@ -36,8 +38,9 @@ public:
         // time back until it is done, or for as much real time as the frame
         // lasts: its outcome lands at the same game time on any machine, and
         // a server that never answers still runs out the game's time limits.
-        BackgroundWork::WaitIdle(std::chrono::nanoseconds(1'000'000'000 / 60));
-        engine.Frame(1.0f / 60.0f);
+        const float dt = frameTimes.empty() ? 1.0f / 60.0f : frameTimes[next++ % frameTimes.size()];
+        BackgroundWork::WaitIdle(std::chrono::nanoseconds(long(double(dt) * 1e9)));
+        engine.Frame(dt);
         return true;
     }
 
@@ -51,10 +54,16 @@ public:
         Debug::Log("Screenshot saved: " + o.screenshot);
         return true;
     }
+
+private:
+    std::vector<float> frameTimes;
+    size_t next = 0;
 };
 
 }  // namespace
 
-std::unique_ptr<FrameDriver> MakeHeadlessDriver() { return std::make_unique<HeadlessDriver>(); }
+std::unique_ptr<FrameDriver> MakeHeadlessDriver(std::vector<float> frameTimes) {
+    return std::make_unique<HeadlessDriver>(std::move(frameTimes));
+}
 
 }  // namespace zv

@@ -37,8 +37,7 @@ void LandingMarker::LateUpdate() {
     auto* tp = player->GetComponent<TrajectoryPredictor>();
     auto* rb = player->GetComponent<Rigidbody>();
     if (tp && rb && tp->hitSomething() && rb->velocity().y < 0) {
-        const float toLand = float(tp->predictionPoints().size() - 1) * tp->stepSize;
-        due = toLand <= pressLead;
+        due = tp->timeToHit() <= pressLead;
     }
     transform().SetLocalScale(due ? baseScale * Vec3(kDueSwell, 1, kDueSwell) : baseScale);
     if (renderer) {

@@ -71,34 +71,69 @@ void ZolveyGameManager::Awake() {
     // A touch gathers the blocks near it: room for them from the start.
     nearby.reserve(64);
     moveBlocks.reserve(64);
+    touches.reserve(32);
 }
 
 void ZolveyGameManager::Start() { gameState = GameState::Ready; }
 
 void ZolveyGameManager::Update() {
-    if (gameState != GameState::Finished) DetectMouseInputControl();
+    TakeTouches();
+    if (gameState == GameState::Finished) {
+        touches.clear();
+    } else {
+        // What the frame's steps did not reach happened at the frame's end:
+        // it acts now, and its push from the next step on.
+        DetectMouseInputControl(Time::timeAsDouble() + 1e-7);
+    }
     CheckRoadChain();
 }
 
 // ---- touch ----------------------------------------------------------------
 
-void ZolveyGameManager::DetectMouseInputControl() {
-    Vec3 pointer = Input::mousePosition();
-    if (Input::GetMouseButtonDown(0) && !isDraging) {
-        isDraging = true;
-        startPositionOfTouch = {pointer.x, pointer.y};
-        ResetSwipeData();
+// The touch is followed in the physics steps, each event in the step in
+// which it happened (the frame's update takes the rest): a press or a
+// release acts at its own moment, not at the edge of the frame that saw it,
+// so the same touches give the same throws at any frame rate and with
+// uneven frames.
+void ZolveyGameManager::TakeTouches() {
+    if (takenFrame == Time::frameCount()) return;
+    takenFrame = Time::frameCount();
+    const auto& timeline = Input::pointerTimeline();
+    touches.insert(touches.end(), timeline.begin(), timeline.end());
+}
+
+void ZolveyGameManager::DetectMouseInputControl() { DetectMouseInputControl(Time::timeAsDouble() - 1e-7); }
+
+void ZolveyGameManager::DetectMouseInputControl(double until) {
+    size_t used = 0;
+    for (; used < touches.size() && touches[used].time < until; ++used) {
+        const TimedPointer& e = touches[used];
+        switch (e.type) {
+            case InputEvent::Type::PointerDown:
+                if (isDraging) break;
+                isDraging = true;
+                startPositionOfTouch = e.position;
+                ResetSwipeData();
+                UpdateSwipeData();  // held in the moment it went down
+                break;
+            case InputEvent::Type::PointerMove:
+                if (!isDraging) break;
+                endPositionOfTouch = e.position;
+                UpdateSwipeData();
+                break;
+            case InputEvent::Type::PointerUp:
+                if (!isDraging) break;
+                endPositionOfTouch = e.position;
+                UpdateSwipeData();
+                isDraging = false;
+                pushHeld = false;
+                break;
+            default:
+                break;
+        }
     }
-    if (Input::GetMouseButton(0) && isDraging) {
-        endPositionOfTouch = {pointer.x, pointer.y};
-        UpdateSwipeData();
-    }
-    if (Input::GetMouseButtonUp(0) && isDraging) {
-        endPositionOfTouch = {pointer.x, pointer.y};
-        UpdateSwipeData();
-        isDraging = false;
-        pushUntil = Time::timeAsDouble() + pushLate;
-    }
+    touches.erase(touches.begin(), touches.begin() + long(used));
+    if (isDraging) UpdateSwipeData();
 }
 
 void ZolveyGameManager::UpdateSwipeData() {
@@ -121,22 +156,20 @@ void ZolveyGameManager::UpdateSwipeData() {
     }
     if (!canSwipe || !currentDrag) return;
     currentDrag->BeDrag();
-    // A push that first passed on a move held back behind the press starts
-    // that much late; the release is seen at once.
-    if (!currentDragPushed) pushLate = Input::pointerWaited();
     currentDragPushed = true;
     pushHeld = true;
 }
 
-// The push acts in every physics step of the frames the touch holds, so a
-// hold of the same length pushes the same at any frame rate (a force added
-// once per frame would act once per frame, however many steps ran). One that
-// started late goes on as long past the release, or each such push would be
-// a frame short: a frame's worth of push at one rate, four times as much at
-// another.
+// The push acts in every physics step from the press to the release, so a
+// hold of the same length pushes the same at any frame rate.
 void ZolveyGameManager::FixedUpdate() {
-    const bool holding = isDraging || Time::timeAsDouble() <= pushUntil + 1e-9;
-    if (!pushHeld || !holding || !currentDrag || !currentDrag->rb) return;
+    TakeTouches();
+    if (gameState == GameState::Finished) {
+        touches.clear();
+        return;
+    }
+    DetectMouseInputControl();  // this step's events: those that happened before its end
+    if (!pushHeld || !isDraging || !currentDrag || !currentDrag->rb) return;
     if (currentDrag->GetDragOffset() < dragRadius) {
         currentDrag->rb->AddForce(Vec3(0, -1, 0) * float(dragForce), ForceMode::Force);
     }
@@ -144,8 +177,6 @@ void ZolveyGameManager::FixedUpdate() {
 
 void ZolveyGameManager::ResetSwipeData() {
     endPositionOfTouch = startPositionOfTouch;
-    pushLate = 0;
-    pushUntil = -1;
     // Only a touch that pushed becomes the previous stretch: a block never
     // pushed never comes to rest, so it would veto every later touch.
     if (currentDragPushed) {

@@ -8,6 +8,7 @@
 #include "engine/base/math.h"
 #include "engine/core/component.h"
 #include "engine/core/prefab.h"
+#include "engine/input/input.h"
 #include "road/game_state.h"
 #include "road/road.h"
 #include "road/road_block.h"
@@ -51,7 +52,10 @@ public:
     GameObject* GetRightMoveBlock() const;
     void TailRoad();
     void ChangeRoad();
+    // The touch step: the events that happened before the end of this
+    // physics step (or, with a time, before that time).
     void DetectMouseInputControl();
+    void DetectMouseInputControl(double until);
     void ResetSwipeData();
     void UpdateSwipeData();
 
@@ -67,12 +71,15 @@ private:
     GameObject* PlaceAnchor(GameObject* block);
     void ConnectEnds(Road* leftRoad, Road* rightRoad);
 
+    void TakeTouches();
+
     bool currentDragPushed = false;  // the touch in progress pushed its block
     // The last touch update passed its tests: the physics steps push.
     bool pushHeld = false;
-    // How late the touch's push began, and the game time it lasts to once
-    // the touch is up.
-    double pushLate = 0, pushUntil = -1;
+    // Touch events not yet reached by a physics step, and the frame whose
+    // events were taken last.
+    std::vector<TimedPointer> touches;
+    int64_t takenFrame = -1;
     std::vector<Collider*> nearby;  // a touch's overlap query, its room kept
 
     static inline Ref<ZolveyGameManager> instance;

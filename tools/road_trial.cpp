@@ -18,7 +18,10 @@
 
 namespace zv {
 
-RoadTrial::RoadTrial(float frameTime) : frameTime(frameTime) {
+RoadTrial::RoadTrial(float frameTime) : RoadTrial(std::vector<float>{frameTime}) {}
+
+RoadTrial::RoadTrial(std::vector<float> times) : frameTimes(std::move(times)) {
+    if (frameTimes.empty()) frameTimes.push_back(1.0f / 60.0f);
     std::random_device rd;
     dataDir = (std::filesystem::temp_directory_path() / ("zolvey-trial-" + std::to_string(rd()))).string();
     Paths::SetDataDir(dataDir);
@@ -40,7 +43,9 @@ RoadTrial::~RoadTrial() {
 bool RoadTrial::Load(const std::string& scene, std::string& error) {
     RegisterSceneryTypes();  // the road scene carries its scenery
     if (!eng->Scenes().LoadNow(*eng, scene, error)) return false;
-    eng->Frame(frameTime);
+    // The load's frame is the same at any frame timing, so that a trial's
+    // drop and touches come at the same moments.
+    eng->Frame(1.0f / 60.0f);
     ZolveyGameManager* gm = ZolveyGameManager::Instance();
     player = gm ? gm->player.Get() : nullptr;
     if (!player) error = scene + ": no game manager with a runner";
@@ -68,20 +73,26 @@ TrialResult RoadTrial::Run(double seconds, const std::vector<TrialTouch>& touche
     while (Time::timeAsDouble() < end) {
         // Events pushed now belong to the frame about to run, whose game
         // time ends at now + frameTime.
-        const double next = Time::timeAsDouble() + frameTime;
+        const float dt = NextFrameTime();
+        const double next = Time::timeAsDouble() + dt;
+        auto push = [&](InputEvent::Type type, Vec2 at, const TrialTouch& t, double time) {
+            InputEvent e{type, at};
+            if (t.timed) e.time = time;
+            input.Push(e);
+        };
         for (size_t i = 0; i < touches.size(); ++i) {
             const TrialTouch& t = touches[i];
             if (stage[i] == 0 && t.down < next) {
-                input.Push({InputEvent::Type::PointerDown, t.at});
-                if (t.dragBy != Vec2(0)) input.Push({InputEvent::Type::PointerMove, t.at + t.dragBy});
+                push(InputEvent::Type::PointerDown, t.at, t, t.down);
+                if (t.dragBy != Vec2(0)) push(InputEvent::Type::PointerMove, t.at + t.dragBy, t, t.down);
                 stage[i] = 1;
             }
             if (stage[i] == 1 && t.up < next) {
-                input.Push({InputEvent::Type::PointerUp, t.at + t.dragBy});
+                push(InputEvent::Type::PointerUp, t.at + t.dragBy, t, t.up);
                 stage[i] = 2;
             }
         }
-        eng->Frame(frameTime);
+        eng->Frame(dt);
         const float vy = rb->velocity().y;
         if (r.landing < 0 && lastVy < -0.5f && vy > lastVy + 0.5f) r.landing = Time::timeAsDouble();
         if (r.landing >= 0) r.takeOffSpeed = std::max(r.takeOffSpeed, vy);

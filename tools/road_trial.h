@@ -16,8 +16,9 @@ class Engine;
 class ZolveyPlayer;
 
 struct TrialTouch {
-    double down = 0;  // game time of the press
-    double up = 0;    // and of the release
+    double down = 0;    // game time of the press
+    double up = 0;      // and of the release
+    bool timed = true;  // the events carry these times (false: the frame's own)
     Vec2 at{270, 400};
     Vec2 dragBy{0};  // moved by this much in the first frame after the press
 };
@@ -33,6 +34,8 @@ public:
     // Frames of frameTime seconds; the scene is read from the assets folder
     // already set, settings go to a fresh folder under the system's temp.
     explicit RoadTrial(float frameTime = 1.0f / 60.0f);
+    // Frames of these durations in turn (repeated): uneven frames.
+    explicit RoadTrial(std::vector<float> frameTimes);
     ~RoadTrial();
     bool Load(const std::string& scene, std::string& error);
     // Puts the run in play with the runner at rest this high above the road.
@@ -42,7 +45,10 @@ public:
     ZolveyPlayer* runner() const { return player; }
 
 private:
-    float frameTime;
+    float NextFrameTime() { return frameTimes[next++ % frameTimes.size()]; }
+
+    std::vector<float> frameTimes;
+    size_t next = 0;
     std::string dataDir;
     std::unique_ptr<Engine> eng;
     ZolveyPlayer* player = nullptr;

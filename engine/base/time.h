@@ -13,9 +13,11 @@ public:
     static float deltaTime() { return inFixedStep ? fixedDelta : delta; }
     static float unscaledDeltaTime() { return unscaledDelta; }
     static float unscaledTime() { return float(unscaledNow); }
+    static double unscaledTimeAsDouble() { return unscaledNow; }
     static float fixedDeltaTime() { return fixedDelta; }
     static void SetFixedDeltaTime(float dt) { fixedDelta = dt > 0 ? dt : fixedDelta; }
     static float fixedTime() { return float(fixedNow); }
+    static double fixedTimeAsDouble() { return fixedNow; }
     static float timeScale() { return scale; }
     static void SetTimeScale(float s) { scale = s < 0 ? 0 : s; }
     static int64_t frameCount() { return frames; }

@@ -13,13 +13,20 @@ struct State {
     Vec2 position{0}, lastPosition{0};
     float pointerWaited = 0;
     PointerState captured;  // a press claimed by the captor, kept from the fields above
+    std::vector<TimedPointer> timeline;
+    bool timelineHeld = false, timelineClaimed = false;  // the press as the timeline saw it
     std::array<bool, size_t(KeyCode::Count)> keys{}, keysDown{};
 };
 State state;
 PointerCaptor captor;
 
+bool Claims(const InputEvent& e) {
+    if (e.claimDecided) return e.claimed;
+    return captor && captor(e.position);
+}
+
 void Press(const InputEvent& e) {
-    if (!state.held && !state.captured.held && captor && captor(e.position)) {
+    if (!state.held && !state.captured.held && Claims(e)) {
         state.captured.down = state.captured.held = true;
     }
     if (state.captured.held) {
@@ -102,6 +109,30 @@ Touch Input::GetTouch(int index) {
 bool Input::GetKeyDown(KeyCode key) { return key != KeyCode::None && state.keysDown[size_t(key)]; }
 bool Input::GetKey(KeyCode key) { return key != KeyCode::None && state.keys[size_t(key)]; }
 
+const std::vector<TimedPointer>& Input::pointerTimeline() { return state.timeline; }
+
+void Input::RecordTimeline(std::span<InputEvent> fresh, double frameStart, double frameTime) {
+    state.timeline.clear();
+    double last = frameStart;
+    for (InputEvent& e : fresh) {
+        using T = InputEvent::Type;
+        if (e.type != T::PointerDown && e.type != T::PointerMove && e.type != T::PointerUp) continue;
+        // In order and inside the frame: a clock that disagrees a little
+        // with the frame's cannot put an event before the last one.
+        e.time = e.time < 0 ? frameTime : std::clamp(e.time, last, frameTime);
+        last = e.time;
+        if (e.type == T::PointerDown && !state.timelineHeld) {
+            e.claimed = captor && captor(e.position);
+            e.claimDecided = true;
+            state.timelineHeld = true;
+            state.timelineClaimed = e.claimed;
+        }
+        const bool game = state.timelineHeld && !state.timelineClaimed;
+        if (e.type == T::PointerUp) state.timelineHeld = false;
+        if (game) state.timeline.push_back({e.type, e.position, e.time});
+    }
+}
+
 void Input::BeginFrame(const std::vector<InputEvent>& events) {
     state.down = state.up = false;
     state.captured.down = state.captured.up = false;
@@ -136,7 +167,12 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
     }
 }
 
-void Input::Reset() { state = State{}; }
+void Input::Reset() {
+    std::vector<TimedPointer> keep = std::move(state.timeline);
+    keep.clear();
+    state = State{};
+    state.timeline = std::move(keep);  // its room, so that touches in play allocate nothing
+}
 
 void Input::SetPointerCaptor(PointerCaptor c) { captor = std::move(c); }
 const PointerState& Input::CapturedPointer() { return state.captured; }

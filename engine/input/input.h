@@ -4,6 +4,7 @@
 // origin at the bottom-left and y going up.
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,6 +82,21 @@ struct InputEvent {
     // Seconds the event waited before it was applied (a frame, for pointer
     // events held back behind a press); 0 for one applied as it came.
     float waited = 0;
+    // Game time at which it happened, within the frame that applies it (a
+    // source that knows it sets it; otherwise it is the frame's own time).
+    // Fixed-step readers act on it at that moment, not at the frame's edge.
+    double time = -1;
+    // Set once the press has been offered to the pointer captor: whether it
+    // took it.
+    bool claimDecided = false, claimed = false;
+};
+
+// A pointer event of the game's own (not claimed by the captor), in the
+// order they happened, with the game time each happened at.
+struct TimedPointer {
+    InputEvent::Type type = InputEvent::Type::PointerMove;
+    Vec2 position{0};
+    double time = 0;
 };
 
 // The primary pointer as one of its readers sees it: pressed this frame,
@@ -113,6 +129,14 @@ public:
     // game's pointer and touches never see it. Kept across Reset.
     static void SetPointerCaptor(PointerCaptor captor);
     static const PointerState& CapturedPointer();
+
+    // The game's pointer events that happened in the frame now running
+    // (the ones applied late behind a press included, at their own time).
+    static const std::vector<TimedPointer>& pointerTimeline();
+    // Records the events that came in this frame, before any is held
+    // back: gives each its time (frameTime when it has none, clamped into
+    // the frame from frameStart on) and offers each press to the captor.
+    static void RecordTimeline(std::span<InputEvent> fresh, double frameStart, double frameTime);
 
     // Starts a new frame: clears the edges of the last one, then applies
     // the events in order.

@@ -1,6 +1,7 @@
 #include "engine/input/input_system.h"
 
 #include <algorithm>
+#include <span>
 
 #include "engine/base/application.h"
 #include "engine/base/time.h"
@@ -28,8 +29,12 @@ void InputSystem::FrameStart() {
     frameEvents.swap(queued);
     // Those held back behind the last frame's press lead the queue.
     for (size_t i = 0; i < heldBack && i < frameEvents.size(); ++i) frameEvents[i].waited = Time::deltaTime();
+    const size_t fresh = std::min(heldBack, frameEvents.size());
     heldBack = 0;
     for (auto& s : sources) s->Poll(frameEvents);
+    // The ones held back last frame were recorded then, at their own time.
+    Input::RecordTimeline(std::span(frameEvents).subspan(fresh), Time::timeAsDouble() - Time::deltaTime(),
+                          Time::timeAsDouble());
     DeferPointerAfterDown();
     Input::BeginFrame(frameEvents);
     for (const InputEvent& e : frameEvents) {

@@ -121,6 +121,8 @@ void ScriptedInput::Poll(std::vector<InputEvent>& out) {
         bool due = ev.frame >= 0 ? Time::frameCount() >= ev.frame : double(Time::unscaledTime()) + 1e-9 >= ev.time;
         if (!due) break;
         out.push_back(ev.event);
+        // A timed event happened at its own moment inside the frame.
+        if (ev.time >= 0) out.back().time = Time::timeAsDouble() - (Time::unscaledTimeAsDouble() - ev.time);
         if (ev.keyTap) pendingKeyUps.push_back(ev.event.key);
         ++next;
     }

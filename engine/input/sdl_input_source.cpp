@@ -5,6 +5,7 @@
 #include <imgui_impl_sdl.h>
 
 #include "engine/base/application.h"
+#include "engine/base/time.h"
 
 namespace zv {
 
@@ -32,6 +33,13 @@ InputEvent Event(InputEvent::Type type, Vec2 position = Vec2(0), KeyCode key = K
     e.position = position;
     e.key = key;
     return e;
+}
+
+// The game time at which SDL saw the event: the frame's time less how long
+// ago it came (SDL stamps events in milliseconds of its own clock).
+double GameTimeOf(Uint32 stamp) {
+    const Uint32 age = SDL_GetTicks() - stamp;  // wraps correctly past 49 days
+    return Time::timeAsDouble() - double(age) / 1000.0;
 }
 
 }  // namespace
@@ -63,6 +71,12 @@ void SdlInputSource::Poll(std::vector<InputEvent>& out) {
 }
 
 void SdlInputSource::Translate(const SDL_Event& e, std::vector<InputEvent>& out) {
+    const size_t before = out.size();
+    TranslateOne(e, out);
+    for (size_t i = before; i < out.size(); ++i) out[i].time = GameTimeOf(e.common.timestamp);
+}
+
+void SdlInputSource::TranslateOne(const SDL_Event& e, std::vector<InputEvent>& out) {
     if (ImGui::GetCurrentContext()) ImGui_ImplSDL2_ProcessEvent(&e);
     using T = InputEvent::Type;
     switch (e.type) {

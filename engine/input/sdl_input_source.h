@@ -31,6 +31,7 @@ public:
     void SetTouchScreenProbe(std::function<bool()> probe) { touchScreen = std::move(probe); }
 
 private:
+    void TranslateOne(const SDL_Event& e, std::vector<InputEvent>& out);
     Vec2 ToPixels(float windowX, float windowY) const;
     void Pause(bool paused, std::vector<InputEvent>& out);
 

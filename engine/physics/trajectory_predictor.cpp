@@ -43,6 +43,7 @@ void TrajectoryPredictor::Predict(const Vec3& start, const Vec3& velocity, const
     points.clear();
     hit = nullptr;
     hitFound = false;
+    hitTime = -1;
     hitData = RaycastHit{};
     // Settings from a scene file are kept sane here, where they are used.
     const float dt = stepSize > 1e-4f && std::isfinite(stepSize) ? stepSize : 0.05f;
@@ -70,6 +71,9 @@ void TrajectoryPredictor::Predict(const Vec3& start, const Vec3& velocity, const
             hit = h.collider;
             h.distance = std::max(0.0f, h.distance - kOverlap);
             hitData = h;
+            // Within the last step, as far as the cast went along it.
+            const float span = glm::length(next - from);
+            hitTime = dt * (float(i - 1) + (span > 0 ? std::min(1.0f, h.distance / span) : 0.0f));
             // A sphere's path ends at the sphere's centre, not at the contact.
             points.push_back(radius > 0 ? from + dir * h.distance : h.point);
             break;

@@ -46,6 +46,9 @@ public:
     Collider* hitCollider() const { return hit.Get(); }
     bool hitSomething() const { return hitFound; }
     const RaycastHit& hitInfo() const { return hitData; }
+    // Seconds of flight from the start to the hit (between two points, not
+    // rounded to a step); -1 when the path met nothing.
+    float timeToHit() const { return hitTime; }
 
     void OnDisable() override;
     void OnDestroy() override;
@@ -54,6 +57,7 @@ private:
     std::vector<Vec3> points;
     Ref<Collider> hit;
     bool hitFound = false;
+    float hitTime = -1;
     RaycastHit hitData;
 };
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/frame_times.h"
 
 namespace zv {
 namespace {
@@ -58,12 +59,48 @@ TEST(CommandLineTest, BadFlagsAreNamed) {
         {{"--seed", "-3"}, "--seed needs a whole number of 0 or more"},
         {{"--size", "540"}, "--size needs WxH"},
         {{"--size", "10x10"}, "--size needs WxH between 64 and 8192"},
+        {{"--frame-times", "f.txt"}, "add --headless"},
+        {{"--headless", "--frame-times"}, "--frame-times needs a value"},
     };
     for (const Case& c : cases) {
         Options o;
         std::string error;
         EXPECT_FALSE(Parse(c.args, o, error)) << c.args[0];
         EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+    }
+}
+
+TEST(CommandLineTest, FrameTimesAreReadOneALineAndBadOnesNamed) {
+    Options o;
+    std::string error;
+    ASSERT_TRUE(Parse({"--headless", "--frame-times", "f.txt"}, o, error)) << error;
+    EXPECT_EQ(o.frameTimes, "f.txt");
+
+    std::vector<float> times;
+    ASSERT_TRUE(ParseFrameTimes("# a window at 59 fps\n0.0169\n\n  0.033 \r\n1e-2\n", "f.txt", times, error)) << error;
+    EXPECT_EQ(times, (std::vector<float>{0.0169f, 0.033f, 0.01f}));
+
+    struct Case {
+        std::string text, mentions;
+    };
+    const std::vector<Case> cases = {
+        {"", "f.txt: no frame times in it"},
+        {"# only a comment\n\n", "f.txt: no frame times in it"},
+        {"0.016\nfast\n", "f.txt:2: a frame time is seconds above 0 and at most 1, not 'fast'"},
+        {"0\n", "f.txt:1:"},
+        {"-0.016\n", "f.txt:1:"},
+        {"0.016 0.017\n", "not '0.016 0.017'"},
+        {"nan\n", "not 'nan'"},
+        {"inf\n", "not 'inf'"},
+        {"2\n", "not '2'"},
+        {"0.016s\n", "not '0.016s'"},
+    };
+    for (const Case& c : cases) {
+        times = {1.0f};
+        error.clear();
+        EXPECT_FALSE(ParseFrameTimes(c.text, "f.txt", times, error)) << c.text;
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << c.text << ": " << error;
+        EXPECT_EQ(times, std::vector<float>{1.0f}) << "a refused list leaves nothing behind";
     }
 }
 

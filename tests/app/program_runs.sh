@@ -56,6 +56,22 @@ timeout 60 "$zolvey" --headless --seconds 2 --input "$work/pause.jsonl" --data-d
   status=$?
 [ "$status" -eq 0 ] || fail "--seconds with a pause and no resume: exit status $status (124: it never ended)"
 
+# Uneven frame times replayed headless: the same seed gives the same log
+# twice; a bad list is refused (status 2) naming its line.
+printf '# uneven\n0.0169\n0.0121\n0.0331\n0.0098\n' >"$work/frames.txt"
+for n in 1 2; do
+  "$zolvey" --headless --scene Tandrel --autoplay --seconds 12 --frame-times "$work/frames.txt" \
+    --data-dir "$work/ft$n" >"$work/ft$n.log" 2>/dev/null
+done
+grep -q "^Autoplay: highest apex" "$work/ft1.log" || fail "--frame-times: the run did not play"
+cmp -s "$work/ft1.log" "$work/ft2.log" || fail "--frame-times: two runs with the same seed wrote different logs"
+printf '0.0169\nsoon\n' >"$work/bad-frames.txt"
+status=0
+"$zolvey" --headless --frames 5 --frame-times "$work/bad-frames.txt" --data-dir "$work/d0" >"$work/bad-frames.log" 2>&1 ||
+  status=$?
+[ "$status" -eq 2 ] || fail "--frame-times with a bad line: exit status $status"
+grep -q "bad-frames.txt:2: a frame time" "$work/bad-frames.log" || fail "--frame-times with a bad line: not named"
+
 # An input script that is a folder is refused (status 2), not run as empty.
 mkdir -p "$work/folder.jsonl"
 status=0

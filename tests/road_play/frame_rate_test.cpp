@@ -45,6 +45,34 @@ TEST(FrameRateTest, TheSamePushGivesTheSameApexAt30And60And120Fps) {
     }
 }
 
+// Touches that carry their own moments act at those moments: a press and a
+// release around a landing throw the runner as fast at an even 60 fps as at
+// 30 fps and at uneven frames (as a window gives: hitches, short frames),
+// for releases early, in the middle and at the landing.
+TEST(FrameRateTest, TheSameTouchesGiveTheSameTakeOffAtEvenAndUnevenFrames) {
+    Paths::SetAssetsDir(ZOLVEY_ASSETS_DIR);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    std::string error;
+    auto takeOff = [&](std::vector<float> frames, double press, double release) {
+        RoadTrial trial(std::move(frames));
+        EXPECT_TRUE(trial.Load("Tandrel", error)) << error;
+        trial.Drop(12);
+        return trial.Run(4, press < 0 ? std::vector<TrialTouch>{} : std::vector<TrialTouch>{{press, release}});
+    };
+    const double landing = takeOff({1.0f / 60}, -1, -1).landing;
+    ASSERT_GT(landing, 0.5);
+    const std::vector<float> uneven{0.0169f, 0.0121f, 0.0235f, 0.0152f, 0.0331f, 0.0098f, 0.0173f};
+    for (double lead : {0.3, 0.15, 0.0}) {
+        const double press = landing - 0.8 + 0.0037, release = landing - lead + 0.0041;
+        const float at60 = takeOff({1.0f / 60}, press, release).takeOffSpeed;
+        ASSERT_GT(at60, 15.0f) << "a release " << lead << " s before the landing threw nothing";
+        for (const auto& frames : {std::vector<float>{1.0f / 30}, uneven}) {
+            EXPECT_NEAR(takeOff(frames, press, release).takeOffSpeed, at60, at60 * 0.01f)
+                << "release " << lead << " s before the landing, frames of " << frames.front() << " s and on";
+        }
+    }
+}
+
 // A flick that goes down, moves 320 pixels and comes up between two frames
 // at 15 frames a second: the run starts, since the touch began where the
 // finger went down.

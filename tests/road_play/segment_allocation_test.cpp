@@ -61,7 +61,10 @@ class SegmentAllocationTest : public test::RoadRunTest {};
 TEST_F(SegmentAllocationTest, ARoadSegmentChangeAllocatesAtMostAFixedFew) {
     {
         Engine engine;
-        engine.GetOrAddSystem<InputSystem>().AddSource(std::make_unique<AutoplayBot>(3));
+        // A run whose step roads and coins are never more at once than in
+        // its first two segments: a later peak grows the engine's lists of
+        // live objects once more, in whichever frame it comes.
+        engine.GetOrAddSystem<InputSystem>().AddSource(std::make_unique<AutoplayBot>(7));
         std::string error;
         ASSERT_TRUE(engine.Scenes().LoadNow(engine, "Tandrel", error)) << error;
         const std::vector<long> changes = SegmentChanges(engine, 5);

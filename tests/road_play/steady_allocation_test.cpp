@@ -134,9 +134,11 @@ TEST_F(SteadyAllocationTest, APlayedRunAllocatesNothingOutsideObjectChanges) {
                     "): " + zv::testing::AllocationTraceReport();
         }
     }
-    // The run played: the counted frames hold touches, pickups and logged events.
+    // The run played: the counted frames hold touches, pickups and logged
+    // events (a press that places anchors makes objects, so the touches
+    // counted are those that made none: on step roads, or held back).
     EXPECT_GT(counted, 5000);
-    EXPECT_GE(touches, 10);
+    EXPECT_GE(touches, 3);
     EXPECT_GE(coins, 3);
     EXPECT_GE(lines, 3);
     EXPECT_EQ(allocating, 0) << allocating << " of " << counted << " counted frames allocated; the first, " << first;
