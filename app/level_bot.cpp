@@ -20,7 +20,8 @@ namespace {
 constexpr float kDegreesPerPixel = 0.6f;  // the feel of the drag, as a player learns it
 constexpr float kMaxDragPerFrame = 45;    // pixels
 constexpr float kLean = 30;               // degrees towards the finish: hops of about five units
-constexpr float kLowLean = 45;            // under a ceiling: flatter hops
+constexpr float kLowLean = 70;            // under a roof: flat hops
+constexpr float kSteepLean = 18;          // up a flight of steps: high hops
 constexpr float kFinishLean = 25;         // onto the finish line: a long, high launch
 constexpr float kEdge = 60;               // pixels from the screen's side: lift and grip again
 
@@ -115,7 +116,8 @@ float LevelBot::ChooseLean(const Vec3& at) const {
     if (GameObject* finish = FindByPrefix("FinishLine", at, 9)) {
         if (finish->transform().position().x > at.x - 2) return kFinishLean;
     }
-    if (FindByPrefix("Ceiling", at, 9)) return kLowLean;
+    if (FindByPrefix("Roof", at, 9)) return kLowLean;
+    if (FindByPrefix("StepFace", at, 7)) return kSteepLean;
     return kLean;
 }
 

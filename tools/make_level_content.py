@@ -25,6 +25,10 @@ ROT_SPEED = 1500           # 0.6 degrees per pixel of drag at 60 frames per seco
 START = (0.0, 7.0)         # the character waits here, kinematic, for the first press
 CAMERA_Z = -10.5           # close enough that the finish swing still frames the character
 CAMERA_LEAD = (2.0, -1.5)  # the camera looks a little ahead and below the character
+# The finish line's launch speeds: close together, so that the lean the
+# player lands on the line with, not the draw, decides how far the
+# character flies along the runway.
+FINISH_SPEEDS = [46, 48, 50]
 BONUS = [10, 20, 30, 50, 100, 150, 200]  # the runway's cubes, nearest first
 BONUS_WIDTH = 9.0
 BONUS_LAST = 60.0          # the last cube is long: a big launch still lands on it
@@ -36,10 +40,6 @@ COLORS = {
                                                                               "#ff6fd1"],
 }
 PLAYER_COLORS = ["#ff4f6d", "#3fa9ff", "#7bdc4a", "#ffb020", "#b36bff"]
-BACKGROUNDS = [
-    ("#7fd3ff", "#d9f3ff"), ("#ffb38a", "#ffe6c7"), ("#9b8cff", "#e0dbff"),
-    ("#5fe0b8", "#d8fff1"), ("#ff8fb8", "#ffe0ec"), ("#5f7dff", "#c8d4ff"),
-]
 
 
 def mat(color, gloss=0.3, shader=None, transparent=False):
@@ -243,30 +243,6 @@ def sec_cubes(n, x, s):
     return out, x + s["len"]
 
 
-def sec_wall(n, x, s):
-    # A wall to get over: ledges before it, or a boost.
-    out = [floor("Floor%d" % n, x, x + s["len"]), wall("Wall%d" % n, x + s["len"] - 1, FLOOR_TOP, s["h"])]
-    # Ledges that stay (borders): a missed climb can be tried again.
-    for i, (dx, y) in enumerate(s.get("steps", [])):
-        out.append(box_piece("Ledge%d_%d" % (n, i), "Border", (x + dx, y), (2.0, 0.6), COLORS["wall"]))
-    if "boost" in s:
-        out.append(boost("Boost%d" % n, x + s["boost"], FLOOR_TOP + 0.4, s.get("boost_angle", -30)))
-    return out, x + s["len"]
-
-
-def sec_boost(n, x, s):
-    out = [floor("Floor%d" % n, x, x + s["len"]),
-           boost("Boost%d" % n, x + 3, FLOOR_TOP + 0.4, s.get("angle", -40))]
-    return out, x + s["len"]
-
-
-def sec_ceiling(n, x, s):
-    out = [floor("Floor%d" % n, x, x + s["len"]),
-           box_piece("Ceiling%d" % n, "Border", (x + s["len"] / 2, s["h"] + 0.5), (s["len"] - 2, 1.0),
-                     COLORS["wall"])]
-    return out, x + s["len"]
-
-
 def sec_coins(n, x, s):
     # An arc of coins over a stretch of floor: the way a good hop goes.
     out = [floor("Floor%d" % n, x, x + s["len"])]
@@ -277,70 +253,165 @@ def sec_coins(n, x, s):
     return out, x + s["len"]
 
 
-SECTIONS = {"floor": sec_floor, "hops": sec_hops, "cubes": sec_cubes, "wall": sec_wall, "boost": sec_boost,
-            "ceiling": sec_ceiling, "coins": sec_coins}
+def sec_tunnel(n, x, s):
+    # A crawl under a low roof: an upright character strikes its lip and is
+    # thrown back, one leaning far over skims under it. The mouth is wide open to the left, so a character
+    # thrown back is never shut in; coins inside show the low, long way.
+    clear = s.get("clear", 2.3)
+    out = [floor("Floor%d" % n, x, x + s["len"]),
+           box_piece("Roof%d" % n, "Border", (x + s["len"] / 2, clear + 1.5), (s["len"] - 2, 3.0), COLORS["wall"])]
+    for i in range(s.get("coins", 3)):
+        out.append(coin("Coin%d_%d" % (n, i), x + 2 + (s["len"] - 4) * (i + 0.5) / s.get("coins", 3), 1.4))
+    return out, x + s["len"]
 
-# Levels grow in length and in what they ask: hops first, then breakable
-# cubes, walls, boosts, a low ceiling, and all of them together.
-LEVELS = [
-    {"bg": 0, "sections": [
-        {"kind": "floor", "len": 6},
-        {"kind": "coins", "len": 12, "count": 5, "y": 1.5},
-        {"kind": "hops", "len": 12, "count": 3, "y": 1.5},
-        {"kind": "floor", "len": 6}]},
-    {"bg": 1, "sections": [
-        {"kind": "floor", "len": 6},
-        {"kind": "hops", "len": 14, "count": 4, "y": 1.5, "rise": 0.6},
-        {"kind": "coins", "len": 10, "count": 4, "y": 2},
-        {"kind": "cubes", "len": 12, "count": 3, "y": 1.2},
-        {"kind": "floor", "len": 6}]},
-    {"bg": 2, "sections": [
-        {"kind": "floor", "len": 6},
-        {"kind": "cubes", "len": 12, "count": 4, "y": 1.2, "rise": 0.5},
-        {"kind": "wall", "len": 10, "h": 2.0},
-        {"kind": "coins", "len": 12, "count": 6, "y": 2, "arc": 2},
-        {"kind": "hops", "len": 12, "count": 3, "y": 1.8},
-        {"kind": "floor", "len": 6}]},
-    {"bg": 3, "sections": [
-        {"kind": "floor", "len": 6},
-        {"kind": "boost", "len": 20, "angle": -35},
-        {"kind": "coins", "len": 10, "count": 5, "y": 2},
-        {"kind": "wall", "len": 10, "h": 3.5, "steps": [(4, 1.6), (7, 2.8)]},
-        {"kind": "cubes", "len": 12, "count": 3, "y": 1.4},
-        {"kind": "floor", "len": 6}]},
-    {"bg": 4, "sections": [
-        {"kind": "floor", "len": 6},
-        {"kind": "ceiling", "len": 14, "h": 4.0},
-        {"kind": "hops", "len": 14, "count": 4, "y": 1.6, "rise": 0.4},
-        {"kind": "wall", "len": 12, "h": 5.0, "boost": 4, "boost_angle": -20},
-        {"kind": "coins", "len": 12, "count": 6, "y": 2, "arc": 2},
-        {"kind": "floor", "len": 6}]},
-    {"bg": 5, "sections": [
-        {"kind": "floor", "len": 6},
-        {"kind": "cubes", "len": 16, "count": 5, "y": 1.3, "rise": 0.3},
-        {"kind": "ceiling", "len": 12, "h": 4.5},
-        {"kind": "boost", "len": 22, "angle": -40},
-        {"kind": "wall", "len": 10, "h": 2.5},
-        {"kind": "coins", "len": 12, "count": 6, "y": 2.2},
-        {"kind": "floor", "len": 6}]},
-    {"bg": 0, "sections": [
-        {"kind": "floor", "len": 6},
-        {"kind": "hops", "len": 16, "count": 5, "y": 1.6, "rise": 0.5},
-        {"kind": "wall", "len": 12, "h": 4.5, "steps": [(4, 1.6), (7.5, 3.0)]},
-        {"kind": "cubes", "len": 14, "count": 4, "y": 1.4},
-        {"kind": "ceiling", "len": 14, "h": 4.0},
-        {"kind": "coins", "len": 12, "count": 6, "y": 2},
-        {"kind": "floor", "len": 6}]},
-    {"bg": 2, "sections": [
-        {"kind": "floor", "len": 6},
-        {"kind": "boost", "len": 22, "angle": -35},
-        {"kind": "ceiling", "len": 14, "h": 4.5},
-        {"kind": "wall", "len": 12, "h": 5.5, "boost": 4, "boost_angle": -20},
-        {"kind": "hops", "len": 16, "count": 5, "y": 1.8, "rise": 0.3},
-        {"kind": "cubes", "len": 14, "count": 4, "y": 1.4, "rise": 0.4},
-        {"kind": "coins", "len": 12, "count": 6, "y": 2.2},
-        {"kind": "floor", "len": 6}]},
+
+TREAD = 0.12  # thin, so that its edge is no wall to bounce off
+
+
+def sec_stairs(n, x, s):
+    # Steps up to a shelf and a drop on its far side. Only the top of a step
+    # bounces (a thin tread); its face is a plain block that the character
+    # slides down. So an upright lean hops up a step at a time, and a flat
+    # one meets the face and comes back down to the floor before the stairs,
+    # with the first step still in view.
+    rise, tread, count = s.get("rise", 2.0), s.get("tread", 2.6), s["count"]
+    top = s.get("top", 4.0)
+    out = [floor("Floor%d" % n, x, x + s["len"])]
+    end = x + 2 + count * tread + top
+    for i in range(count):
+        x0 = x + 2 + i * tread
+        h = rise * (i + 1)
+        out.append(box_piece("StepFace%d_%d" % (n, i), None, ((x0 + end) / 2, (h - TREAD) / 2), (end - x0, h - TREAD),
+                             COLORS["wall"]))
+        out.append(box_piece("Step%d_%d" % (n, i), "Border", ((x0 + end) / 2, h - TREAD / 2), (end - x0, TREAD),
+                             COLORS["cube"]))
+    out.append(coin("Coin%d_top" % n, end - top / 2, rise * count + 1.6))
+    return out, x + s["len"]
+
+
+def sec_launch(n, x, s):
+    # A boost pad and the stretch of floor it throws the character along,
+    # long enough that the throw lands well before the next section, with
+    # coins along the arc. The pad's speed is fixed (45), so its angle sets
+    # the throw: a steeper pad throws higher and shorter.
+    angle = s.get("angle", -30)
+    import math
+    a = math.radians(-angle)
+    v = 45.0 * 0.93  # the body's drag takes a little off a long throw
+    vx, vy = v * math.sin(a), v * math.cos(a)
+    t_land = 2 * vy / -GRAVITY
+    reach = vx * t_land
+    length = round(max(s.get("len", 0), reach + 9), 1)
+    s["len"] = length  # the level's length, as the scenery reads it
+    pad = x + 3
+    out = [floor("Floor%d" % n, x, x + length), boost("Boost%d" % n, pad, FLOOR_TOP + 0.4, angle)]
+    for i in range(s.get("coins", 6)):
+        t = t_land * (i + 1.5) / (s.get("coins", 6) + 2)
+        out.append(coin("Coin%d_%d" % (n, i), round(pad + vx * t, 2), round(1.2 + vy * t + 0.5 * GRAVITY * t * t, 2)))
+    return out, x + length
+
+
+SECTIONS = {"floor": sec_floor, "hops": sec_hops, "cubes": sec_cubes, "coins": sec_coins,
+            "tunnel": sec_tunnel, "stairs": sec_stairs, "launch": sec_launch}
+
+# Each level's look: the sky the camera's backdrop shows, the light sky of
+# its clouds, and the colours of its floors and walls.
+THEMES = [
+    {"sky": "#7fd3ff", "light": "#e6f7ff", "floor": "#3b4a6b", "wall": "#4f5f86", "ambient": "#d0dcf0"},
+    {"sky": "#ffb38a", "light": "#fff0dc", "floor": "#6b3b4a", "wall": "#8a4f5f", "ambient": "#f0dcd0"},
+    {"sky": "#9b8cff", "light": "#ece8ff", "floor": "#35306b", "wall": "#544c9a", "ambient": "#dcd8f4"},
+    {"sky": "#5fe0b8", "light": "#e0fff5", "floor": "#1f5a4a", "wall": "#2f7a66", "ambient": "#d4f0e6"},
+    {"sky": "#ff8fb8", "light": "#ffe6f0", "floor": "#5a2a44", "wall": "#83405f", "ambient": "#f4d8e4"},
+    {"sky": "#5f7dff", "light": "#dfe6ff", "floor": "#22306b", "wall": "#34489a", "ambient": "#d0d8f4"},
+    {"sky": "#ffd36b", "light": "#fff6da", "floor": "#5a4a1f", "wall": "#86702c", "ambient": "#f4ecd0"},
+    {"sky": "#6bd6ff", "light": "#ddf6ff", "floor": "#1f4a5a", "wall": "#2c6a80", "ambient": "#d0eaf4"},
+    {"sky": "#c78cff", "light": "#f4e6ff", "floor": "#4a2a6b", "wall": "#6a3f96", "ambient": "#e6d8f4"},
+    {"sky": "#ff9a6b", "light": "#ffe8da", "floor": "#5a2f1f", "wall": "#86452c", "ambient": "#f4dcd0"},
+    {"sky": "#4fc1a8", "light": "#dcf7f0", "floor": "#173f36", "wall": "#24604f", "ambient": "#cce8e0"},
+    {"sky": "#3d4f8f", "light": "#c8d0f0", "floor": "#141c3d", "wall": "#26336a", "ambient": "#b8c4e8"},
 ]
+
+# The curve: the first three levels are open floors, capsules and cubes that
+# any lean to the right gets through; from the fourth on a level asks for
+# two leans, flat under roofs and upright up stairs, and the later ones ask
+# for them closer together and more often. Every level opens with a piece
+# and coins in view of the start.
+LEVELS = [
+    {"sections": [  # 1: coins in view, two capsules
+        {"kind": "coins", "len": 9, "count": 4, "y": 1.4, "arc": 1.0},
+        {"kind": "hops", "len": 8, "count": 2, "y": 1.5},
+        {"kind": "floor", "len": 3}]},
+    {"sections": [  # 2: capsules, coins, cubes
+        {"kind": "hops", "len": 8, "count": 2, "y": 1.5},
+        {"kind": "coins", "len": 8, "count": 4, "y": 2},
+        {"kind": "cubes", "len": 8, "count": 2, "y": 1.2},
+        {"kind": "floor", "len": 3}]},
+    {"sections": [  # 3: the first boost pad, over an arc of coins
+        {"kind": "cubes", "len": 8, "count": 2, "y": 1.2, "rise": 0.4},
+        {"kind": "launch", "angle": -40, "coins": 7},
+        {"kind": "hops", "len": 8, "count": 2, "y": 1.8},
+        {"kind": "floor", "len": 3}]},
+    {"sections": [  # 4: lean far over under a roof, then upright up two steps
+        {"kind": "coins", "len": 5, "count": 3, "y": 1.4},
+        {"kind": "tunnel", "len": 10, "coins": 3},
+        {"kind": "floor", "len": 3},
+        {"kind": "stairs", "len": 15, "count": 2},
+        {"kind": "floor", "len": 3}]},
+    {"sections": [  # 5: steps first, then a roof
+        {"kind": "hops", "len": 7, "count": 2, "y": 1.6},
+        {"kind": "stairs", "len": 18, "count": 3},
+        {"kind": "tunnel", "len": 11, "coins": 3},
+        {"kind": "floor", "len": 3}]},
+    {"sections": [  # 6: roof, pad, steps
+        {"kind": "cubes", "len": 7, "count": 2, "y": 1.3},
+        {"kind": "tunnel", "len": 10, "coins": 3},
+        {"kind": "launch", "angle": -35, "coins": 7},
+        {"kind": "stairs", "len": 15, "count": 2},
+        {"kind": "floor", "len": 3}]},
+    {"sections": [  # 7: four steps, a longer roof
+        {"kind": "coins", "len": 5, "count": 3, "y": 1.4},
+        {"kind": "stairs", "len": 21, "count": 4},
+        {"kind": "tunnel", "len": 13, "coins": 4},
+        {"kind": "floor", "len": 3}]},
+    {"sections": [  # 8: roof, steps, roof: a quick change each way
+        {"kind": "hops", "len": 7, "count": 2, "y": 1.6},
+        {"kind": "floor", "len": 3},
+        {"kind": "tunnel", "len": 10, "coins": 3},
+        {"kind": "stairs", "len": 15, "count": 2},
+        {"kind": "tunnel", "len": 10, "coins": 3},
+        {"kind": "floor", "len": 3}]},
+    {"sections": [  # 9: cubes, steps, a pad, a roof
+        {"kind": "cubes", "len": 7, "count": 2, "y": 1.3, "rise": 0.4},
+        {"kind": "stairs", "len": 18, "count": 3},
+        {"kind": "launch", "angle": -30, "coins": 8},
+        {"kind": "tunnel", "len": 12, "coins": 4},
+        {"kind": "floor", "len": 3}]},
+    {"sections": [  # 10: roof and steps twice
+        {"kind": "coins", "len": 5, "count": 3, "y": 1.4},
+        {"kind": "tunnel", "len": 9, "coins": 3},
+        {"kind": "stairs", "len": 17, "count": 3, "top": 3},
+        {"kind": "tunnel", "len": 9, "coins": 3},
+        {"kind": "stairs", "len": 14, "count": 2, "top": 3},
+        {"kind": "floor", "len": 3}]},
+    {"sections": [  # 11: four steps, a long roof, a pad and steps after it
+        {"kind": "hops", "len": 7, "count": 2, "y": 1.6},
+        {"kind": "stairs", "len": 20, "count": 4, "top": 3},
+        {"kind": "tunnel", "len": 11, "coins": 4},
+        {"kind": "launch", "angle": -35, "coins": 8},
+        {"kind": "stairs", "len": 14, "count": 2, "top": 3},
+        {"kind": "floor", "len": 3}]},
+    {"sections": [  # 12: everything, close together
+        {"kind": "cubes", "len": 7, "count": 2, "y": 1.3},
+        {"kind": "tunnel", "len": 9, "coins": 3},
+        {"kind": "stairs", "len": 20, "count": 4, "top": 3},
+        {"kind": "tunnel", "len": 9, "coins": 3},
+        {"kind": "stairs", "len": 17, "count": 3, "top": 3},
+        {"kind": "tunnel", "len": 8, "coins": 2},
+        {"kind": "floor", "len": 3}]},
+]
+for i, level in enumerate(LEVELS):
+    level["theme"] = i
+
 
 # Functions (level entry, index) -> extra objects, added to every level scene.
 DECORATIONS = []
@@ -390,7 +461,7 @@ def scenery_decoration(level, index):
     import random
     rng = random.Random(100 + index)
     end = sum(s["len"] for s in level["sections"])
-    light = BACKGROUNDS[level["bg"]][1]
+    light = THEMES[level["theme"]]["light"]
     objects = [{"name": "Screenshots", "components": [{"type": "takeScreenShot"}]}]
     objects += [scenery_cloud(i, rng, end, light) for i in range(5 + index)]
     mills = 2 + index % 3
@@ -439,7 +510,7 @@ def finish_and_runway(x):
     for i, s in enumerate(stripes):
         s["position"] = [-1.75 + 0.5 * i, 0, 0]
     finish = {"name": "FinishLine", "position": [x + 2, FLOOR_TOP - 0.25, 0], "components": [
-        {"type": "BoxCollider", "size": [4, 0.5, DEPTH]}, {"type": "FinishLines", "speed": [40, 50, 60]}],
+        {"type": "BoxCollider", "size": [4, 0.5, DEPTH]}, {"type": "FinishLines", "speed": FINISH_SPEEDS}],
         "children": stripes}
     out = [finish, floor("FloorFinish", x + 4, x + 5, y=FLOOR_TOP - 0.5, thick=1.5)]
     bx = x + 5
@@ -478,7 +549,7 @@ def button(name, label, pos, size, color, method):
             "children": [text("Label", label, (0.5, 0.5), (0, 0), size, int(size[1] * 0.45))]}
 
 
-def hud():
+def hud(theme):
     top = (0.5, 1)
     coin_icon = {"name": "CoinIcon", "components": [rect((0, 0.5), (0, 0.5), (-50, 0), (80, 80)),
                                                     {"type": "Image", "color": COLORS["coin"], "cornerRadius": 40}]}
@@ -511,7 +582,8 @@ def hud():
         {"type": "Ingamemanager", "levelCompletePanel": "HUD/LevelComplete", "header": "HUD/Header",
          "numberOfCoinsText": "HUD/Header/Coins", "levelNumber": "HUD/Header/LevelNumber",
          "fillImage": "HUD/Header/BarFill", "help": "HUD/Help",
-         "bgMaterials": [{"shader": "Unlit", "color": c[0]} for c in BACKGROUNDS]}],
+         # The level's own sky (a list of one: the pick is always this level's).
+         "bgMaterials": [{"shader": "Unlit", "color": theme["sky"]}]}],
         "children": [header, help_panel, complete]}
 
 
@@ -532,16 +604,19 @@ def coin_flight():
         "children": [{"name": "Arrive", "components": [{"type": "AudioSource", "clip": "coins_arrive"}]}]}
 
 
-def camera():
-    backdrop = {"name": "Backdrop", "position": [0, 0, 60], "scale": [120, 120, 1], "components": [
-        {"type": "MeshRenderer", "mesh": "quad", "material": {"shader": "Unlit", "color": BACKGROUNDS[0][0]},
+def camera(theme):
+    # Wide enough to fill a landscape screen (the view is 75 degrees high:
+    # at 60 units it spans about 108 by 190 on a 16:9 screen), and with
+    # room for the finish swing.
+    backdrop = {"name": "Backdrop", "position": [0, 0, 60], "scale": [320, 160, 1], "components": [
+        {"type": "MeshRenderer", "mesh": "quad", "material": {"shader": "Unlit", "color": theme["sky"]},
          "castShadows": False, "receiveShadows": False}]}
     confetti = {"name": "Confetti", "active": False, "position": [0, 6, 12], "components": [
         burst(120, [6, 12], [0.2, 0.45], [2.0, 3.5],
               ["#ff5a7a", "#ffd23f"], gravity=0.4, radius=3, shape="sphere", alpha=0.2)]}
     return {"name": "Main Camera", "tag": "MainCamera",
             "position": [START[0] + CAMERA_LEAD[0], START[1] + CAMERA_LEAD[1], CAMERA_Z], "components": [
-                {"type": "Camera", "fieldOfView": 75, "clearFlags": "solidColor", "backgroundColor": "#9fdcff"},
+                {"type": "Camera", "fieldOfView": 75, "clearFlags": "solidColor", "backgroundColor": theme["sky"]},
                 {"type": "AudioListener"},
                 {"type": "CameraFollow", "speed": 6}],
             "children": [backdrop, confetti]}
@@ -555,20 +630,22 @@ def sound_manager():
 
 
 def scene(index, level):
+    theme = THEMES[level["theme"]]
+    COLORS["floor"], COLORS["wall"] = theme["floor"], theme["wall"]
     pieces, x = level_pieces(level)
     runway, end = finish_and_runway(x)
     bottom = catcher("Catcher", -10, end + 10, FLOOR_TOP - 12)
     objects = [
         {"name": "Sun", "rotation": [45, -30, 0], "components": [
             {"type": "Light", "color": "#fff4e0", "intensity": 1.0, "shadows": True}]},
-        camera(), sound_manager(), character(), coin_flight(), hud(), bottom,
+        camera(theme), sound_manager(), character(), coin_flight(), hud(theme), bottom,
         {"name": "Gravity", "components": [{"type": "GravityController"}]},
     ] + pieces + runway
     for decorate in DECORATIONS:
         objects += decorate(level, index)
     return {"name": "Level%d" % index, "settings": {
         "physics": {"gravity": [0, GRAVITY, 0], "fixedTimestep": FIXED_STEP},
-        "render": {"ambient": "#d0dcf0", "ambientGround": "#8f8a80"}},
+        "render": {"ambient": theme["ambient"], "ambientGround": "#8f8a80"}},
         "objects": objects}
 
 
