@@ -9,6 +9,7 @@
 #include "engine/base/log.h"
 #include "engine/base/time.h"
 #include "engine/core/engine.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
@@ -112,12 +113,27 @@ bool LevelBot::HandlePanels(std::vector<InputEvent>& out) {
     return true;
 }
 
-float LevelBot::ChooseLean(const Vec3& at) const {
+// What the ground ahead asks for, as a player reads it off the screen: the
+// nearer of a rise (a step, a wall) and a roof decides between an upright
+// and a flat lean.
+float LevelBot::ChooseLean(const Vec3& at, float tilt) const {
+    const float feet = at.y - std::fabs(std::cos(tilt * kDeg2Rad)) - 0.42f;
+    float wallAt = 1e9f, roofAt = 1e9f;
+    for (auto& go : Engine::Get().Objects()) {
+        if (!go->activeInHierarchy()) continue;
+        auto* box = go->GetComponent<Collider>();
+        if (!box || box->isTrigger() || box->attachedRigidbody()) continue;
+        const Bounds b = box->bounds();
+        if (b.size().x < 2 && b.size().y < 2) continue;  // a cube: any hop takes it
+        const float dx = b.min.x - at.x;
+        if (b.min.y < feet + 0.5f && b.max.y - feet > 1.2f && dx > -1 && dx < 7) wallAt = std::min(wallAt, dx);
+        if (b.min.y > at.y + 0.3f && b.min.y < feet + 5 && b.max.x > at.x - 1 && dx < 4) roofAt = std::min(roofAt, dx);
+    }
+    if (wallAt < 7 && wallAt <= roofAt) return kSteepLean;
+    if (roofAt < 4) return kLowLean;
     if (GameObject* finish = FindByPrefix("FinishLine", at, 9)) {
         if (finish->transform().position().x > at.x - 2) return kFinishLean;
     }
-    if (FindByPrefix("Roof", at, 9)) return kLowLean;
-    if (FindByPrefix("StepFace", at, 7)) return kSteepLean;
     return kLean;
 }
 
@@ -129,7 +145,8 @@ void LevelBot::Steer(std::vector<InputEvent>& out, GameObject& character) {
         aimNoise = Jitter(5);
         aimFrames = 15 + int(Jitter(10) + 10);
     }
-    float target = -(ChooseLean(at) + aimNoise);  // leaning right is a negative turn
+    const float tilt = SignedDegrees(character.transform().eulerAngles().z);
+    float target = -(ChooseLean(at, tilt) + aimNoise);  // leaning right is a negative turn
     // Lying still on something: swing an end down onto it.
     if (stillFrames > 30) target = (stillFrames / 40) % 2 ? 70.0f : -70.0f;
     const float error = SignedDegrees(target - character.transform().eulerAngles().z);

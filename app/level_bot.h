@@ -33,7 +33,7 @@ public:
 private:
     bool HandlePanels(std::vector<InputEvent>& out);
     void Steer(std::vector<InputEvent>& out, GameObject& character);
-    float ChooseLean(const Vec3& at) const;
+    float ChooseLean(const Vec3& at, float tilt) const;
     void Press(std::vector<InputEvent>& out, const Vec2& at);
     void Release(std::vector<InputEvent>& out);
     float Jitter(float spread);  // uniform in [-spread, spread]

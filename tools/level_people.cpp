@@ -26,6 +26,7 @@
 #include "engine/core/scene.h"
 #include "engine/input/input_system.h"
 #include "level_person.h"
+#include "levels/ingamemanager.h"
 #include "levels/player.h"
 #include "levels/register_types.h"
 #include "scenery/register_types.h"
@@ -46,7 +47,8 @@ struct Played {
     std::vector<LevelPersonLevel> levels;
 };
 
-// The bot reports no levels of its own: its levels are read from the scenes it passes through.
+// The bot keeps no levels of its own: they are read from the scenes it passes
+// through and the complete panel.
 class BotWatch : public InputSource {
 public:
     explicit BotWatch(uint64_t seed) : bot(seed) {}
@@ -60,8 +62,8 @@ public:
         }
         LevelPersonLevel& l = levels.back();
         if (Player::instance && Player::instance->isFinishLineTouch) l.finishTouched = true;
-        if (!l.completed && bot.Report().levelsCompleted > done) {
-            done = bot.Report().levelsCompleted;
+        Ingamemanager* hud = Ingamemanager::instance;
+        if (!l.completed && hud && hud->levelCompletePanel && hud->levelCompletePanel->activeInHierarchy()) {
             l.completed = true;
             l.seconds = now - start;
         }
@@ -73,7 +75,6 @@ private:
     LevelBot bot;
     std::string last;
     double now = 0, start = 0;
-    int done = 0;
 };
 
 Played Play(const Options& o, const std::string& habit, uint64_t seed, const std::string& first, double seconds) {
@@ -158,6 +159,9 @@ int Run(const Options& o) {
             for (const auto& l : p.levels) {
                 if (!l.completed) continue;
                 if (std::find(distinct.begin(), distinct.end(), l.scene) == distinct.end()) distinct.push_back(l.scene);
+                if (!l.finishTouched)
+                    std::fprintf(stderr, "level_people: %s seed %d completed %s without touching the finish line\n",
+                                 habit.c_str(), seed, l.scene.c_str());
                 touched = touched && l.finishTouched;
             }
             const int n = int(distinct.size());

@@ -502,18 +502,21 @@ def level_pieces(level):
     return objects, x
 
 
+FINISH_WIDTH = 7.0  # wider than the longest hop (5.6 units at 45 degrees): no hop skips it
+
+
 def finish_and_runway(x):
     # The finish line is a pad in the floor: an end landing on it launches the
     # character along its axis, over the runway of bonus cubes.
     stripes = [model("box", (0.5, 0.52, DEPTH + 0.02), COLORS["finish_alt"] if i % 2 else COLORS["finish"],
-                     name="Stripe%d" % i) for i in range(8)]
+                     name="Stripe%d" % i) for i in range(int(FINISH_WIDTH * 2))]
     for i, s in enumerate(stripes):
-        s["position"] = [-1.75 + 0.5 * i, 0, 0]
-    finish = {"name": "FinishLine", "position": [x + 2, FLOOR_TOP - 0.25, 0], "components": [
-        {"type": "BoxCollider", "size": [4, 0.5, DEPTH]}, {"type": "FinishLines", "speed": FINISH_SPEEDS}],
+        s["position"] = [-FINISH_WIDTH / 2 + 0.25 + 0.5 * i, 0, 0]
+    finish = {"name": "FinishLine", "position": [x + FINISH_WIDTH / 2, FLOOR_TOP - 0.25, 0], "components": [
+        {"type": "BoxCollider", "size": [FINISH_WIDTH, 0.5, DEPTH]}, {"type": "FinishLines", "speed": FINISH_SPEEDS}],
         "children": stripes}
-    out = [finish, floor("FloorFinish", x + 4, x + 5, y=FLOOR_TOP - 0.5, thick=1.5)]
-    bx = x + 5
+    out = [finish, floor("FloorFinish", x + FINISH_WIDTH, x + FINISH_WIDTH + 1, y=FLOOR_TOP - 0.5, thick=1.5)]
+    bx = x + FINISH_WIDTH + 1
     for i, value in enumerate(BONUS):
         w = BONUS_LAST if i == len(BONUS) - 1 else BONUS_WIDTH
         label = {"name": "Label", "position": [0, 0, -DEPTH / 2 - 0.05], "components": [
