@@ -9,7 +9,7 @@
 // quota) gets one warning and the game goes on from memory.
 
 var zolveyData = (function () {
-  var root = '/home/web_user/.local/share';
+  var root = '/data';
   var state = { dirty: false, flushing: false, refused: false, flushes: 0, scheduled: false };
 
   function warnRefused(when, error) {

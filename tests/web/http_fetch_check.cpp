@@ -1,5 +1,5 @@
 // The browser build's HTTP client against a small local server (run by
-// http_fetch_check.mjs in node, whose fetch is the browser's API): answers,
+// node_checks.mjs in node, whose fetch is the browser's API): answers,
 // the size cap, the time limit, refused redirects, blocked or unreachable
 // hosts, cancelling, and file:// reads. Prints one line per case and exits
 // non-zero when one does not hold.
