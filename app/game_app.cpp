@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "app/frame_driver.h"
+#include "app/frame_loop.h"
 #include "app/frame_times.h"
 #include "app/launch_timings.h"
 #include "engine/base/application.h"
@@ -182,12 +183,19 @@ int RunGame(const Options& o, const char* argv0) {
             return 1;
         }
         LaunchTimings::Get().Mark("scene load");
-        while (!ReachedEnd(o) && driver->RunFrame(engine)) CountPausedFrame();
-        if (!driver->Close(engine, o, error)) {
-            std::fprintf(stderr, "zolvey: %s\n", error.c_str());
-            status = 1;
-        }
-        for (auto& hook : RunHooks::Get().finished) hook(engine, o);
+        auto frame = [&] {
+            if (ReachedEnd(o) || !driver->RunFrame(engine)) return false;
+            CountPausedFrame();
+            return true;
+        };
+        auto finished = [&] {
+            if (!driver->Close(engine, o, error)) {
+                std::fprintf(stderr, "zolvey: %s\n", error.c_str());
+                status = 1;
+            }
+            for (auto& hook : RunHooks::Get().finished) hook(engine, o);
+        };
+        RunFrameLoop(frame, finished);
     }
     PlayerPrefs::Close();
     if (fileSink) Debug::RemoveSink(fileSink);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/background_launch.h"
 #include "engine/base/log.h"
 #include "engine/base/paths.h"
 #include "engine/core/engine.h"
@@ -102,9 +103,10 @@ std::shared_ptr<AsyncOperation> SceneManagerState::RequestAsync(const std::strin
     }
     std::string path = PathOf(name);
     AsyncOperation* raw = op.get();
-    // Reading and parsing run on a worker; building and waking the objects
-    // happen on the main thread at activation.
-    op->parsed = std::async(std::launch::async, [raw, path] {
+    // Reading and parsing run on a worker (or, with no threads, when the
+    // next frame asks for them); building and waking the objects happen on
+    // the main thread at activation.
+    op->parsed = std::async(kBackgroundLaunch, [raw, path] {
         std::string error;
         bool ok = SceneLoader::ReadJsonFile(path, raw->document, error);
         return std::make_pair(ok, error);

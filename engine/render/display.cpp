@@ -119,7 +119,8 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& o, std::string& err
     }
 
     SetGlAttributes();
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    if (o.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.resizable && !d->isOffscreen) flags |= SDL_WINDOW_RESIZABLE;
     bool opened = OpenWindow(o, flags, d->win, d->context, lap, d->times, error);
     if (!opened && driverName == "x11" && !EglChosenByUser()) {

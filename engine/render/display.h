@@ -17,6 +17,9 @@ struct DisplayOptions {
     std::string title = "Zolvey";
     bool offscreen = false;
     bool resizable = true;
+    // Drawing at the screen's own pixel density (the window's size is then
+    // in points); off when the caller sizes the drawing surface itself.
+    bool highDpi = true;
 };
 
 // Milliseconds the parts of opening a display took.

@@ -11,6 +11,7 @@
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 
+#include "engine/base/background_launch.h"
 #include "engine/base/log.h"
 #include "engine/base/paths.h"
 #include "engine/render/gui_frame.h"
@@ -98,7 +99,8 @@ std::shared_future<BakedFonts*> baking;  // guarded by bakeLock
 
 std::shared_future<BakedFonts*> StartBaking() {
     std::lock_guard<std::mutex> hold(bakeLock);
-    if (!baking.valid()) baking = std::async(std::launch::async, Bake).share();
+    // With no threads to bake on, the first frame that needs the fonts bakes them.
+    if (!baking.valid()) baking = std::async(kBackgroundLaunch, Bake).share();
     return baking;
 }
 
