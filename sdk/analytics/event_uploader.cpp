@@ -49,8 +49,10 @@ EventUploader::Outcome EventUploader::Judge(const std::vector<QueuedEvent>& batc
     if (auto seconds = ParseRetryAfter(response.Header("Retry-After").value_or(""))) {
         *retryAfter = std::chrono::seconds(std::min(*seconds, 3600L));
     }
-    Debug::LogWarning("Analytics upload to " + UrlForLog(settings.endpoint) + " failed (" + response.Describe() +
-                      "); " + std::to_string(queue.Count()) + " events stay queued");
+    // The error text varies from try to try (timings): the kind is what repeats.
+    WarnOnce(std::string(HttpErrorName(response.error)) + " " + std::to_string(status),
+             "Analytics upload to " + UrlForLog(settings.endpoint) + " failed (" + response.Describe() + "); " +
+                 std::to_string(queue.Count()) + " events stay queued");
     return Outcome::Retry;
 }
 

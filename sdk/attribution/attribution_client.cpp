@@ -75,35 +75,52 @@ void AttributionClient::Connect() {
     if (endpoint.empty()) {
         // Nothing to send: recorded at once, in the caller's order of events.
         Debug::Log("Attribution: no endpoint set; session ping recorded: " +
-                   PingBody(NowSeconds(), BuildInfo::Version()));
+                   PingBody({NowSeconds(), BuildInfo::Version(), NewPingId()}));
         return;
     }
     if (std::string why = WhyNotSecureEndpoint(endpoint); !why.empty()) {
         Debug::LogWarning("Attribution: endpoint '" + UrlForLog(endpoint) + "' refused (" + why +
-                          "); session ping recorded: " + PingBody(NowSeconds(), BuildInfo::Version()));
+                          "); session ping recorded: " +
+                          PingBody({NowSeconds(), BuildInfo::Version(), NewPingId()}));
         return;
     }
     {
         std::lock_guard lock(mutex);
         if (stopping) return;
-        pending.push_back({NowSeconds(), BackgroundWork::Begin()});
+        pending.push_back({NowSeconds(), NewPingId(), BackgroundWork::Begin()});
     }
     StartSending();
 }
 
 std::vector<StoredPing> AttributionClient::ToStore(const std::deque<Ping>& pings) {
     std::vector<StoredPing> out;
-    for (const Ping& p : pings) out.push_back({p.time, BuildInfo::Version()});
+    for (const Ping& p : pings) out.push_back({p.time, BuildInfo::Version(), p.id});
     return out;
 }
 
-std::string AttributionClient::PingBody(int64_t time, const std::string& version) {
+std::string AttributionClient::PingBody(const StoredPing& stored) {
     SessionPing ping;
     ping.app = Application::productName();
-    ping.version = version;
+    ping.version = stored.version;
     ping.installId = InstallId::Get();
-    ping.time = time;
+    ping.time = stored.time;
+    ping.pingId = stored.id;
     return ping.ToJson();
+}
+
+void AttributionClient::ReportRound(const std::string& endpoint) {
+    // One line a round, not one a ping.
+    if (sentInRound > 0) {
+        Debug::Log("Attribution: " + std::to_string(sentInRound) +
+                   (sentInRound == 1 ? " session ping" : " session pings") + " sent to " + UrlForLog(endpoint));
+    }
+    sentInRound = 0;
+}
+
+void AttributionClient::WarnOnce(const std::string& kind, const std::string& text) {
+    if (warned == kind) return;
+    warned = kind;
+    Debug::LogWarning(text);
 }
 
 std::string AttributionClient::KeptText() {
@@ -123,7 +140,7 @@ HttpRequest AttributionClient::PingRequest(const std::string& endpoint, const St
     request.method = "POST";
     request.url = endpoint;
     request.headers = {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + apiKey}};
-    request.body = PingBody(ping.time, ping.version);
+    request.body = PingBody(ping);
     request.connectTimeoutMs = 5000;
     request.timeoutMs = 10000;
     request.maxResponseBytes = 64 * 1024;  // nothing is read back
@@ -136,19 +153,21 @@ HttpRequest AttributionClient::PingRequest(const std::string& endpoint, const St
 bool AttributionClient::Accepted(const std::string& endpoint, const HttpResponse& response) {
     const std::string kept = KeptText();
     if (response.Ok()) {
-        Debug::Log("Attribution: session ping sent to " + UrlForLog(endpoint));
+        ++sentInRound;
+        warned.clear();
         return true;
     }
     if (cancel) return false;
     const std::string where = "Attribution: session ping to " + UrlForLog(endpoint);
+    const std::string kind = std::string(HttpErrorName(response.error)) + " " + std::to_string(response.status);
     if (response.error == HttpError::None && response.status >= 300 && response.status < 400) {
-        Debug::LogWarning(where + " answered a redirect (" + response.Describe() + ") to '" +
-                          UrlForLog(response.Header("Location").value_or("")) + "'; pings do not follow redirects, " +
-                          kept);
+        WarnOnce(kind, where + " answered a redirect (" + response.Describe() + ") to '" +
+                           UrlForLog(response.Header("Location").value_or("")) + "'; pings do not follow redirects, " +
+                           kept);
     } else {
-        Debug::LogWarning(where + " failed (" + std::string(HttpErrorName(response.error)) +
-                          (response.error == HttpError::None ? ", HTTP " + std::to_string(response.status) : "") +
-                          "); " + kept);
+        const std::string what = response.error == HttpError::None ? "HTTP " + std::to_string(response.status)
+                                                                   : std::string(HttpErrorName(response.error));
+        WarnOnce(kind, where + " failed (" + what + "); " + kept);
     }
     return false;
 }

@@ -71,7 +71,11 @@ private:
     HttpRequest PingRequest(const std::string& endpoint, const StoredPing& ping);
     // Logs the outcome; true when the endpoint took the ping.
     bool Accepted(const std::string& endpoint, const HttpResponse& response);
-    static std::string PingBody(int64_t time, const std::string& version);
+    static std::string PingBody(const StoredPing& ping);
+    // Logs how many pings the round delivered, if any.
+    void ReportRound(const std::string& endpoint);
+    // One warning per kind of failure in a row, not one per attempt.
+    void WarnOnce(const std::string& kind, const std::string& text);
     static std::vector<StoredPing> ToStore(const std::deque<Ping>& pings);
 
     std::string apiKey;
@@ -80,6 +84,7 @@ private:
     std::condition_variable idle;
     struct Ping {
         int64_t time = 0;
+        std::string id;
         std::shared_ptr<BackgroundWork::Token> work;  // in flight until sent or kept
     };
     std::deque<Ping> pending;  // each connect not yet handled
@@ -90,6 +95,10 @@ private:
     std::thread worker;               // the desktop's
     std::shared_ptr<HttpFetch> call;  // the browser's request in flight
     std::deque<Ping> sending;         // the browser's round in flight
+    // The sender's: pings delivered in this round, and the kind of failure
+    // last warned about.
+    int sentInRound = 0;
+    std::string warned;
 };
 
 }  // namespace zv::attribution

@@ -45,6 +45,7 @@ void AttributionClient::SendNext() {
 }
 
 void AttributionClient::FinishRound() {
+    ReportRound(BuildSettings::String("attribution.endpoint"));
     sending.clear();  // their work ends once the outcome is logged
     busy = false;
     // Connects made during the round go in a round of their own.

@@ -57,10 +57,11 @@ void AttributionClient::SendRound(const std::deque<Ping>& round) {
     store.Add(ToStore(round));
     const std::string endpoint = BuildSettings::String("attribution.endpoint");
     while (!store.Pings().empty() && !cancel) {
-        if (!UsableEndpoint(endpoint)) return;
-        if (!Accepted(endpoint, HttpSend(PingRequest(endpoint, store.Pings().front())))) return;
+        if (!UsableEndpoint(endpoint)) break;
+        if (!Accepted(endpoint, HttpSend(PingRequest(endpoint, store.Pings().front())))) break;
         store.RemoveFirst();
     }
+    ReportRound(endpoint);
 }
 
 }  // namespace zv::attribution

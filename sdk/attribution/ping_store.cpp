@@ -8,6 +8,7 @@
 #include "engine/base/json_reader.h"
 #include "engine/base/log.h"
 #include "engine/base/paths.h"
+#include "sdk/attribution/session_ping.h"
 
 namespace zv::attribution {
 
@@ -43,7 +44,15 @@ bool PingFromJson(const json& entry, StoredPing& ping, std::string& why) {
         why = "a ping version that is not a version";
         return false;
     }
-    ping = {time.get<int64_t>(), version.get<std::string>()};
+    std::string id;
+    if (entry.contains("id")) {
+        if (!entry["id"].is_string() || !IsPingId(entry["id"].get<std::string>())) {
+            why = "a ping id that is not an id";
+            return false;
+        }
+        id = entry["id"].get<std::string>();
+    }
+    ping = {time.get<int64_t>(), version.get<std::string>(), std::move(id)};
     return true;
 }
 
@@ -62,7 +71,10 @@ const std::deque<StoredPing>& PingStore::Pings() {
 
 void PingStore::Add(const std::vector<StoredPing>& added) {
     Load();
-    pings.insert(pings.end(), added.begin(), added.end());
+    for (StoredPing ping : added) {
+        if (ping.id.empty()) ping.id = NewPingId();
+        pings.push_back(std::move(ping));
+    }
     if (pings.size() > kMaxPings) {
         const size_t dropped = pings.size() - kMaxPings;
         Debug::LogWarning(fmt::format("Attribution: more than {} session pings wait to be sent; dropped the {} oldest",
@@ -81,7 +93,7 @@ void PingStore::RemoveFirst() {
 
 std::string PingStore::ToJson(const std::deque<StoredPing>& pings) {
     json list = json::array();
-    for (const auto& p : pings) list.push_back({{"time", p.time}, {"version", p.version}});
+    for (const auto& p : pings) list.push_back({{"time", p.time}, {"version", p.version}, {"id", p.id}});
     return json{{"format", kFormat}, {"pings", list}}.dump(1, ' ', false, json::error_handler_t::replace);
 }
 
@@ -124,7 +136,10 @@ void PingStore::Load() {
         case DataFile::Read::NotAFile:
             break;
         case DataFile::Read::Ok:
-            if (FromJson(text, pings, why)) return;
+            if (FromJson(text, pings, why)) {
+                GiveIds();
+                return;
+            }
             break;
     }
     std::string asideWhy;
@@ -134,6 +149,16 @@ void PingStore::Load() {
         "Attribution: unsent session pings file " + path + " is damaged (" + why + "); " +
         (aside.empty() ? "could not be set aside (" + asideWhy + "), left in place" : "kept as " + aside) +
         "; starting without those pings");
+}
+
+void PingStore::GiveIds() {
+    bool given = false;
+    for (auto& ping : pings) {
+        if (!ping.id.empty()) continue;
+        ping.id = NewPingId();
+        given = true;
+    }
+    if (given) Save();  // an id must not change between two attempts
 }
 
 void PingStore::Save() {

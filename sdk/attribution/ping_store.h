@@ -16,6 +16,7 @@ namespace zv::attribution {
 struct StoredPing {
     int64_t time = 0;     // seconds since 1970-01-01 UTC
     std::string version;  // of the program that made the ping
+    std::string id;       // NewPingId(), the same for every attempt
 };
 
 class PingStore {
@@ -28,7 +29,8 @@ public:
     // itself is a secret and stays out of file names and log lines.
     static std::string PathFor(const std::string& apiKey);
 
-    // Oldest first; the file is read on first use.
+    // Oldest first; the file is read on first use. Pings of files written
+    // before pings had ids get one then, written back at once.
     const std::deque<StoredPing>& Pings();
     // Adds pings at the end and writes the file.
     void Add(const std::vector<StoredPing>& added);
@@ -41,6 +43,7 @@ public:
 
 private:
     void Load();
+    void GiveIds();
     void Save();
 
     std::string path;

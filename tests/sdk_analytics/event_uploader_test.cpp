@@ -163,7 +163,10 @@ TEST_F(EventUploaderTest, EventsWaitOutAnOutageAndArriveOnceInOrder) {
         }
         ASSERT_TRUE(Eventually([&] { return collector.Attempts() >= 3; }));
         EXPECT_EQ(client.Queue().Count(), 40);
-        EXPECT_TRUE(log->ContainsSubstring("Analytics upload to"));
+        // One warning for the outage, not one per retry.
+        int warnings = 0;
+        for (const auto& text : log->Texts()) warnings += text.find("failed (HTTP 503)") != std::string::npos;
+        EXPECT_EQ(warnings, 1);
         collector.SetDown(false);
         for (int i = 40; i < 50; ++i) {
             sent.push_back("ev_" + std::to_string(i));

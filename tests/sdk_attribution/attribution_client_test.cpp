@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -183,16 +184,21 @@ TEST_F(AttributionClientTest, SendsTheSessionPingToTheEndpoint) {
     EXPECT_EQ(ping["version"], BuildInfo::Version());
     EXPECT_EQ(ping["time"], 1700000000);
     EXPECT_EQ(ping["install_id"], InstallId::Get());
-    EXPECT_TRUE(log->ContainsSubstring("Attribution: session ping sent to " + collector.Url()));
+    EXPECT_TRUE(IsPingId(ping["ping_id"].get<std::string>())) << ping;
+    EXPECT_TRUE(log->Contains("Attribution: 1 session ping sent to " + collector.Url()));
     EXPECT_FALSE(log->ContainsSubstring(kKey));
 
-    // Every connect is one more ping, with the same install id.
+    // Every connect is one more ping, with the same install id and time
+    // (the clock stands still) and an id of its own.
     client.Connect();
     client.Connect();
     ASSERT_TRUE(client.WaitIdle(10s));
     got = collector.Got();
     ASSERT_EQ(got.size(), 3u);
     EXPECT_EQ(json::parse(got[2].body)["install_id"], ping["install_id"]);
+    std::set<std::string> ids;
+    for (const auto& r : got) ids.insert(json::parse(r.body)["ping_id"].get<std::string>());
+    EXPECT_EQ(ids.size(), 3u);
 }
 
 TEST_F(AttributionClientTest, InstallIdSurvivesARestart) {
@@ -213,12 +219,19 @@ TEST_F(AttributionClientTest, WithoutEndpointThePingGoesToTheLogWithoutTheKey) {
     auto& client = AttributionClient::GetInstance(kKey);
     client.Connect();
     ASSERT_TRUE(client.WaitIdle(10s));
-    std::string expected = json{
-        {"app", "Zolvey"},
-        {"version", BuildInfo::Version()},
-        {"install_id", InstallId::Get()},
-        {"time", 1700000000}}.dump();
-    EXPECT_TRUE(log->Contains("Attribution: no endpoint set; session ping recorded: " + expected));
+    const std::string prefix = "Attribution: no endpoint set; session ping recorded: ";
+    ASSERT_TRUE(log->ContainsSubstring(prefix));
+    std::string line;
+    for (const auto& text : log->Texts()) {
+        if (text.rfind(prefix, 0) == 0) line = text.substr(prefix.size());
+    }
+    json ping = json::parse(line);
+    EXPECT_TRUE(IsPingId(ping["ping_id"].get<std::string>())) << line;
+    ping.erase("ping_id");
+    EXPECT_EQ(ping, (json{{"app", "Zolvey"},
+                          {"version", BuildInfo::Version()},
+                          {"install_id", InstallId::Get()},
+                          {"time", 1700000000}}));
     EXPECT_FALSE(log->ContainsSubstring(kKey));
 }
 
@@ -230,7 +243,15 @@ TEST_F(AttributionClientTest, FailuresAreLoggedWithoutTheKeyOrTheQuery) {
     auto& client = AttributionClient::GetInstance(kKey);
     client.Connect();
     ASSERT_TRUE(client.WaitIdle(10s));
-    EXPECT_TRUE(log->ContainsSubstring("Attribution: session ping to " + collector.Url() + " failed (None, HTTP 500)"));
+    const std::string failed = "Attribution: session ping to " + collector.Url() + " failed (HTTP 500)";
+    EXPECT_TRUE(log->ContainsSubstring(failed));
+    // The same failure again warns no more (one warning a streak).
+    client.Connect();
+    ASSERT_TRUE(client.WaitIdle(10s));
+    EXPECT_EQ(collector.Got().size(), 2u);  // the first ping again; the round stops there
+    int warnings = 0;
+    for (const auto& text : log->Texts()) warnings += text.find(failed) != std::string::npos;
+    EXPECT_EQ(warnings, 1);
 
     // Nobody listening at all.
     int port = ClosedPort();
@@ -339,7 +360,15 @@ TEST_F(AttributionClientTest, UnsentPingsAreSentAtTheNextLaunch) {
     std::vector<int64_t> sent = collector.Times();
     ASSERT_EQ(sent.size(), 7u);
     EXPECT_EQ(std::vector<int64_t>(sent.begin() + 1, sent.end()), all);
-    EXPECT_EQ(log->Count("Attribution: session ping sent to " + collector.Url()), 6);
+    EXPECT_TRUE(log->Contains("Attribution: 6 session pings sent to " + collector.Url()));
+    // The ping refused at launch 2 came again with its id: the service can
+    // tell it from a new session.
+    auto got = collector.Got();
+    auto idOf = [&](size_t i) { return json::parse(got[i].body)["ping_id"].get<std::string>(); };
+    EXPECT_EQ(idOf(0), idOf(1));
+    std::set<std::string> ids;
+    for (size_t i = 1; i < got.size(); ++i) ids.insert(idOf(i));
+    EXPECT_EQ(ids.size(), 6u);
 
     // Launch 5: what was accepted is not sent again.
     AttributionClient::GetInstance(kKey).Connect();
@@ -443,12 +472,37 @@ TEST_F(AttributionClientTest, ADamagedPingsFileIsSetAsideWithAWarning) {
     }
 }
 
+// A file written before pings had ids still reads; its pings get an id
+// that is written back before any attempt, so a resend carries the same one.
+TEST_F(AttributionClientTest, PingsFromAFileWithoutIdsKeepTheIdTheyAreGiven) {
+    std::filesystem::create_directories(dir);
+    std::ofstream(PingsFile()) << R"({"format":1,"pings":[{"time":5,"version":"0.9.0"}]})";
+    Collector collector;
+    collector.Answer(503);
+    UseEndpoint(collector.Url());
+    AttributionClient::GetInstance(kKey).Connect();
+    ASSERT_TRUE(AttributionClient::GetInstance(kKey).WaitIdle(10s));
+    AttributionClient::ResetInstances();
+    collector.Answer(200);
+    AttributionClient::GetInstance(kKey).Connect();
+    ASSERT_TRUE(AttributionClient::GetInstance(kKey).WaitIdle(10s));
+    auto got = collector.Got();
+    ASSERT_EQ(got.size(), 4u);  // the old ping refused; then it, launch 1's and launch 2's
+    json first = json::parse(got[0].body), again = json::parse(got[1].body);
+    EXPECT_EQ(first["time"], 5);
+    EXPECT_EQ(first["version"], "0.9.0");
+    EXPECT_TRUE(IsPingId(first["ping_id"].get<std::string>())) << first;
+    EXPECT_EQ(again["ping_id"], first["ping_id"]);
+    EXPECT_NE(json::parse(got[2].body)["ping_id"], first["ping_id"]);
+    EXPECT_NE(json::parse(got[3].body)["ping_id"], json::parse(got[2].body)["ping_id"]);
+}
+
 TEST(PingStoreTest, BeyondTheCapTheOldestAreDroppedWithAWarning) {
     const auto path =
         std::filesystem::temp_directory_path() / ("zv_ping_store_" + std::to_string(::getpid()) + ".json");
     std::filesystem::remove(path);
     std::vector<StoredPing> many;
-    for (size_t i = 0; i < PingStore::kMaxPings + 3; ++i) many.push_back({int64_t(i), "0.9.0"});
+    for (size_t i = 0; i < PingStore::kMaxPings + 3; ++i) many.push_back({int64_t(i), "0.9.0", ""});
     ScopedLogCapture log;
     {
         PingStore store(path.string());
