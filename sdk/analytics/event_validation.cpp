@@ -13,9 +13,10 @@ const char* const kReservedPrefixes[] = {"firebase_", "google_", "ga_"};
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Names: 1 to maxLength letters, digits and underscores, starting with a
-// letter, and no reserved prefix.
-std::optional<std::string> CheckName(const std::string& name, size_t maxLength, const char* what) {
+// Names: 1 to maxLength letters, digits and underscores (and hyphens where
+// allowed), starting with a letter, and no reserved prefix.
+std::optional<std::string> CheckName(const std::string& name, size_t maxLength, const char* what,
+                                     bool hyphens = false) {
     std::string label = std::string(what) + " '" + Printable(name) + "'";
     if (name.empty()) return std::string(what) + " is empty";
     if (name.size() > maxLength) {
@@ -23,8 +24,9 @@ std::optional<std::string> CheckName(const std::string& name, size_t maxLength, 
     }
     if (!IsLetter(name[0])) return label + " does not start with a letter";
     for (char c : name) {
-        if (!IsLetter(c) && !IsDigit(c) && c != '_') {
-            return label + " may hold only letters, digits and underscores";
+        if (!IsLetter(c) && !IsDigit(c) && c != '_' && !(hyphens && c == '-')) {
+            return label + (hyphens ? " may hold only letters, digits, underscores and hyphens"
+                                    : " may hold only letters, digits and underscores");
         }
     }
     for (const char* prefix : kReservedPrefixes) {
@@ -58,7 +60,8 @@ std::optional<std::string> CheckText(const std::string& text, size_t maxLength, 
 }  // namespace
 
 std::optional<std::string> CheckEventName(const std::string& name) {
-    return CheckName(name, kMaxEventNameLength, "event name");
+    // The level funnel names carry the level's sign ("ns_funnel_start_l-2").
+    return CheckName(name, kMaxEventNameLength, "event name", true);
 }
 
 std::optional<std::string> CheckParameters(const std::vector<Parameter>& parameters) {

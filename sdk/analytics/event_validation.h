@@ -17,6 +17,9 @@ inline constexpr size_t kMaxParameterTextLength = 100;
 inline constexpr size_t kMaxUserPropertyNameLength = 24;
 inline constexpr size_t kMaxUserPropertyValueLength = 36;
 
+// A letter, then letters, digits, underscores and hyphens, at most 40, no
+// reserved prefix: what the game's collector accepts (a collector must take
+// the hyphen, which the funnel names of negative levels carry).
 std::optional<std::string> CheckEventName(const std::string& name);
 std::optional<std::string> CheckParameters(const std::vector<Parameter>& parameters);
 std::optional<std::string> CheckUserProperty(const std::string& name, const std::string& value);

@@ -57,12 +57,12 @@ TEST_F(AnalyticsClientTest, EventsAreQueuedWithTheirParameters) {
 TEST_F(AnalyticsClientTest, InvalidEventsAreDroppedWholeWithAWarning) {
     AnalyticsClient client(Settings());
     ScopedLogCapture log;
-    client.LogEvent("ns_funnel_start_l-2");
+    client.LogEvent("ns funnel start");
     client.LogEvent("firebase_event");
     client.LogEvent("ok_name", {{"item_id", std::string(101, 'x')}});
     client.LogEvent("ok_name", "", 1);
     EXPECT_EQ(client.Queue().Count(), 0);
-    EXPECT_TRUE(log->ContainsSubstring("Analytics event 'ns_funnel_start_l-2' dropped"));
+    EXPECT_TRUE(log->ContainsSubstring("Analytics event 'ns funnel start' dropped"));
     EXPECT_TRUE(log->ContainsSubstring("Analytics event 'firebase_event' dropped"));
     int warnings = 0;
     for (const auto& line : log->Lines()) warnings += line.level == LogLevel::Warning;

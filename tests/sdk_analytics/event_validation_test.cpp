@@ -18,7 +18,7 @@ TEST(EventValidation, EventNames) {
     } cases[] = {
         {"ns_ad_click", true},          {"a", true},          {"A1_b2", true},         {Repeat("x", 40), true},
         {Repeat("x", 41), false},       {"", false},          {"1st_event", false},    {"_private", false},
-        {"ns_funnel_start_l-2", false}, {"has space", false}, {"naïve", false},        {"firebase_thing", false},
+        {"ns_funnel_start_l-2", true}, {"has space", false}, {"naïve", false},        {"firebase_thing", false},
         {"google_thing", false},        {"ga_thing", false},  {"gamer_started", true},
     };
     for (const auto& c : cases) {

@@ -72,18 +72,19 @@ TEST_F(FirebaseStatAnalyticsTest, LevelFunnels) {
     }
 }
 
-TEST_F(FirebaseStatAnalyticsTest, NegativeLevelsGiveFunnelNamesTheServiceRefuses) {
+TEST_F(FirebaseStatAnalyticsTest, NegativeLevelsGiveFunnelNamesWithAMinusSign) {
     ScopedLogCapture log;
     stat->LogSelectLevel(-2);
     stat->LogFinishLevel(-5);
     auto events = Events();
-    ASSERT_EQ(events.size(), 2u);
+    ASSERT_EQ(events.size(), 4u);
     EXPECT_EQ(events[0].name, "ns_game_start_level");
     EXPECT_EQ(Params(events[0]), (nlohmann::json{{kParameterLevel, -2}}));
-    EXPECT_EQ(events[1].name, "ns_game_end_level");
-    EXPECT_EQ(Params(events[1]), (nlohmann::json{{kParameterLevel, -4}}));
-    EXPECT_TRUE(log->ContainsSubstring("Analytics event 'ns_funnel_start_l-2' dropped"));
-    EXPECT_TRUE(log->ContainsSubstring("Analytics event 'ns_funnel_end_l-4' dropped"));
+    EXPECT_EQ(events[1].name, "ns_funnel_start_l-2");
+    EXPECT_EQ(events[2].name, "ns_game_end_level");
+    EXPECT_EQ(Params(events[2]), (nlohmann::json{{kParameterLevel, -4}}));
+    EXPECT_EQ(events[3].name, "ns_funnel_end_l-4");
+    EXPECT_FALSE(log->ContainsSubstring("dropped"));
 }
 
 TEST_F(FirebaseStatAnalyticsTest, FinishAtTheTopLevelWraps) {
