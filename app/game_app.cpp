@@ -69,17 +69,6 @@ volatile std::sig_atomic_t stopSignal = 0;
 
 void OnStopSignal(int signal) { stopSignal = signal; }
 
-// SIGINT and SIGTERM ask for a normal end: the frame in progress finishes,
-// then the run ends as if its frames were done. Installed before SDL starts,
-// which then leaves them to us.
-void InstallStopSignals() {
-    struct sigaction action {};
-    action.sa_handler = OnStopSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
-
 // A paused stretch stops game time; it still counts towards --seconds at its
 // real length, or a run whose script pauses and never resumes would not end.
 double pausedSeconds = 0;
@@ -116,8 +105,15 @@ std::string FirstScene(Engine& engine, const Options& o, std::string& error) {
 
 }  // namespace
 
+void InstallStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
 int RunGame(const Options& o, const char* argv0) {
-    InstallStopSignals();
     std::string error;
     const char* fromEnv = std::getenv("ZOLVEY_ASSETS");
     std::string assets =

@@ -24,6 +24,12 @@ struct RunHooks {
 // input given on the command line (flags, input script).
 int RunGame(const Options& options, const char* argv0);
 
+// SIGINT and SIGTERM ask for a normal end (status 0): the frame in progress
+// finishes, then the run ends as if its frames were done. main installs
+// them first of all, so that a signal during start-up ends the run cleanly
+// too; SDL, started later, then leaves them to us.
+void InstallStopSignals();
+
 // The content folder: given (by --assets or ZOLVEY_ASSETS), else "assets"
 // beside the program at exePath, else its installed share folder
 // (<prefix>/share/zolvey beside <prefix>/bin). "" with error naming every

@@ -13,13 +13,18 @@
 #include "sdk/analytics/analytics_client.h"
 #include "sdk/attribution/attribution_client.h"
 #include "sdk/net/http_client.h"
+#include "sdk/remoteconfig/remote_config_client.h"
 #include "sdk/remoteconfig/worker_pool.h"
 #include "services/ad_overlay.h"
 
 int main(int argc, char** argv) {
     zv::LaunchTimings::Get().Start();
-    // The analytics listing has options of its own (--json, --limit).
+    // The analytics listing has options of its own (--json, --limit), and
+    // signals keep their default action there.
     if (argc > 1 && std::strcmp(argv[1], "analytics") == 0) return zv::RunAnalyticsCommand(argc - 1, argv + 1);
+    // Before anything else of the game's start-up: a stop asked for at any
+    // time from here on ends the run cleanly, with status 0.
+    zv::InstallStopSignals();
     zv::Options options;
     std::string error;
     if (!zv::ParseCommandLine(argc, argv, options, error)) {
@@ -44,6 +49,10 @@ int main(int argc, char** argv) {
     int status = zv::RunGame(options, argv[0]);
     // Every worker that may send a request ends before the network library goes.
     zv::WorkerPool::Shutdown();
+    // A fetch still in flight (a stop during start-up) is cancelled and its
+    // thread joined here: left to the exit handlers it would still be
+    // setting up TLS while they tear it down.
+    zv::RemoteConfigClient::SetShared(nullptr);
     zv::attribution::AttributionClient::ResetInstances();
     zv::AnalyticsClient::SetShared(nullptr);
     return status;

@@ -40,6 +40,21 @@ for sig in TERM INT; do
   fi
 done
 
+# SIGTERM the moment the stop handler is in place (bit 15 of SigCgt), that
+# is during start-up, before any scene: still a clean end, status 0.
+for i in $(seq 10); do
+  "$zolvey" --headless --frames 100000 --data-dir "$work/early-$i" >"$work/early-$i.log" 2>&1 &
+  pid=$!
+  for _ in $(seq 20000); do
+    caught=$(sed -n 's/^SigCgt:[[:space:]]*//p' "/proc/$pid/status" 2>/dev/null)
+    [ -n "$caught" ] && (((16#$caught >> 14) & 1)) && break
+  done
+  kill -TERM "$pid"
+  status=0
+  wait "$pid" || status=$?
+  [ "$status" -eq 0 ] || fail "SIGTERM during start-up (run $i): exit status $status"
+done
+
 # --timings logs the launch's phases once, after the first frame; without it
 # nothing.
 "$zolvey" --headless --frames 3 --timings --data-dir "$work/t" >"$work/timings.log" 2>&1
@@ -99,12 +114,12 @@ if grep -qi "moved\|damaged\|kept as" "$work/nofolder.log"; then
 fi
 
 # The same seed plays the same run: two autoplay runs from fresh data
-# folders log the same lines, once the clock and the install's id are taken
-# out; another seed plays another run.
+# folders log the same lines, once the clock, the install's id and the
+# session ping's id are taken out; another seed plays another run.
 autoplay_log() {
   rm -rf "$work/seed-data"
   timeout 120 "$zolvey" --headless --autoplay --seconds 60 --seed "$1" --data-dir "$work/seed-data" 2>&1 |
-    sed -E 's/[0-9a-f]{8}(-[0-9a-f]{4}){3}-[0-9a-f]{12}/ID/g; s/"time":[0-9]+/"time":T/g;
+    sed -E 's/[0-9a-f]{8}(-[0-9a-f]{4}){3}-[0-9a-f]{12}/ID/g; s/"time":[0-9]+/"time":T/g; s/"ping_id":"[0-9a-f]+"/"ping_id":P/g;
             s/[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}/TIME/g' >"$2"
 }
 autoplay_log 4 "$work/seed4-a.log"
