@@ -80,8 +80,7 @@ void AttributionClient::Connect() {
     }
     if (std::string why = WhyNotSecureEndpoint(endpoint); !why.empty()) {
         Debug::LogWarning("Attribution: endpoint '" + UrlForLog(endpoint) + "' refused (" + why +
-                          "); session ping recorded: " +
-                          PingBody({NowSeconds(), BuildInfo::Version(), NewPingId()}));
+                          "); session ping recorded: " + PingBody({NowSeconds(), BuildInfo::Version(), NewPingId()}));
         return;
     }
     {

@@ -16,10 +16,10 @@ TEST(EventValidation, EventNames) {
         std::string name;
         bool valid;
     } cases[] = {
-        {"ns_ad_click", true},          {"a", true},          {"A1_b2", true},         {Repeat("x", 40), true},
-        {Repeat("x", 41), false},       {"", false},          {"1st_event", false},    {"_private", false},
+        {"ns_ad_click", true},         {"a", true},          {"A1_b2", true},         {Repeat("x", 40), true},
+        {Repeat("x", 41), false},      {"", false},          {"1st_event", false},    {"_private", false},
         {"ns_funnel_start_l-2", true}, {"has space", false}, {"naïve", false},        {"firebase_thing", false},
-        {"google_thing", false},        {"ga_thing", false},  {"gamer_started", true},
+        {"google_thing", false},       {"ga_thing", false},  {"gamer_started", true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(!CheckEventName(c.name).has_value(), c.valid) << c.name;
