@@ -56,15 +56,10 @@ Button* VisibleButton(const std::string& text) {
 }
 }  // namespace
 
+// A stream apart from the game's, which the same seed starts.
 LevelBot::LevelBot(uint64_t seed) : rng(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
 
-float LevelBot::Jitter(float spread) {
-    rng ^= rng << 13;
-    rng ^= rng >> 7;
-    rng ^= rng << 17;
-    const float u = float(rng >> 40) / float(1ull << 24);
-    return (u * 2 - 1) * spread;
-}
+float LevelBot::Jitter(float spread) { return rng.Range(-spread, spread); }
 
 void LevelBot::Press(std::vector<InputEvent>& out, const Vec2& at) {
     fingerAt = at;

@@ -11,6 +11,7 @@
 
 #include "app/player_bot.h"
 #include "engine/base/math.h"
+#include "engine/base/random.h"
 #include "engine/input/input_system.h"
 
 namespace zv {
@@ -38,7 +39,7 @@ private:
     void Release(std::vector<InputEvent>& out);
     float Jitter(float spread);  // uniform in [-spread, spread]
 
-    uint64_t rng;
+    RandomStream rng;
     Vec2 fingerAt{0};
     bool down = false;
     bool tapping = false;

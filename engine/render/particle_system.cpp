@@ -13,7 +13,8 @@ namespace zv {
 namespace {
 
 constexpr float kGravity = -9.81f;
-uint32_t seedCounter = 0x9e3779b9u;
+// Seeds for systems that have none of their own, one after another.
+RandomStream systemSeeds{0x9e3779b9u};
 
 }  // namespace
 
@@ -175,17 +176,14 @@ ParticleBurst ParticleEmissionModule::GetBurst(int index) const {
 }
 
 void ParticleSystem::Seed() {
-    if (rng) return;
-    rng = main.randomSeed ? main.randomSeed : (seedCounter = seedCounter * 1664525u + 1013904223u);
-    if (!rng) rng = 1;
+    if (seeded) return;
+    rng = RandomStream(main.randomSeed ? main.randomSeed : systemSeeds.Bits());
+    seeded = true;
 }
 
 float ParticleSystem::Random01() {
     Seed();
-    rng ^= rng << 13;
-    rng ^= rng >> 17;
-    rng ^= rng << 5;
-    return float(rng >> 8) / float(1u << 24);
+    return float(rng.Unit());  // [0, 1)
 }
 
 template <class F>
@@ -295,7 +293,7 @@ void ParticleSystem::EmitOne() {
     p.remainingLifetime = p.startLifetime;
     p.rotation = Random01() * 360;
     Seed();
-    p.randomSeed = rng;
+    p.randomSeed = uint32_t(rng.Bits());
     particles.push_back(p);
 }
 

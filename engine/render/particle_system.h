@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "engine/base/math.h"
+#include "engine/base/random.h"
 #include "engine/core/load_context.h"
 #include "engine/render/renderer.h"
 
@@ -171,7 +172,8 @@ private:
     float playTime = 0;   // since Play, startDelay included
     float emitCarry = 0;  // fractional particles owed by rateOverTime
     std::vector<int> burstsDone;
-    uint32_t rng = 0;
+    RandomStream rng;
+    bool seeded = false;
 };
 
 // Registers the type by name for scene files (engine/register_types.cpp calls it).

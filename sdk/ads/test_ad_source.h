@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "engine/base/random.h"
 #include "sdk/ads/ad_types.h"
 #include "sdk/ads/test_ad_settings.h"
 
@@ -22,10 +23,8 @@ public:
     const TestAdSettings& Settings() const { return settings; }
 
 private:
-    double NextUnit();  // uniform in [0, 1)
-
     TestAdSettings settings;
-    uint64_t state;
+    RandomStream rng;
 };
 
 }  // namespace zv::ads

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/random.h"
 #include "engine/core/engine.h"
 #include "engine/core/prefab.h"
 #include "engine/core/registry.h"
@@ -61,13 +62,8 @@ protected:
         EXPECT_EQ(Listed<Ball>(engine), Walked<Ball>(engine)) << "balls, after " << after;
         EXPECT_EQ(Listed<Marker>(engine), Walked<Marker>(engine)) << "markers, after " << after;
     }
-    // A small xorshift: the same sequence on every run.
-    uint32_t Next(uint32_t n) {
-        rng ^= rng << 13;
-        rng ^= rng >> 17;
-        rng ^= rng << 5;
-        return rng % n;
-    }
+    // The same sequence on every run.
+    uint32_t Next(uint32_t n) { return uint32_t(rng.Range(0, int(n))); }
     GameObject* Pick() {
         std::vector<GameObject*> alive;
         for (auto& go : engine.Objects()) {
@@ -90,7 +86,7 @@ protected:
     }
 
     Engine engine;
-    uint32_t rng = 12345;
+    RandomStream rng{12345};
 };
 
 TEST_F(TypedListsTest, ListsFollowAddRemoveDestroyAndActivationInSceneOrder) {
