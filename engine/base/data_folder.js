@@ -10,7 +10,7 @@
 
 var zolveyData = (function () {
   var root = '/data';
-  var state = { dirty: false, flushing: false, refused: false, flushes: 0, scheduled: false };
+  var state = { root: root, dirty: false, flushing: false, refused: false, flushes: 0, scheduled: false };
 
   function warnRefused(when, error) {
     if (state.refused) return;

@@ -35,7 +35,6 @@ const phone = {
   userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
              'Chrome/156.0 Mobile Safari/537.36',
 };
-const dataFolder = '/data/zolvey';  // where data_folder.js keeps the player's data
 const figures = {};
 const failures = [];
 
@@ -122,9 +121,13 @@ async function pageProblems(page) {
 
 // A file of the data folder as IndexedDB holds it (what a reload finds).
 async function storedFile(page, name) {
-  const b64 = await page.evaluate(async (file) => {
+  const b64 = await page.evaluate(async (name) => {
+    // data_folder.js names the database after the folder it mounts.
+    const root = window.Module && Module.zolveyData && Module.zolveyData.root;
+    if (!root || !(await indexedDB.databases()).some((d) => d.name === root)) return null;
+    const file = `${root}/zolvey/${name}`;
     const db = await new Promise((resolve, reject) => {
-      const req = indexedDB.open('/data');
+      const req = indexedDB.open(root);
       req.onsuccess = () => resolve(req.result);
       req.onerror = () => reject(req.error);
     });
@@ -140,7 +143,7 @@ async function storedFile(page, name) {
     const bytes = new Uint8Array(entry.contents);
     for (let i = 0; i < bytes.length; i += 8192) text += String.fromCharCode(...bytes.subarray(i, i + 8192));
     return btoa(text);
-  }, `${dataFolder}/${name}`);
+  }, name);
   return b64 === null ? null : Buffer.from(b64, 'base64');
 }
 
