@@ -24,6 +24,7 @@ void RegisterIngamemanagerType() {
             .Field("fillImage", &Ingamemanager::fillImage)
             .Field("bgMaterials", &Ingamemanager::bgMaterials)
             .Field("help", &Ingamemanager::help)
+            .Field("earnedText", &Ingamemanager::earnedText)
             .Method("LevelCompleted", &Ingamemanager::LevelCompleted)
             .Method("OnNextButtonPress", &Ingamemanager::OnNextButtonPress)
             .Method("OnRetryButtonPress", &Ingamemanager::OnRetryButtonPress);
@@ -36,6 +37,7 @@ void Ingamemanager::Awake() {
 
 void Ingamemanager::Start() {
     numberOfCoins = PlayerPrefs::GetInt("Coinscount", 0);
+    coinsAtStart = numberOfCoins;
     ShowCoins(numberOfCoins);
     const int index = SceneManager::GetActiveScene().buildIndex;
     if (levelNumber) levelNumber->text = "Level " + std::to_string(index);
@@ -63,6 +65,7 @@ void Ingamemanager::ShowCoins(int32_t coins) {
 }
 
 void Ingamemanager::LevelCompleted() {
+    if (earnedText) earnedText->text = "+" + std::to_string(PlayerPrefs::GetInt("Coinscount", 0) - coinsAtStart);
     if (levelCompletePanel) levelCompletePanel->SetActive(true);
     if (header) header->SetActive(false);
     if (soundmanager* s = soundmanager::instance) s->playmysound(s->levelcomplete);

@@ -26,6 +26,10 @@ public:
     float finalDistance = 0;
     float current = 0;
     Ref<GameObject> help;
+    // On the complete panel: the coins this play of the level brought in
+    // (its coins and its bonus cube's), as "+N".
+    Ref<Text> earnedText;
+    int32_t coinsAtStart = 0;
 
     static inline Ref<Ingamemanager> instance;
 

@@ -7,6 +7,7 @@
 #include "levels/coin.h"
 #include "levels/coins_earn_cubes.h"
 #include "levels/cube_moveable.h"
+#include "levels/drag_hint.h"
 #include "levels/finish_lines.h"
 #include "levels/gravity_controller.h"
 #include "levels/ingamemanager.h"
@@ -38,6 +39,7 @@ void RegisterLevelsTypes() {
         RegisterBorderType();
         RegisterBoostType();
         RegisterGravityControllerType();
+        RegisterDragHintType();
         return true;
     }();
     (void)done;

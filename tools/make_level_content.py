@@ -571,20 +571,47 @@ def hud(theme):
                                             "fillMethod": "Horizontal", "fillOrigin": 0, "fillAmount": 0}]},
         text("LevelNumber", "Level 1", top, (0, -110), (500, 100), 72),
         coins, retry_small]}
-    help_panel = {"name": "Help", "components": [rect((0.5, 0), (0.5, 0), (0, 420), (960, 300)),
-                                                 {"type": "Image", "color": "#00000055", "cornerRadius": 40}],
-                  "children": [text("HelpText", "Press to drop\nDrag sideways to turn", (0.5, 0.5), (0, 0),
-                                    (940, 260), 64)]}
+    # The hint shows the drag as well as saying it: a finger slides left
+    # along an arrow, over and over, and the waiting character leans right
+    # with it (DragHint), until the first press.
+    def bar(name, pos, size, angle=0, color="#ffffffcc"):
+        b = {"name": name, "components": [rect((0.5, 0.5), (0.5, 0.5), pos, size),
+                                          {"type": "Image", "color": color, "cornerRadius": size[1] / 2}]}
+        if angle:
+            b["rotation"] = [0, 0, angle]
+        return b
+    finger = {"name": "Finger", "components": [rect((0.5, 0.5), (0.5, 0.5), (130, -80), (96, 96)),
+                                               {"type": "Image", "color": "#ffffffee", "cornerRadius": 48}],
+              "children": [bar("Nail", (0, 14), (40, 30), color="#ffd0b0")]}
+    # In the bottom-left corner: below the start on a tall screen, over the
+    # start wall on a wide one, clear of the way ahead either way.
+    help_panel = {"name": "Help", "components": [rect((0, 0), (0, 0), (40, 40), (900, 320), pivot=(0, 0)),
+                                                 {"type": "Image", "color": "#00000055", "cornerRadius": 40},
+                                                 {"type": "DragHint", "finger": "HUD/Help/Finger", "travel": 260,
+                                                  "period": 1.8, "lean": 30}],
+                  "children": [text("HelpText", "Press to drop\nDrag LEFT to lean right", (0.5, 0.5), (0, 70),
+                                    (880, 180), 56),
+                               bar("Arrow", (0, -80), (320, 16)),
+                               bar("ArrowUp", (-150, -62), (70, 16), angle=-35),
+                               bar("ArrowDown", (-150, -98), (70, 16), angle=35),
+                               finger]}
+    # Compact enough for a landscape screen (the canvas is then about 1080
+    # units high): the title, what the level brought in, and the buttons.
+    earned_icon = {"name": "CoinIcon", "components": [rect((0, 0.5), (0, 0.5), (-60, 0), (100, 100)),
+                                                      {"type": "Image", "color": COLORS["coin"], "cornerRadius": 50}]}
+    earned = text("Earned", "+0", (0.5, 0.5), (40, 90), (360, 140), 110, "#ffe066", align="MiddleLeft")
+    earned["children"] = [earned_icon]
     complete = {"name": "LevelComplete", "active": False, "components": [
         rect((0, 0), (1, 1)), {"type": "Image", "color": "#1a2a4acc"}], "children": [
-        text("Title", "LEVEL\nCOMPLETE!", (0.5, 0.5), (0, 420), (1000, 360), 130, "#ffe066"),
-        button("NextButton", "NEXT", (0, -160), (560, 170), "#4cc96b", "OnNextButtonPress"),
-        button("RetryButton", "RETRY", (0, -400), (440, 130), "#ff8a3d", "OnRetryButtonPress")]}
+        text("Title", "LEVEL\nCOMPLETE!", (0.5, 0.5), (0, 330), (1000, 260), 110, "#ffe066"),
+        earned,
+        button("NextButton", "NEXT", (0, -120), (560, 170), "#4cc96b", "OnNextButtonPress"),
+        button("RetryButton", "RETRY", (0, -330), (440, 130), "#ff8a3d", "OnRetryButtonPress")]}
     return {"name": "HUD", "components": [
         {"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
         {"type": "Ingamemanager", "levelCompletePanel": "HUD/LevelComplete", "header": "HUD/Header",
          "numberOfCoinsText": "HUD/Header/Coins", "levelNumber": "HUD/Header/LevelNumber",
-         "fillImage": "HUD/Header/BarFill", "help": "HUD/Help",
+         "fillImage": "HUD/Header/BarFill", "help": "HUD/Help", "earnedText": "HUD/LevelComplete/Earned",
          # The level's own sky (a list of one: the pick is always this level's).
          "bgMaterials": [{"shader": "Unlit", "color": theme["sky"]}]}],
         "children": [header, help_panel, complete]}

@@ -7,8 +7,10 @@
 #include "engine/base/settings.h"
 #include "engine/core/scene.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "level_fixture.h"
+#include "levels/drag_hint.h"
 #include "levels/ingamemanager.h"
 #include "levels/main_menu.h"
 #include "levels/player.h"
@@ -135,6 +137,47 @@ TEST_F(LevelFlow, LevelCompletedShowsThePanelAndHidesTheHeader) {
     hud->LevelCompleted();
     EXPECT_TRUE(hud->levelCompletePanel->activeSelf());
     EXPECT_FALSE(hud->header->activeSelf());
+}
+
+TEST_F(LevelFlow, TheCompletePanelShowsTheCoinsThisPlayBroughtIn) {
+    PlayerPrefs::SetInt("Coinscount", 40);
+    Load([](nlohmann::json& doc) {
+        AddObject(doc, {{"name", "Earned"}, {"components", {{{"type", "Text"}, {"text", "?"}}}}});
+        for (auto& o : doc["objects"])
+            if (o["name"] == "HUD")
+                for (auto& c : o["components"])
+                    if (c["type"] == "Ingamemanager") c["earnedText"] = "Earned";
+    });
+    PlayerPrefs::SetInt("Coinscount", 40 + 3 + 50);  // three coins on the way and a cube of 50
+    hud->LevelCompleted();
+    EXPECT_EQ(hud->earnedText->text, "+53");
+}
+
+TEST_F(LevelFlow, TheHintLeansTheWaitingCharacterAsItsFingerSlidesLeft) {
+    Load([](nlohmann::json& doc) {
+        for (auto& o : doc["objects"]) {
+            if (o["name"] != "HUD") continue;
+            for (auto& child : o["children"]) {
+                if (child["name"] != "Help") continue;
+                child["components"].push_back({{"type", "DragHint"}, {"finger", "HUD/Help/Finger"}, {"travel", 200},
+                                               {"period", 1.0}, {"lean", 30}});
+                child["children"] = {{{"name", "Finger"}, {"components", {{{"type", "RectTransform"}}}}}};
+            }
+        }
+    });
+    auto* finger = engine->Find("HUD/Help/Finger")->GetComponent<RectTransform>();
+    const float from = finger->anchoredPosition.x;
+    Frames(45);  // past the end of a slide, in its pause
+    EXPECT_NEAR(finger->anchoredPosition.x, from - 200, 1);
+    EXPECT_NEAR(player->transform().eulerAngles().z, 330, 0.5f);  // leaning right
+    EXPECT_TRUE(body->isKinematic());
+    Push(InputEvent::Type::PointerDown, Vec2(270, 480));
+    Frames(1);
+    EXPECT_FALSE(hud->help->activeSelf());
+    const float z = player->transform().eulerAngles().z;
+    EXPECT_NEAR(z > 180 ? z - 360 : z, 0, 1e-3);  // released upright, as placed
+    for (auto [t, p] : {std::pair{0.0f, 0.0f}, std::pair{0.3f, 0.5f}, std::pair{0.8f, 1.0f}, std::pair{1.0f, 0.0f}})
+        EXPECT_NEAR(DragHint::Progress(t, 1), p, 1e-3) << t;
 }
 
 TEST_F(LevelFlow, ASecondSoundManagerRemovesItselfAndTheFirstServesOn) {

@@ -9,6 +9,7 @@
 #include "engine/base/time.h"
 #include "engine/input/input_system.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/tween/tween_system.h"
@@ -152,6 +153,42 @@ TEST_F(Character, CameraSwingOffsetsAndTurnsToLookDownTheRunway) {
     EXPECT_NEAR(e.y, 80, 0.5f);
     EXPECT_NEAR(follow->transform().position().x, 2 - 20, 1e-2);
     EXPECT_NEAR(follow->transform().position().y, 1 + 10, 1e-2);
+}
+
+// Every frame of a throw, the character is on the screen, below the HUD: thrown by a pad
+// (faster than the camera eases), and launched at the finish while the
+// camera swings round.
+TEST_F(Character, TheCharacterStaysInViewThroughAThrowAndTheFinishSwing) {
+    struct Case {
+        const char* what;
+        Vec3 velocity;
+        bool swing;
+    };
+    for (const Case& c : {Case{"pad", Vec3(26, 36, 0), false}, Case{"finish launch", Vec3(20, 43, 0), true},
+                          Case{"flat finish launch", Vec3(40, 20, 0), true}}) {
+        Load([](nlohmann::json& doc) {
+            for (auto& o : doc["objects"])
+                if (o["name"] == "Main Camera") {  // the levels' own camera: close, 75 degrees high
+                    o["position"] = {2, -1.5, -10.5};
+                    o["components"].push_back({{"type", "Camera"}, {"fieldOfView", 75}});
+                }
+        });
+        body->SetIsKinematic(false);
+        body->SetVelocity(c.velocity);
+        if (c.swing) follow->RotateCamera();
+        Camera* view = follow->GetComponent<Camera>();
+        ASSERT_NE(view, nullptr);
+        // How far the character got outside the screen below the HUD's
+        // header (the top 15%), in screen fractions.
+        float worst = 0;
+        for (int i = 0; i < 60 * 3; ++i) {
+            Frames(1);
+            const Vec3 v = view->WorldToViewportPoint(player->transform().position());
+            ASSERT_GT(v.z, 0) << c.what << " frame " << i;
+            worst = std::max({worst, -v.x, v.x - 1, -v.y, v.y - 0.85f});
+        }
+        EXPECT_LE(worst, 0) << c.what;
+    }
 }
 
 TEST_F(Character, OneColourPerLevelOnTheBodySlotOneAndTheSplashes) {
