@@ -136,7 +136,10 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& o, std::string& err
     }
     if (!opened) return nullptr;
     PinLoadedLibraries();
-    SDL_GL_SetSwapInterval(0);  // frames are paced by the driver
+    // Frames are paced by the driver. In a browser the page's animation
+    // frames pace them, and SDL would set the timing of a frame loop that
+    // does not exist yet.
+    if (driverName != "emscripten") SDL_GL_SetSwapInterval(0);
     d->offscreenW = o.width;
     d->offscreenH = o.height;
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
