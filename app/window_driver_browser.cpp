@@ -45,6 +45,7 @@ public:
         window = display->window();
         if (!engine.GetOrAddSystem<RenderSystem>().AttachDisplay(std::move(display), error)) return false;
         engine.GetOrAddSystem<InputSystem>().AddSource(std::make_unique<SdlInputSource>(window));
+        this->engine = &engine;
         emscripten_set_visibilitychange_callback(this, false, OnVisibility);
         return true;
     }
@@ -91,13 +92,21 @@ private:
         if (w != cw || h != ch) SDL_SetWindowSize(window, w, h);
     }
 
+    // A hidden tab gets no frames: one frame now lets the game hear of the
+    // pause (SDL has queued it) and keep what it keeps then, before the page
+    // sleeps; the first frame after it comes back starts the clock again.
     static EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
         auto* driver = static_cast<BrowserDriver*>(self);
-        if (!e->hidden) driver->first = true;
+        if (e->hidden && driver->engine) {
+            driver->engine->Frame(1.0f / float(Fps()));
+            PlayerPrefs::FrameEnd();
+        }
+        driver->first = true;
         return false;
     }
 
     SDL_Window* window = nullptr;
+    Engine* engine = nullptr;
     bool first = true;
     double lastStart = 0;
 };

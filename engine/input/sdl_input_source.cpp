@@ -95,6 +95,7 @@ void SdlInputSource::TranslateOne(const SDL_Event& e, std::vector<InputEvent>& o
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:  // a browser tab in the background
                     minimized = true;
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
