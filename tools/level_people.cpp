@@ -37,7 +37,7 @@ namespace {
 struct Options {
     std::string assets;
     int seeds = 10;
-    double budget = 0;        // campaign seconds; 0: by habit (300 lean, 120 hold, 300 bot)
+    double budget = 0;         // campaign seconds; 0: by habit (300 lean, 120 hold, 300 bot)
     double levelBudget = 120;  // one level alone
     std::vector<std::string> habits = {"lean", "hold", "bot"};
     std::string only;
@@ -93,8 +93,8 @@ Played Play(const Options& o, const std::string& habit, uint64_t seed, const std
             watch = w.get();
             engine.GetOrAddSystem<InputSystem>().AddSource(std::move(w));
         } else {
-            auto p = std::make_unique<LevelPerson>(habit == "lean" ? LevelHabit::LeanRight : LevelHabit::DragOnceHold,
-                                                   seed);
+            auto p =
+                std::make_unique<LevelPerson>(habit == "lean" ? LevelHabit::LeanRight : LevelHabit::DragOnceHold, seed);
             person = p.get();
             engine.GetOrAddSystem<InputSystem>().AddSource(std::move(p));
         }
@@ -112,8 +112,9 @@ Played Play(const Options& o, const std::string& habit, uint64_t seed, const std
     std::filesystem::remove_all(dir);
     // The start scene is not a level.
     result.levels.erase(std::remove_if(result.levels.begin(), result.levels.end(),
-                                       [](const LevelPersonLevel& l) { return l.scene.rfind("Level", 0) != 0 ||
-                                                                              l.scene == "LevelMenu"; }),
+                                       [](const LevelPersonLevel& l) {
+                                           return l.scene.rfind("Level", 0) != 0 || l.scene == "LevelMenu";
+                                       }),
                         result.levels.end());
     return result;
 }
@@ -145,8 +146,9 @@ int Run(const Options& o) {
             if (n != "LevelMenu" && (o.only.empty() || n == o.only)) names.push_back(n);
     }
     bool ok = true;
-    std::printf("## From the start scene\n\n| player | budget s | levels cleared per seed | seeds clearing all | "
-                "finish touched in every clear |\n|---|---|---|---|---|\n");
+    std::printf(
+        "## From the start scene\n\n| player | budget s | levels cleared per seed | seeds clearing all | "
+        "finish touched in every clear |\n|---|---|---|---|---|\n");
     std::map<std::string, std::vector<int>> cleared;
     for (const std::string& habit : o.habits) {
         const double budget = o.budget > 0 ? o.budget : habit == "hold" ? 120 : 300;
@@ -175,8 +177,8 @@ int Run(const Options& o) {
     }
     std::printf("\n## Each level alone (%.0f s a try, medians over the seeds that cleared it)\n\n| level |",
                 o.levelBudget);
-    for (const std::string& habit : o.habits) std::printf(" %s cleared | %s attempts | %s seconds |", habit.c_str(),
-                                                          habit.c_str(), habit.c_str());
+    for (const std::string& habit : o.habits)
+        std::printf(" %s cleared | %s attempts | %s seconds |", habit.c_str(), habit.c_str(), habit.c_str());
     std::printf("\n|---|");
     for (size_t i = 0; i < o.habits.size(); ++i) std::printf("---|---|---|");
     std::printf("\n");
@@ -206,18 +208,24 @@ int Run(const Options& o) {
 int main(int argc, char** argv) {
     zv::Options o;
     if (argc < 2) {
-        std::fprintf(stderr, "usage: level_people ASSETS_DIR [--seeds N] [--budget S] [--level-budget S] "
-                             "[--habit lean|hold|bot] [--only LevelK]\n");
+        std::fprintf(stderr,
+                     "usage: level_people ASSETS_DIR [--seeds N] [--budget S] [--level-budget S] "
+                     "[--habit lean|hold|bot] [--only LevelK]\n");
         return 1;
     }
     o.assets = argv[1];
     for (int i = 2; i + 1 < argc; i += 2) {
         const std::string flag = argv[i], value = argv[i + 1];
-        if (flag == "--seeds") o.seeds = std::atoi(value.c_str());
-        else if (flag == "--budget") o.budget = std::atof(value.c_str());
-        else if (flag == "--level-budget") o.levelBudget = std::atof(value.c_str());
-        else if (flag == "--habit") o.habits = {value};
-        else if (flag == "--only") o.only = value;
+        if (flag == "--seeds")
+            o.seeds = std::atoi(value.c_str());
+        else if (flag == "--budget")
+            o.budget = std::atof(value.c_str());
+        else if (flag == "--level-budget")
+            o.levelBudget = std::atof(value.c_str());
+        else if (flag == "--habit")
+            o.habits = {value};
+        else if (flag == "--only")
+            o.only = value;
         else {
             std::fprintf(stderr, "level_people: unknown flag %s\n", flag.c_str());
             return 1;

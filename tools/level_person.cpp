@@ -189,7 +189,8 @@ void LevelPerson::Play(std::vector<InputEvent>& out, const Seen& seen) {
             }
         }
     }
-    const float still = glm::length(Vec2(seen.position) - Vec2(history.empty() ? seen.position : history.front().position));
+    const float still =
+        glm::length(Vec2(seen.position) - Vec2(history.empty() ? seen.position : history.front().position));
     if (still < 0.05f) {
         if (sinceStillAt < 0) sinceStillAt = now;
     } else {

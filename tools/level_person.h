@@ -44,10 +44,10 @@ private:
     struct Seen {
         double at = 0;
         bool character = false;
-        bool waiting = false;  // held, before the first press
+        bool waiting = false;   // held, before the first press
         bool finished = false;  // the finish line has been touched
         Vec3 position{0};
-        float tilt = 0;  // signed degrees, positive anticlockwise
+        float tilt = 0;       // signed degrees, positive anticlockwise
         float wallAt = 1e9f;  // how far ahead a rise of the ground starts
         float roofAt = 1e9f;  // how far ahead a roof starts (negative: overhead)
         bool complete = false;
@@ -75,7 +75,7 @@ private:
     double levelStart = 0;
     bool down = false;
     Vec2 finger{0};
-    float gesture = 0;  // pixels of the drag under way still to go
+    float gesture = 0;    // pixels of the drag under way still to go
     double nextLook = 0;  // no new gesture before this moment
     double waitUntil = -1;
     bool tapping = false;

@@ -10,6 +10,7 @@
 
 #include "engine/base/asset_cache.h"
 #include "engine/base/paths.h"
+#include "engine/core/field_codec.h"
 
 namespace zv {
 
@@ -131,16 +132,7 @@ AudioClipPtr AudioClipLibrary::Get(const std::string& name, std::string* error) 
 void AudioClipLibrary::Clear() { Library().Clear(); }
 
 std::string FieldCodec<AudioClipPtr>::Read(const nlohmann::json& j, AudioClipPtr& out, LoadContext&) {
-    if (j.is_null()) {
-        out = nullptr;
-        return {};
-    }
-    if (!j.is_string()) return "expected the name of a sound in assets/sounds";
-    std::string error;
-    AudioClipPtr clip = AudioClipLibrary::Get(j.get<std::string>(), &error);
-    if (!clip) return error;
-    out = clip;
-    return {};
+    return ReadAssetByName(j, out, "expected the name of a sound in assets/sounds", AudioClipLibrary::Get);
 }
 
 }  // namespace zv

@@ -24,6 +24,30 @@ namespace zv {
 class GameObject;
 class Component;
 
+// A field naming a shared asset (a sound, a mesh, a texture, a material):
+// null leaves none, a string is looked up by name with
+// get(name, &error), which gives the asset or none with why; anything else
+// is refused with `expected`. The one reading of such fields.
+template <class Ptr, class Get>
+std::string ReadAssetByName(const nlohmann::json& j, Ptr& out, const char* expected, Get&& get) {
+    if (j.is_null()) {
+        out = nullptr;
+        return {};
+    }
+    if (!j.is_string()) return expected;
+    std::string error;
+    Ptr found = get(j.get<std::string>(), &error);
+    if (!found) return error;
+    out = std::move(found);
+    return {};
+}
+
+// Whether name is a plain asset name: not empty, no folders, no way out of
+// the asset's folder.
+inline bool IsFlatAssetName(const std::string& name) {
+    return !name.empty() && name.find_first_of("/\\") == std::string::npos && name.find("..") == std::string::npos;
+}
+
 template <>
 struct FieldCodec<bool> {
     static std::string Read(const nlohmann::json& j, bool& out, LoadContext&) {

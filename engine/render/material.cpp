@@ -22,14 +22,7 @@ bool KnownShader(const std::string& s) {
 }
 
 std::string ReadTexture(const nlohmann::json& t, TextureSlot& slot, LoadContext&) {
-    if (t.is_null()) {
-        slot.texture = nullptr;
-        return {};
-    }
-    if (!t.is_string()) return "expected a texture name";
-    std::string error;
-    slot.texture = TextureLibrary::Get(t.get<std::string>(), &error);
-    return slot.texture ? std::string{} : error;
+    return ReadAssetByName(t, slot.texture, "expected a texture name", TextureLibrary::Get);
 }
 
 // A texture name, or {"texture", "tiling", "offset"}.
@@ -201,7 +194,7 @@ MaterialPtr MaterialLibrary::Get(const std::string& name, std::string* error) {
         if (error) *error = std::move(why);
         return nullptr;
     };
-    if (name.empty() || name.find_first_of("/\\") != std::string::npos || name.find("..") != std::string::npos) {
+    if (!IsFlatAssetName(name)) {
         return fail("'" + name + "' is not a material name");
     }
     return materials().Get(name, [&]() -> MaterialPtr {
@@ -237,11 +230,13 @@ std::string FieldCodec<MaterialPtr>::Read(const nlohmann::json& j, MaterialPtr& 
         out = m;
         return {};
     }
-    MaterialPtr m =
-        j.is_string() ? MaterialLibrary::Get(j.get<std::string>(), &error) : MaterialLibrary::FromJson(j, &error);
-    if (!m) return error;
-    out = m;
-    return {};
+    if (!j.is_string()) {
+        MaterialPtr m = MaterialLibrary::FromJson(j, &error);
+        if (!m) return error;
+        out = m;
+        return {};
+    }
+    return ReadAssetByName(j, out, "", MaterialLibrary::Get);
 }
 
 }  // namespace zv

@@ -11,6 +11,7 @@
 
 #include "engine/base/asset_cache.h"
 #include "engine/base/paths.h"
+#include "engine/core/field_codec.h"
 
 namespace zv {
 
@@ -330,7 +331,7 @@ MeshPtr MakeBuiltin(const std::string& name) {
 MeshPtr MeshLibrary::Get(const std::string& name, std::string* error) {
     return meshes().Get(name, [&]() -> MeshPtr {
         if (MeshPtr m = MakeBuiltin(name)) return m;
-        if (name.empty() || name.find_first_of("/\\") != std::string::npos || name.find("..") != std::string::npos) {
+        if (!IsFlatAssetName(name)) {
             if (error) *error = "'" + name + "' is not a mesh name";
             return nullptr;
         }
@@ -359,16 +360,7 @@ MeshPtr MeshLibrary::Get(const std::string& name, std::string* error) {
 void MeshLibrary::Clear() { meshes().Clear(); }
 
 std::string FieldCodec<MeshPtr>::Read(const nlohmann::json& j, MeshPtr& out, LoadContext&) {
-    if (j.is_null()) {
-        out = nullptr;
-        return {};
-    }
-    if (!j.is_string()) return "expected a mesh name";
-    std::string error;
-    MeshPtr m = MeshLibrary::Get(j.get<std::string>(), &error);
-    if (!m) return error;
-    out = m;
-    return {};
+    return ReadAssetByName(j, out, "expected a mesh name", MeshLibrary::Get);
 }
 
 }  // namespace zv

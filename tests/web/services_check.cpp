@@ -67,9 +67,8 @@ std::shared_ptr<zv::HttpFetch> seenCall;
 void AskServer() {
     zv::HttpRequest request;
     request.url = base + "/seen";
-    seenCall = zv::HttpFetch::Start(request, [](zv::HttpResponse r) {
-        seen = nlohmann::json::parse(r.body, nullptr, false);
-    });
+    seenCall =
+        zv::HttpFetch::Start(request, [](zv::HttpResponse r) { seen = nlohmann::json::parse(r.body, nullptr, false); });
 }
 size_t SeenCount(const std::string& path) { return seen.contains(path) ? seen[path].size() : 0; }
 size_t EventsSeen(const std::string& path) {
@@ -117,7 +116,8 @@ void Script() {
     zv::Paths::SetDataDir("/check");
     steps.push_back({0, [] {
                          queue = std::make_unique<zv::EventQueue>("/check/queue.db", 100);
-                         for (int i = 0; i < 3; ++i) queue->Push("level_up", "{\"level\":" + std::to_string(i) + "}", i);
+                         for (int i = 0; i < 3; ++i)
+                             queue->Push("level_up", "{\"level\":" + std::to_string(i) + "}", i);
                          Uploader("/collect/redirect");
                          uploader->Wake();
                      }});
@@ -159,15 +159,14 @@ void Script() {
                          attribution = std::make_unique<zv::attribution::AttributionClient>(kKey);
                          attribution->Connect();
                      }});
-    steps.push_back({500, [] {
-                         attribution.reset();
-                         size_t kept =
-                             zv::attribution::PingStore(zv::attribution::PingStore::PathFor(kKey)).Pings().size();
-                         Verdict("attribution: a redirected ping is kept for later", kept == 1,
-                                 std::to_string(kept) + " kept");
-                         config = std::make_unique<zv::RemoteConfigClient>(ConfigAt("/config"));
-                         fetch = config->FetchAsync(0s);
-                     }});
+    steps.push_back(
+        {500, [] {
+             attribution.reset();
+             size_t kept = zv::attribution::PingStore(zv::attribution::PingStore::PathFor(kKey)).Pings().size();
+             Verdict("attribution: a redirected ping is kept for later", kept == 1, std::to_string(kept) + " kept");
+             config = std::make_unique<zv::RemoteConfigClient>(ConfigAt("/config"));
+             fetch = config->FetchAsync(0s);
+         }});
     steps.push_back({500, [] {
                          bool activated = fetch.IsCompletedSuccessfully() && config->ActivateFetched() &&
                                           config->GetValue("ns_greeting").Text() == "hello";
@@ -178,8 +177,8 @@ void Script() {
                      }});
     steps.push_back({200, [] {
                          config.reset();
-                         Verdict("remote config: a fetch in flight ends cancelled with its client",
-                                 fetch.IsCanceled(), fetch.IsCompleted() ? fetch.Error() : "still running");
+                         Verdict("remote config: a fetch in flight ends cancelled with its client", fetch.IsCanceled(),
+                                 fetch.IsCompleted() ? fetch.Error() : "still running");
                      }});
 }
 
