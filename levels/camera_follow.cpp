@@ -6,8 +6,8 @@
 #include "engine/core/registry.h"
 #include "engine/render/camera.h"
 #include "engine/tween/ease.h"
-#include "engine/tween/tween.h"
 #include "engine/tween/transform_tweens.h"
+#include "engine/tween/tween.h"
 #include "levels/player.h"
 
 namespace zv {

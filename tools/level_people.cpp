@@ -4,8 +4,11 @@
 // alone, with attempts and seconds per level.
 //
 //   level_people ASSETS_DIR [--seeds N] [--budget SECONDS] [--level-budget SECONDS]
-//                [--habit lean|hold|bot] [--only LevelK]
+//                [--habit lean|hold|bot] [--only LevelK] [--check 1]
 //
+// With --check 1 only the runs from the start scene are played, and the
+// exit status says whether each player met the curve's target (see
+// MeetsTarget).
 // The output is a markdown table; a run with the same arguments prints the
 // same table.
 
@@ -41,6 +44,7 @@ struct Options {
     double levelBudget = 120;  // one level alone
     std::vector<std::string> habits = {"lean", "hold", "bot"};
     std::string only;
+    bool check = false;  // only the runs from the start scene, held to the targets below
 };
 
 struct Played {
@@ -133,6 +137,21 @@ std::string Cell(double v, const char* format) {
     return buf;
 }
 
+// The curve's targets: a player who keeps the character leaning right clears
+// every level within 300 s on at least 8 seeds in 10; one who drags once
+// and holds clears at most three levels in 120 s on at least 8 in 10; the
+// bot clears every level on every seed.
+bool MeetsTarget(const std::string& habit, const std::vector<int>& cleared, int levels) {
+    const int seeds = int(cleared.size());
+    auto count = [&](auto pred) { return int(std::count_if(cleared.begin(), cleared.end(), pred)); };
+    bool met = true;
+    if (habit == "lean") met = count([&](int n) { return n >= levels; }) * 10 >= seeds * 8;
+    if (habit == "hold") met = count([](int n) { return n <= 3; }) * 10 >= seeds * 8;
+    if (habit == "bot") met = count([&](int n) { return n >= levels; }) == seeds;
+    if (!met) std::fprintf(stderr, "level_people: the %s player misses its target\n", habit.c_str());
+    return met;
+}
+
 int Run(const Options& o) {
     std::vector<std::string> names;
     {
@@ -174,7 +193,9 @@ int Run(const Options& o) {
         std::printf("| %s | %.0f | %s | %d of %d | %s |\n", habit.c_str(), budget, row.c_str(), all, o.seeds,
                     touched ? "yes" : "NO");
         ok = ok && touched;
+        if (o.check) ok = ok && MeetsTarget(habit, cleared[habit], int(names.size()));
     }
+    if (o.check) return ok ? 0 : 3;
     std::printf("\n## Each level alone (%.0f s a try, medians over the seeds that cleared it)\n\n| level |",
                 o.levelBudget);
     for (const std::string& habit : o.habits)
@@ -226,6 +247,8 @@ int main(int argc, char** argv) {
             o.habits = {value};
         else if (flag == "--only")
             o.only = value;
+        else if (flag == "--check")
+            o.check = value == "1";
         else {
             std::fprintf(stderr, "level_people: unknown flag %s\n", flag.c_str());
             return 1;

@@ -175,6 +175,7 @@ void LevelPerson::Play(std::vector<InputEvent>& out, const Seen& seen) {
     }
     LevelPersonLevel& level = levels.back();
     if (seen.finished) {
+        if (trace && !level.finishTouched) std::fprintf(stderr, "finish tilt %.0f\n", seen.tilt);
         level.finishTouched = true;
         Lift(out);
         return;
@@ -242,6 +243,10 @@ void LevelPerson::Poll(std::vector<InputEvent>& out) {
         if (!level.completed) {
             level.completed = true;
             level.seconds = now - levelStart;
+            GameObject* line = Engine::Get().Find("FinishLine");
+            if (trace && Player::instance && line)
+                std::fprintf(stderr, "rest beyond the finish line %.1f\n",
+                             Player::instance->transform().position().x - line->transform().position().x);
             Lift(out);
             waitUntil = now + Uniform(1.0f, 2.0f);  // reads the panel
         }

@@ -30,8 +30,14 @@ CAMERA_LEAD = (2.0, -1.5)  # the camera looks a little ahead and below the chara
 # character flies along the runway.
 FINISH_SPEEDS = [46, 48, 50]
 BONUS = [10, 20, 30, 50, 100, 150, 200]  # the runway's cubes, nearest first
-BONUS_WIDTH = 9.0
-BONUS_LAST = 60.0          # the last cube is long: a big launch still lands on it
+# The cubes' widths, nearest first. Measured with the simulated people, the
+# character comes to rest about 42 units past the finish line's middle
+# after touching it leaning 20 degrees, 54 at 30, 66 at 40, 74 at 45, and
+# back to 47 at 70; the draw of the speed moves that by about 5. So the
+# cubes past the first are 5 to 6 wide: the lean the character lands with
+# moves the payout from 10 to 200, the draw by about one cube. The last
+# cube is long enough to catch the longest launch.
+BONUS_WIDTHS = [41.5, 6, 5, 5, 5, 5, 28]
 
 COLORS = {
     "floor": "#3b4a6b", "wall": "#4f5f86", "capsule": "#ff8a3d", "cube": "#35c9a5", "boost": "#ffd23f",
@@ -518,12 +524,12 @@ def finish_and_runway(x):
     out = [finish, floor("FloorFinish", x + FINISH_WIDTH, x + FINISH_WIDTH + 1, y=FLOOR_TOP - 0.5, thick=1.5)]
     bx = x + FINISH_WIDTH + 1
     for i, value in enumerate(BONUS):
-        w = BONUS_LAST if i == len(BONUS) - 1 else BONUS_WIDTH
+        w = BONUS_WIDTHS[i]
         label = {"name": "Label", "position": [0, 0, -DEPTH / 2 - 0.05], "components": [
             {"type": "TextMesh", "text": str(value), "characterSize": 1.6, "color": "#ffffff", "bold": True,
              "anchor": "middleCenter", "alignment": "center"}]}
         if i == len(BONUS) - 1:
-            label["position"][0] = -w / 2 + BONUS_WIDTH / 2
+            label["position"][0] = -w / 2 + 3
         top = FLOOR_TOP - 1.0
         out.append({"name": "BonusCube%d" % i, "position": [bx + w / 2, top - 1.5, 0], "components": [
             {"type": "BoxCollider", "size": [w, 3, DEPTH]}, {"type": "CoinsEarnCubes"}],

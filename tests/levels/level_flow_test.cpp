@@ -159,8 +159,11 @@ TEST_F(LevelFlow, TheHintLeansTheWaitingCharacterAsItsFingerSlidesLeft) {
             if (o["name"] != "HUD") continue;
             for (auto& child : o["children"]) {
                 if (child["name"] != "Help") continue;
-                child["components"].push_back({{"type", "DragHint"}, {"finger", "HUD/Help/Finger"}, {"travel", 200},
-                                               {"period", 1.0}, {"lean", 30}});
+                child["components"].push_back({{"type", "DragHint"},
+                                               {"finger", "HUD/Help/Finger"},
+                                               {"travel", 200},
+                                               {"period", 1.0},
+                                               {"lean", 30}});
                 child["children"] = {{{"name", "Finger"}, {"components", {{{"type", "RectTransform"}}}}}};
             }
         }
