@@ -7,7 +7,8 @@
 //   node tests/web/browser_test.mjs BUILD_DIR [OUT_DIR] [--only NAME,...]
 //
 // Environment: PUPPETEER_MODULES, the folder whose node_modules holds
-// puppeteer-core; CHROMIUM, the browser (default chromium-headless-shell).
+// puppeteer-core; CHROMIUM, the browser (default chromium-headless-shell);
+// CHECKS_DIR, where the build put data_folder_check.html.
 // OUT_DIR gets the screenshots, the page logs and figures.json (time to the
 // first drawn frame and the like). Exits non-zero when a check fails.
 
@@ -23,7 +24,7 @@ const args = process.argv.slice(2);
 const onlyAt = args.indexOf('--only');
 const only = onlyAt >= 0 ? args.splice(onlyAt, 2)[1].split(',') : null;
 const buildDir = path.resolve(args[0] || 'build-web');
-const outDir = path.resolve(args[1] || path.join(buildDir, '..', 'web-test-out'));
+const outDir = path.resolve(args[1] || path.join(buildDir, 'web-test-out'));
 fs.mkdirSync(outDir, { recursive: true });
 
 const requireFrom = createRequire(path.join(path.resolve(process.env.PUPPETEER_MODULES || '.'), 'noop.js'));
@@ -274,6 +275,47 @@ const checks = {
     fs.writeFileSync(path.join(outDir, 'levels.log'), page.lines.join('\n'));
     problems.push(...(await pageProblems(page)));
     await context.close();
+    return problems;
+  },
+
+  // The data folder page (tests/web/data_folder_check.cpp), when built:
+  // three loads count 1, 2, 3 in a renamed file and an SQLite queue; a
+  // browser that refuses storage gets one warning and a run from memory.
+  async datafolder(browser) {
+    const dir = process.env.CHECKS_DIR;
+    if (!dir || !fs.existsSync(path.join(dir, 'data_folder_check.html'))) return ['data_folder_check.html not built'];
+    const server = await serve(dir);
+    const problems = [];
+    try {
+      const context = await browser.createBrowserContext();
+      const page = await phonePage(context);
+      for (let n = 1; n <= 3; n++) {
+        page.lines = [];
+        await page.goto(`${server.url}/data_folder_check.html`);
+        const line = await waitForLine(page, 'data folder check:', 20);
+        const want = `data folder check: file ${n}, database ${n}, journal delete`;
+        if (line !== want) problems.push(`load ${n} printed '${line}', not '${want}'`);
+        await sleep(300);  // its flush to IndexedDB
+      }
+      problems.push(...(await pageProblems(page)));
+      await context.close();
+
+      const refusing = await browser.createBrowserContext();
+      const denied = await phonePage(refusing);
+      await denied.evaluateOnNewDocument(() => {
+        Object.defineProperty(window, 'indexedDB', {
+          get() { throw new DOMException('The user denied permission to access the database.', 'SecurityError'); },
+        });
+      });
+      await denied.goto(`${server.url}/data_folder_check.html`);
+      const line = await waitForLine(denied, 'data folder check:', 20);
+      const warnings = denied.lines.filter((l) => l.startsWith('[Warning] Storage: the browser refused'));
+      if (warnings.length !== 1) problems.push(`refused storage gave ${warnings.length} warnings, not one`);
+      if (!line || !line.includes('file 1, database 1')) problems.push(`refused storage: the page printed '${line}'`);
+      await refusing.close();
+    } finally {
+      server.stop();
+    }
     return problems;
   },
 
