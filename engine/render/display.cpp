@@ -54,6 +54,15 @@ void PreferEgl(bool prefer) {
     SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, prefer ? "1" : "0", SDL_HINT_DEFAULT);
 }
 
+// With no session bus in the environment, libdbus (which SDL opens for
+// the screen saver and input methods) would start dbus-launch from PATH,
+// several times a run, leaving a daemon behind. "disabled:" makes it fail
+// at once instead; a session bus that is there is left alone.
+void NoSessionBusAutolaunch() {
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (!address || !*address) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+}
+
 bool EglChosenByUser() {
     const char* v = std::getenv(SDL_HINT_VIDEO_X11_FORCE_EGL);
     return v && *v;
@@ -101,6 +110,7 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& o, std::string& err
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     }
     PreferEgl(true);
+    NoSessionBusAutolaunch();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot start SDL video: ") + SDL_GetError();
         return nullptr;

@@ -97,6 +97,29 @@ TEST(Program, WindowedRunFallsBackToGlxWithoutEgl) {
     }
 }
 
+// With no session bus, libdbus (through SDL's screen-saver and input
+// method support) would start dbus-launch from PATH: a stray daemon per
+// run. The program starts none.
+TEST(Program, WindowedRunWithoutASessionBusStartsNoDbusLaunch) {
+    test::Xvfb xvfb;
+    ASSERT_TRUE(xvfb.ok()) << xvfb.problem();
+    test::TempDir dir;
+    const std::string marker = dir.str() + "/dbus-launch-ran";
+    const std::string fake = dir.str() + "/dbus-launch";
+    {
+        std::FILE* f = std::fopen(fake.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fprintf(f, "#!/bin/sh\necho ran >>'%s'\nexit 1\n", marker.c_str());
+        std::fclose(f);
+    }
+    std::filesystem::permissions(fake, std::filesystem::perms::owner_all);
+    Result r = RunZolvey("env -u DBUS_SESSION_BUS_ADDRESS SDL_AUDIODRIVER=dummy PATH='" + dir.str() + ":" +
+                             std::getenv("PATH") + "'",
+                         "--frames 3 --data-dir '" + dir.str() + "'");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(marker)) << "dbus-launch was started";
+}
+
 TEST(Program, WindowedRunWithoutDisplayExitsWithAReason) {
     test::TempDir dir;
     Result r = RunZolvey("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy",
