@@ -59,7 +59,13 @@ std::optional<AnalyticsOptions> ParseOptions(int argc, char** argv, std::ostream
             return std::nullopt;
         }
     }
-    if (options.queueFile.empty()) options.queueFile = AnalyticsSettings::DefaultQueueFile();
+    if (options.queueFile.empty()) {
+        if (Paths::DefaultDataDir().empty()) {
+            err << "zolvey analytics: " << Paths::NoDataDirReason() << "\n";
+            return std::nullopt;
+        }
+        options.queueFile = AnalyticsSettings::DefaultQueueFile();
+    }
     return options;
 }
 

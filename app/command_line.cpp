@@ -33,7 +33,8 @@ std::string Usage() {
            "Options:\n"
            "  --headless         run without a window, with a fixed frame time of 1/60 s\n"
            "  --scene NAME       run this scene instead of the scene list\n"
-           "  --list NAME        which scene list of assets/build.json to play (default: road)\n"
+           "  --list NAME        which scene list of assets/build.json to play: road (the\n"
+           "                     default), levels, example or sandbox\n"
            "  --frames N         stop after N frames\n"
            "  --seconds S        stop after S seconds of game time (paused time counts)\n"
            "  --input FILE       replay an input script (one JSON event per line)\n"
@@ -42,15 +43,20 @@ std::string Usage() {
            "  --seed N           seed of the random numbers (default: 1)\n"
            "  --data-dir DIR     where stored settings and service data live\n"
            "                     (default: $XDG_DATA_HOME/zolvey or ~/.local/share/zolvey)\n"
-           "  --assets DIR       the content folder (default: found beside the program)\n"
-           "  --log FILE         also append the log to FILE\n"
+           "  --assets DIR       the content folder (default: $ZOLVEY_ASSETS, else found\n"
+           "                     beside the program)\n"
+           "  --log FILE         also append the log to FILE (it always goes to standard output)\n"
            "  --size WxH         window or screen size in pixels (default: 540x960)\n"
-           "  --screenshot FILE  save the last frame as a PNG (with --frames)\n"
+           "  --screenshot FILE  save the last frame as a PNG (with --frames or --seconds)\n"
            "  --autoplay         a built-in player bot plays the road game\n"
            "  --fps              show the frame time and frame rate in the top-left corner\n"
            "  --timings          log how long each phase of the launch took, up to the first frame\n"
            "  --version          print the version and the commit it was built from\n"
-           "  --help             show this text\n";
+           "  --help             show this text\n"
+           "\n"
+           "Environment: ZOLVEY_ASSETS, the content folder when --assets is not given;\n"
+           "XDG_DATA_HOME (an absolute path; a relative one is ignored) and HOME, for the\n"
+           "data folder.\n";
 }
 
 bool ParseCommandLine(int argc, char** argv, Options& out, std::string& error) {

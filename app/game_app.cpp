@@ -123,7 +123,12 @@ int RunGame(const Options& o, const char* argv0) {
         return 1;
     }
     Paths::SetAssetsDir(assets);
-    if (!o.dataDir.empty()) Paths::SetDataDir(o.dataDir);
+    if (!o.dataDir.empty()) {
+        Paths::SetDataDir(o.dataDir);
+    } else if (Paths::DefaultDataDir().empty()) {
+        std::fprintf(stderr, "zolvey: %s\n", Paths::NoDataDirReason().c_str());
+        return 1;
+    }
     std::shared_ptr<FileSink> fileSink;
     if (!o.logFile.empty()) {
         fileSink = std::make_shared<FileSink>(o.logFile);

@@ -15,7 +15,10 @@ public:
     // $XDG_DATA_HOME/zolvey, else ~/.local/share/zolvey.
     static std::string DataDir();
     static void SetDataDir(std::string dir);
+    // "" when there is none: no absolute HOME or XDG_DATA_HOME. Callers
+    // stop with NoDataDirReason() rather than write to the working folder.
     static std::string DefaultDataDir();
+    static std::string NoDataDirReason();
 
     // A path inside the assets or data folder. All of these may be called from
     // worker threads, so they return copies taken under the lock.

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +19,49 @@ bool Parse(std::vector<std::string> args, Options& o, std::string& error) {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     return ParseCommandLine(int(argv.size()), argv.data(), o, error);
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Every --flag that starts a line of text (or a row of a Markdown table).
+std::set<std::string> FlagsAtLineStarts(const std::string& text, const std::regex& line) {
+    std::set<std::string> flags;
+    std::istringstream lines(text);
+    const std::regex flag("--[a-z-]+");
+    for (std::string l; std::getline(lines, l);) {
+        std::smatch m;
+        if (!std::regex_search(l, m, line)) continue;
+        std::string head = m[1].str();
+        for (std::sregex_iterator it(head.begin(), head.end(), flag), end; it != end; ++it) flags.insert(it->str());
+    }
+    return flags;
+}
+
+// The README's flag table and --help name the same flags, the scene lists
+// of build.json and the environment variables.
+TEST(CommandLineTest, HelpAndTheReadmeAgree) {
+    const std::string readme = ReadText(std::string(ZOLVEY_ASSETS_DIR) + "/../README.md");
+    ASSERT_FALSE(readme.empty());
+    const std::string help = Usage();
+    auto inTable = FlagsAtLineStarts(readme, std::regex(R"(^\| (`--[^|]*)\|)"));
+    auto inHelp = FlagsAtLineStarts(help, std::regex(R"(^  (--[a-z-]+))"));
+    EXPECT_FALSE(inHelp.empty());
+    EXPECT_EQ(inTable, inHelp);
+    for (const char* word : {"--limit", "--json", "ZOLVEY_ASSETS", "XDG_DATA_HOME", "standard output"}) {
+        EXPECT_NE(help.find(word), std::string::npos) << word << " is not in --help";
+        EXPECT_NE(readme.find(word), std::string::npos) << word << " is not in the README";
+    }
+    auto build = nlohmann::json::parse(ReadText(std::string(ZOLVEY_ASSETS_DIR) + "/build.json"), nullptr, false, true);
+    ASSERT_TRUE(build.contains("lists"));
+    for (const auto& [name, scenes] : build["lists"].items()) {
+        EXPECT_TRUE(std::regex_search(help, std::regex("\\b" + name + "\\b"))) << "list " << name << " not in --help";
+        EXPECT_NE(readme.find("`" + name + "`"), std::string::npos) << "list " << name << " not in the README";
+    }
 }
 
 TEST(CommandLineTest, FlagsAndTheirValues) {

@@ -55,6 +55,20 @@ for i in $(seq 10); do
   [ "$status" -eq 0 ] || fail "SIGTERM during start-up (run $i): exit status $status"
 done
 
+# The data folder: a relative XDG_DATA_HOME is ignored (XDG rules), and
+# with no HOME either the program stops and says so, writing nothing where
+# it was started.
+mkdir -p "$work/cwd" "$work/home"
+(cd "$work/cwd" && env -u DISPLAY HOME="$work/home" XDG_DATA_HOME=relative "$zolvey" --headless --frames 3 \
+  >"$work/xdg.log" 2>&1) || fail "relative XDG_DATA_HOME: the run failed"
+[ -e "$work/cwd/relative" ] && fail "relative XDG_DATA_HOME: data written under the working folder"
+[ -d "$work/home/.local/share/zolvey" ] || fail "relative XDG_DATA_HOME: data not in ~/.local/share/zolvey"
+status=0
+(cd "$work/cwd" && env -u HOME -u XDG_DATA_HOME "$zolvey" --headless --frames 3 >"$work/nohome.log" 2>&1) || status=$?
+[ "$status" -eq 1 ] || fail "no HOME: exit status $status, not 1"
+grep -q "HOME is not set.*--data-dir" "$work/nohome.log" || fail "no HOME: no message naming HOME and --data-dir"
+[ -z "$(ls -A "$work/cwd")" ] || fail "no HOME: files written in the working folder: $(ls -A "$work/cwd")"
+
 # --timings logs the launch's phases once, after the first frame; without it
 # nothing.
 "$zolvey" --headless --frames 3 --timings --data-dir "$work/t" >"$work/timings.log" 2>&1
