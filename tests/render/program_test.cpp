@@ -113,9 +113,9 @@ TEST(Program, WindowedRunWithoutASessionBusStartsNoDbusLaunch) {
         std::fclose(f);
     }
     std::filesystem::permissions(fake, std::filesystem::perms::owner_all);
-    Result r = RunZolvey("env -u DBUS_SESSION_BUS_ADDRESS SDL_AUDIODRIVER=dummy PATH='" + dir.str() + ":" +
-                             std::getenv("PATH") + "'",
-                         "--frames 3 --data-dir '" + dir.str() + "'");
+    Result r = RunZolvey(
+        "env -u DBUS_SESSION_BUS_ADDRESS SDL_AUDIODRIVER=dummy PATH='" + dir.str() + ":" + std::getenv("PATH") + "'",
+        "--frames 3 --data-dir '" + dir.str() + "'");
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_FALSE(std::filesystem::exists(marker)) << "dbus-launch was started";
 }
