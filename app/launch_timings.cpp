@@ -1,14 +1,10 @@
 #include "app/launch_timings.h"
 
-#include <time.h>
-#include <unistd.h>
-
 #include <cmath>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "app/game_app.h"
+#include "app/launch_clock.h"
 #include "engine/base/log.h"
 #include "engine/core/engine.h"
 #include "engine/render/display.h"
@@ -17,27 +13,6 @@
 namespace zv {
 
 namespace {
-
-double BootClockMs() {
-    timespec t{};
-    clock_gettime(CLOCK_BOOTTIME, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
-// When the process started, in milliseconds of the boot clock (to the
-// kernel's tick, usually 10 ms); 0 when it cannot be read.
-double ProcessStartMs() {
-    std::ifstream stat("/proc/self/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    auto close = text.rfind(')');  // the command name may hold spaces
-    if (close == std::string::npos) return 0;
-    std::istringstream fields(text.substr(close + 2));
-    std::string field;
-    for (int i = 3; i <= 22 && fields >> field; ++i) {
-        if (i == 22) return std::stod(field) * 1e3 / double(sysconf(_SC_CLK_TCK));
-    }
-    return 0;
-}
 
 // Logs the launch's phases once its first frame has been drawn.
 class TimingsSystem : public EngineSystem {
@@ -61,12 +36,12 @@ LaunchTimings& LaunchTimings::Get() {
     return timings;
 }
 
-double LaunchTimings::Now() const { return BootClockMs(); }
+double LaunchTimings::Now() const { return LaunchClockMs(); }
 
 void LaunchTimings::Start() {
     started = last = Now();
     const double process = ProcessStartMs();
-    beforeMain = process > 0 ? std::max(0.0, started - process) : 0;
+    beforeMain = process >= 0 ? std::max(0.0, started - process) : 0;
     phases.clear();
 }
 
