@@ -259,6 +259,14 @@ def sec_coins(n, x, s):
     return out, x + s["len"]
 
 
+def sign(name, x, y, words):
+    # A word painted in the level where a new piece first comes: what to do
+    # with the lean, for a player who has not found it yet.
+    return {"name": name, "position": [x, y, -DEPTH / 2 - 0.1], "components": [
+        {"type": "TextMesh", "text": words, "characterSize": 0.7, "color": "#ffffff", "bold": True,
+         "anchor": "middleCenter", "alignment": "center"}]}
+
+
 def sec_tunnel(n, x, s):
     # A crawl under a low roof: an upright character strikes its lip and is
     # thrown back, one leaning far over skims under it. The mouth is wide open to the left, so a character
@@ -268,6 +276,8 @@ def sec_tunnel(n, x, s):
            box_piece("Roof%d" % n, "Border", (x + s["len"] / 2, clear + 1.5), (s["len"] - 2, 3.0), COLORS["wall"])]
     for i in range(s.get("coins", 3)):
         out.append(coin("Coin%d_%d" % (n, i), x + 2 + (s["len"] - 4) * (i + 0.5) / s.get("coins", 3), 1.4))
+    if s.get("sign"):
+        out.append(sign("Sign%d" % n, x + 5, clear + 1.5, "LEAN FAR OVER"))
     return out, x + s["len"]
 
 
@@ -292,6 +302,8 @@ def sec_stairs(n, x, s):
         out.append(box_piece("Step%d_%d" % (n, i), "Border", ((x0 + end) / 2, h - TREAD / 2), (end - x0, TREAD),
                              COLORS["cube"]))
     out.append(coin("Coin%d_top" % n, end - top / 2, rise * count + 1.6))
+    if s.get("sign"):
+        out.append(sign("Sign%d" % n, x + 2 + tread, rise * count + 0.8, "STAND UP\nTO HOP UP"))
     return out, x + s["len"]
 
 
@@ -359,9 +371,9 @@ LEVELS = [
         {"kind": "floor", "len": 3}]},
     {"sections": [  # 4: lean far over under a roof, then upright up two steps
         {"kind": "coins", "len": 5, "count": 3, "y": 1.4},
-        {"kind": "tunnel", "len": 10, "coins": 3},
+        {"kind": "tunnel", "len": 10, "coins": 3, "sign": True},
         {"kind": "floor", "len": 3},
-        {"kind": "stairs", "len": 15, "count": 2},
+        {"kind": "stairs", "len": 15, "count": 2, "sign": True},
         {"kind": "floor", "len": 3}]},
     {"sections": [  # 5: steps first, then a roof
         {"kind": "hops", "len": 7, "count": 2, "y": 1.6},
