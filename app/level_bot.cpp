@@ -44,15 +44,16 @@ GameObject* FindByPrefix(const std::string& prefix, const Vec3& at, float ahead)
 
 // A button on screen whose label reads text.
 Button* VisibleButton(const std::string& text) {
-    for (Button* b : Engine::Get().FindObjectsOfType<Button>()) {
-        if (!b->interactable) continue;
+    Button* found = nullptr;
+    Engine::Get().ComponentsOfType<Button>().ForEach([&](Button* b) {
+        if (found || !b->interactable) return;
         Transform& t = b->transform();
         for (int i = 0; i < t.childCount(); ++i) {
             auto* label = t.GetChild(i)->gameObject().GetComponent<Text>();
-            if (label && label->text == text) return b;
+            if (label && label->text == text) found = b;
         }
-    }
-    return nullptr;
+    });
+    return found;
 }
 }  // namespace
 
@@ -89,9 +90,14 @@ bool LevelBot::HandlePanels(std::vector<InputEvent>& out) {
         sawComplete = true;
         report.levelsCompleted++;
         // The coin total on the HUD, as the player reads it off the screen.
-        if (GameObject* label = Engine::Get().Find("HUD/Header/Coins")) {
+        static const std::string coinsPath = "HUD/Header/Coins";
+        if (GameObject* label = Engine::Get().Find(coinsPath)) {
             if (auto* t = label->GetComponent<Text>()) {
-                Debug::Log("Level autoplay: level complete, coins shown " + t->text);
+                // Written into a buffer of its own: reading the screen allocates nothing.
+                char line[160];
+                const auto end =
+                    fmt::format_to_n(line, sizeof line, "Level autoplay: level complete, coins shown {}", t->text);
+                Debug::Log(std::string_view(line, std::min(end.size, sizeof line)));
             }
         }
         waitFrames = 70 + int(Jitter(25) + 25);  // reads the panel for a second or two

@@ -97,16 +97,21 @@ Routine ParticleControlScript::Flight(Ref<ParticleSystem> system, Ref<GameObject
     own.distances.assign(count, Vec3(0));
     own.reached.assign(count, false);
     const bool burst = system && !system->isPlaying();
+    // Room for every coin the system can hold, now rather than mid-flight.
+    const size_t most = system ? size_t(std::max(0, system->main.maxParticles)) : 0;
+    live.reserve(most);
+    before.reserve(most);
+    own.seeds.reserve(std::max(count, most));
     if (system) Launch(*system, own);
     co_await WaitForSeconds{1};
     if (system) {
         system->GetParticles(live);
         if (burst) {
             // Those that were there before the burst are not this flight's.
-            const std::vector<uint32_t> earlier = own.seeds;
+            before.assign(own.seeds.begin(), own.seeds.end());
             own.seeds.clear();
             for (const Particle& p : live) {
-                const bool old = std::find(earlier.begin(), earlier.end(), p.randomSeed) != earlier.end();
+                const bool old = std::find(before.begin(), before.end(), p.randomSeed) != before.end();
                 if (!old && !ClaimedByOther(own, p.randomSeed) && own.seeds.size() < count)
                     own.seeds.push_back(p.randomSeed);
             }

@@ -82,6 +82,25 @@ void Give(void* block, size_t size) {
     ZV_POISON(n + 1, ClassSize(c) - sizeof(Node));
 }
 
+void Stock(size_t size, size_t count) {
+    if (size > kLargest) return;
+    const int c = SizeClass(size);
+    Lists& lists = TheLists();
+    size_t have = 0;
+    {
+        std::lock_guard<std::mutex> hold(lists.lock);
+        for (Node* n = lists.heads[c]; n && have < count; n = n->next) ++have;
+    }
+    for (; have < count; ++have) {
+        void* block = ::operator new(ClassSize(c));
+        {
+            std::lock_guard<std::mutex> hold(lists.lock);
+            lists.counts.fresh++;
+        }
+        Give(block, size);
+    }
+}
+
 Counts CountsNow() {
     Lists& lists = TheLists();
     std::lock_guard<std::mutex> hold(lists.lock);

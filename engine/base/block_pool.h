@@ -17,6 +17,11 @@ void* Take(size_t size);
 // Gives back a block from Take; size is the one it was taken with.
 void Give(void* block, size_t size);
 
+// Makes sure that at least count blocks for requests of size are on the
+// lists, so that that many can be taken without a fresh one (done before
+// play, where a new most of them would otherwise reach the heap).
+void Stock(size_t size, size_t count);
+
 // Blocks taken fresh from operator new so far, and those on the lists now.
 struct Counts {
     size_t fresh = 0;

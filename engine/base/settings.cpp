@@ -10,6 +10,7 @@
 #include "engine/base/data_file.h"
 #include "engine/base/log.h"
 #include "engine/base/paths.h"
+#include "engine/base/sqlite_memory.h"
 
 namespace zv {
 
@@ -53,6 +54,9 @@ constexpr bool kSyncThread = true;
 // Commits between two background syncs when nobody saves, so that the log
 // of commits stays short.
 constexpr int kCommitsPerSync = 64;
+
+// Before any store opens: a commit then reuses SQLite's memory.
+[[maybe_unused]] const bool sqliteMemoryPooled = UsePooledSqliteMemory();
 
 SettingsStore::SettingsStore(const std::string& path, std::function<void()> afterSync)
     : path(path), afterSync(std::move(afterSync)) {

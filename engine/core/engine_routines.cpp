@@ -27,6 +27,8 @@ RoutineHandle Engine::StartRoutine(Component* owner, Routine routine) {
     std::unique_ptr<RoutineEntry> entry;
     if (spareRoutines.empty()) {
         entry = std::make_unique<RoutineEntry>();
+        // Room to keep every entry there is, should they all end in one frame.
+        spareRoutines.reserve(routines.size() + 1);
     } else {
         entry = std::move(spareRoutines.back());
         spareRoutines.pop_back();

@@ -41,6 +41,8 @@ void Give(void* p) {
 
 }  // namespace
 
+void StockBulletBlocks(size_t objectSize, size_t count) { block_pool::Stock(objectSize + sizeof(Header), count); }
+
 void UseBulletFreeLists() {
     static const bool installed = [] {
         btAlignedAllocSetCustom(&Take, &Give);

@@ -5,10 +5,15 @@
 // nothing, and fresh blocks come from operator new, so programs that count
 // allocations see Bullet's as well.
 
+#include <cstddef>
+
 namespace zv {
 
 // Routes Bullet's allocations to the pool; done once, before the first
 // Bullet object is made.
 void UseBulletFreeLists();
+
+// At least count blocks for Bullet objects of objectSize bytes kept ready.
+void StockBulletBlocks(size_t objectSize, size_t count);
 
 }  // namespace zv

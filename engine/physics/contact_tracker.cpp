@@ -259,8 +259,24 @@ void ContactTracker::Dispatch() {
     }
 }
 
-Collision ContactTracker::MakeCollision(const Key& k, Collider* self, Collider* other, bool selfIsA) const {
+// A new world's first contacts find their lists ready: a few tellings deep,
+// a few points each.
+ContactTracker::ContactTracker() {
+    constexpr int kSpares = 4, kRoom = 8;
+    for (int i = 0; i < kSpares; ++i) {
+        heardSpare.emplace_back().reserve(kRoom);
+        contactsSpare.emplace_back().reserve(kRoom);
+    }
+    heardSpare.reserve(2 * kSpares);
+    contactsSpare.reserve(2 * kSpares);
+}
+
+Collision ContactTracker::MakeCollision(const Key& k, Collider* self, Collider* other, bool selfIsA) {
     Collision c;
+    if (!contactsSpare.empty()) {
+        c.contacts = std::move(contactsSpare.back());
+        contactsSpare.pop_back();
+    }
     c.collider = other;
     c.rigidbody = other->attachedRigidbody();
     c.gameObject = &other->gameObject();
@@ -334,6 +350,14 @@ void ContactTracker::TellEnter(const Pair& p, bool stay) {
     }
     if (!stay) telling.pop_back();
     KeepHeard(t);
+    KeepContacts(forA);
+    KeepContacts(forB);
+}
+
+void ContactTracker::KeepContacts(std::optional<Collision>& told) {
+    if (!told || told->contacts.capacity() == 0) return;
+    told->contacts.clear();
+    contactsSpare.push_back(std::move(told->contacts));
 }
 
 void ContactTracker::LendHeard(Telling& t) {

@@ -5,6 +5,7 @@
 // the world (destroyed, deactivated, disabled) ends its pairs at once.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/base/math.h"
@@ -19,10 +20,12 @@ namespace zv {
 class Collider;
 class Component;
 struct Collision;
+struct ContactPoint;
 struct PhysObject;
 
 class ContactTracker {
 public:
+    ContactTracker();
     // Reads this step's touching pairs: solid pairs from Bullet's contact
     // manifolds, trigger pairs from a fresh test of their shapes' overlap
     // (a manifold can hold no point for a step while the shapes overlap).
@@ -79,7 +82,9 @@ private:
     bool Overlapping(const PhysObject& x, const PhysObject& y);
     void TellExit(const Pair& p);
     void TellEnter(const Pair& p, bool stay);
-    Collision MakeCollision(const Key& k, Collider* self, Collider* other, bool selfIsA) const;
+    Collision MakeCollision(const Key& k, Collider* self, Collider* other, bool selfIsA);
+    // A told collision's point list goes back to be reused by the next one.
+    void KeepContacts(std::optional<Collision>& told);
     bool Quiet() const;
 
     // The pair whose enter is being told, and who has heard it so far: a
@@ -96,6 +101,7 @@ private:
 
     std::vector<Telling*> telling;  // nested when a handler's change starts another pair's telling
     std::vector<std::vector<Ref<Component>>> heardSpare;
+    std::vector<std::vector<ContactPoint>> contactsSpare;
     std::vector<Pair> pairs;    // sorted by key
     std::vector<Point> points;  // this step's, sorted by key
     std::vector<Pair> scratch;

@@ -60,6 +60,25 @@ public:
     }
 };
 
+// The solver's working arrays start with room for a busy scene (about
+// 200 kB), so that play reaching a new most of contacts does not grow them.
+class RoomySolver : public btSequentialImpulseConstraintSolver {
+public:
+    RoomySolver() {
+        constexpr int kBodies = 256, kContacts = 256;
+        m_tmpSolverBodyPool.reserve(kBodies);
+        m_tmpSolverContactConstraintPool.reserve(kContacts);
+        m_tmpSolverContactFrictionConstraintPool.reserve(2 * kContacts);
+        m_tmpSolverNonContactConstraintPool.reserve(kContacts);
+        m_orderTmpConstraintPool.reserve(kContacts);
+        m_orderFrictionConstraintPool.reserve(2 * kContacts);
+        m_orderNonContactConstraintPool.reserve(kContacts);
+        m_tmpConstraintSizesPool.reserve(kContacts);
+    }
+};
+
+constexpr size_t kSpareBroadphaseNodes = 256;
+
 }  // namespace
 
 void PhysicsStateDeleter::operator()(BodyState* s) const { delete s; }
@@ -114,7 +133,11 @@ void PhysicsWorld::Create() {
     dispatcher = std::make_unique<OneWayDispatcher>(config.get());
     dispatcher->setNearCallback(&NearPhase);
     broadphase = std::make_unique<btDbvtBroadphase>();
-    if (!solver) solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    // Nodes for bodies that come into the world in play (a piece rebuilt, a
+    // body woken into another group) beyond the most there ever were.
+    // Bullet takes aligned blocks with room to align them in.
+    StockBulletBlocks(sizeof(btDbvtNode) + sizeof(void*) + 15, kSpareBroadphaseNodes);
+    if (!solver) solver = std::make_unique<RoomySolver>();
     if (!islands) {
         islands = std::make_unique<btSimulationIslandManager>();
         // Its union-find table, one entry per object, is sized each step.

@@ -1,5 +1,5 @@
 // A road segment change played by the autoplay bot, with every heap
-// allocation counted (this program replaces operator new): the segment
+// allocation counted (this program replaces the C allocator): the segment
 // ahead is built into the storage of one that scrolled away, so a change
 // allocates at most a fixed few, however many objects a segment has.
 

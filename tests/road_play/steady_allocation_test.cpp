@@ -1,5 +1,5 @@
 // The road game's scene running with every heap allocation counted (this
-// program replaces operator new; Bullet's blocks reach it through the
+// program replaces the C allocator; Bullet's blocks reach it through the
 // engine's block pool). Once under way, a frame allocates nothing: quiet
 // frames, and frames of a played run - a scripted player's touches with a
 // person's timing, coins laid and collected, perfect jumps with their

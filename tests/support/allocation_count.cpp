@@ -5,8 +5,16 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <new>
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define ZOLVEY_SANITIZER_ALLOCATOR 1
+// The sanitizer runtime's (its header is not installed with GCC).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, std::size_t),
+                                                         void (*onFree)(const volatile void*));
+#endif
 
 namespace {
 
@@ -38,10 +46,9 @@ void Record(std::size_t size) {
     recording = false;
 }
 
-void* Allocate(std::size_t size) {
+void Count(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     Record(size);
-    return std::malloc(size ? size : 1);
 }
 
 // "binary(mangled+0x1f) [0x...]" with the name demangled.
@@ -59,12 +66,64 @@ std::string Readable(const char* symbol) {
 
 }  // namespace
 
-void* operator new(std::size_t size) {
-    if (void* p = Allocate(size)) return p;
-    throw std::bad_alloc();
+#ifdef ZOLVEY_SANITIZER_ALLOCATOR
+// The sanitizer owns malloc: it calls these on every allocation.
+namespace {
+void OnAllocate(const volatile void*, std::size_t size) { Count(size); }
+void OnFree(const volatile void*) {}
+const int hooksInstalled = __sanitizer_install_malloc_and_free_hooks(OnAllocate, OnFree);
+}  // namespace
+#else
+// Every entry point of the C allocator, which operator new, Bullet, SQLite,
+// SDL and the drivers all reach, counted and passed on to the C library's.
+extern "C" {
+void* __libc_malloc(std::size_t);
+void* __libc_calloc(std::size_t, std::size_t);
+void* __libc_realloc(void*, std::size_t);
+void* __libc_memalign(std::size_t, std::size_t);
+void* __libc_valloc(std::size_t);
+void* __libc_pvalloc(std::size_t);
+void __libc_free(void*);
+
+void* malloc(std::size_t size) noexcept {
+    Count(size);
+    return __libc_malloc(size);
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void* calloc(std::size_t n, std::size_t size) noexcept {
+    Count(n * size);
+    return __libc_calloc(n, size);
+}
+void* realloc(void* p, std::size_t size) noexcept {
+    Count(size);
+    return __libc_realloc(p, size);
+}
+void* memalign(std::size_t alignment, std::size_t size) noexcept {
+    Count(size);
+    return __libc_memalign(alignment, size);
+}
+void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept {
+    Count(size);
+    return __libc_memalign(alignment, size);
+}
+int posix_memalign(void** out, std::size_t alignment, std::size_t size) noexcept {
+    if (alignment % sizeof(void*) != 0 || (alignment & (alignment - 1)) != 0) return EINVAL;
+    Count(size);
+    void* p = __libc_memalign(alignment, size);
+    if (!p) return ENOMEM;
+    *out = p;
+    return 0;
+}
+void* valloc(std::size_t size) noexcept {
+    Count(size);
+    return __libc_valloc(size);
+}
+void* pvalloc(std::size_t size) noexcept {
+    Count(size);
+    return __libc_pvalloc(size);
+}
+void free(void* p) noexcept { __libc_free(p); }
+}
+#endif
 
 namespace zv::testing {
 

@@ -1,14 +1,15 @@
 #pragma once
 // Heap allocations counted across the program: a program that links
-// allocation_count.cpp has its global operator new replaced by a counting
-// one. Bullet's blocks count too: the engine's free lists for them take
-// fresh blocks from operator new.
+// allocation_count.cpp has the C allocator's entry points (malloc, calloc,
+// realloc, the aligned ones) replaced by counting ones, which operator new,
+// Bullet, SQLite, SDL and the drivers all reach; under a sanitizer, which
+// owns malloc, its allocation hook counts instead.
 
 #include <string>
 
 namespace zv::testing {
 
-// How many times operator new has been called so far, from any thread.
+// How many allocations have been made so far, from any thread.
 long AllocationCount();
 
 // While a trace is on, the call stacks of the calling thread's allocations
