@@ -127,6 +127,7 @@ void ZolveyGameManager::DetectMouseInputControl(double until) {
                 UpdateSwipeData();
                 isDraging = false;
                 pushHeld = false;
+                if (!currentDragPushed) ++pressesWithoutPush;
                 break;
             default:
                 break;

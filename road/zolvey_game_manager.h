@@ -42,6 +42,10 @@ public:
     Ref<GameObject> lastFixed1, lastFixed2;
     std::vector<Ref<GameObject>> moveBlocks;
 
+    // Touches of this run that ended without pushing anything (for the
+    // tools that watch how people play).
+    int32_t PressesWithoutPush() const { return pressesWithoutPush; }
+
     static ZolveyGameManager* Instance();
 
     // The "soundon" stored setting (1 = on; absent = on).
@@ -80,6 +84,7 @@ private:
     // events were taken last.
     std::vector<TimedPointer> touches;
     int64_t takenFrame = -1;
+    int32_t pressesWithoutPush = 0;
     std::vector<Collider*> nearby;  // a touch's overlap query, its room kept
 
     static inline Ref<ZolveyGameManager> instance;
