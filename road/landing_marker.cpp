@@ -6,6 +6,7 @@
 #include "engine/physics/trajectory_predictor.h"
 #include "engine/render/mesh_renderer.h"
 #include "road/road_block.h"
+#include "road/zolvey_game_manager.h"
 #include "road/zolvey_player.h"
 
 namespace zv {
@@ -16,7 +17,8 @@ void RegisterLandingMarkerType() {
             .Field("blockTop", &LandingMarker::blockTop)
             .Field("pressLead", &LandingMarker::pressLead)
             .Field("idleColor", &LandingMarker::idleColor)
-            .Field("dueColor", &LandingMarker::dueColor);
+            .Field("dueColor", &LandingMarker::dueColor)
+            .Field("waitColor", &LandingMarker::waitColor);
     });
 }
 
@@ -39,9 +41,11 @@ void LandingMarker::LateUpdate() {
     if (tp && rb && tp->hitSomething() && rb->velocity().y < 0) {
         due = tp->timeToHit() <= pressLead;
     }
-    transform().SetLocalScale(due ? baseScale * Vec3(kDueSwell, 1, kDueSwell) : baseScale);
+    const ZolveyGameManager* gm = ZolveyGameManager::Instance();
+    waiting = gm && gm->PressWaiting();
+    transform().SetLocalScale(due && !waiting ? baseScale * Vec3(kDueSwell, 1, kDueSwell) : baseScale);
     if (renderer) {
-        if (auto material = renderer->material()) material->SetColor(due ? dueColor : idleColor);
+        if (auto material = renderer->material()) material->SetColor(waiting ? waitColor : due ? dueColor : idleColor);
     }
 }
 

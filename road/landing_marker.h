@@ -3,6 +3,8 @@
 // a press pushes. The marker sits on the block's top, follows it down when
 // it is pushed, and turns to its "due" colour and swells while a press is
 // due (the landing is less than pressLead seconds away on the way down).
+// While a press waits for its stretch to be free it shows its "wait"
+// colour, so that a held finger is never ignored without a word.
 //   {"type": "LandingMarker", "player": "Runner", "blockTop": 5, "pressLead": 0.8,
 //    "idleColor": "#ffffffcc", "dueColor": "#ff3d6e"}
 
@@ -20,13 +22,15 @@ public:
     float pressLead = 0.8f;  // seconds before the landing a press is due
     Color idleColor{1, 1, 1, 0.8f};
     Color dueColor{1, 0.24f, 0.43f, 1};
+    Color waitColor{0.55f, 0.6f, 0.7f, 1};
 
     bool isDue() const { return due; }
+    bool isWaiting() const { return waiting; }
     void Start() override;
     void LateUpdate() override;
 
 private:
-    bool due = false;
+    bool due = false, waiting = false;
     Vec3 baseScale{1};
 };
 

@@ -24,6 +24,7 @@ constexpr float kStartSwipePixels = 200;
 constexpr float kLookAheadSeconds = 0.3f;
 constexpr float kRoadAheadDistance = 30;
 constexpr float kRoadBehindDistance = 5;
+constexpr float kFalling = 1;  // units/s down: in flight, not standing on a key
 
 Rigidbody* BodyOf(const Ref<GameObject>& go) { return go ? go->GetComponent<Rigidbody>() : nullptr; }
 float X(const GameObject* go) { return go->transform().position().x; }
@@ -36,6 +37,11 @@ void RegisterZolveyGameManagerType() {
             .Field("stepRoads", &ZolveyGameManager::stepRoads)
             .Field("levelHeights", &ZolveyGameManager::levelHeights)
             .Field("continuityPerfectCount", &ZolveyGameManager::continuityPerfectCount)
+            .Field("releaseHoldWindow", &ZolveyGameManager::releaseHoldWindow)
+            .Field("releaseLead", &ZolveyGameManager::releaseLead)
+            .Field("releaseKick", &ZolveyGameManager::releaseKick)
+            .Field("vetoedPressWaits", &ZolveyGameManager::vetoedPressWaits)
+            .Field("settledOffset", &ZolveyGameManager::settledOffset)
             .Field("player", &ZolveyGameManager::player)
             .Field("fixPrefab", &ZolveyGameManager::fixPrefab)
             .Field("roadPrefab", &ZolveyGameManager::roadPrefab)
@@ -112,6 +118,7 @@ void ZolveyGameManager::DetectMouseInputControl(double until) {
             case InputEvent::Type::PointerDown:
                 if (isDraging) break;
                 isDraging = true;
+                holding = false;
                 startPositionOfTouch = e.position;
                 ResetSwipeData();
                 UpdateSwipeData();  // held in the moment it went down
@@ -126,7 +133,8 @@ void ZolveyGameManager::DetectMouseInputControl(double until) {
                 endPositionOfTouch = e.position;
                 UpdateSwipeData();
                 isDraging = false;
-                pushHeld = false;
+                waiting = false;
+                HoldAfterRelease();
                 if (!currentDragPushed) ++pressesWithoutPush;
                 break;
             default:
@@ -134,7 +142,46 @@ void ZolveyGameManager::DetectMouseInputControl(double until) {
         }
     }
     touches.erase(touches.begin(), touches.begin() + long(used));
+    if (isDraging && waiting) Select();  // is its stretch free now?
     if (isDraging) UpdateSwipeData();
+}
+
+// Lifted as the runner comes down onto the pushed key, a little before it
+// lands: the key stays down until its best moment before the landing. A
+// key let go early springs up and falls back before the runner is there,
+// and a person's finger cannot time a tenth of a second; held to its
+// moment, every release in the stretch throws as the best one would.
+void ZolveyGameManager::HoldAfterRelease() {
+    holding = false;
+    if (!pushHeld || releaseHoldWindow <= 0 || !player || !currentDrag) return;
+    // Coming down from a flight, not hopping on a key it stands on.
+    if (player->direction != MoveDirection::Down || player->GetNextDrag() != currentDrag.Get() ||
+        !(player->VerticalSpeed() < -kFalling)) {
+        return;
+    }
+    const double landing = player->PredictedLanding(), now = Time::timeAsDouble();
+    if (landing < now || landing - now > releaseHoldWindow) return;
+    holding = true;
+    holdUntil = landing - releaseLead;
+    KeepsHolding();
+}
+
+void ZolveyGameManager::LetGo() {
+    pushHeld = false;
+    if (releaseKick <= 0 || !currentDrag || !currentDrag->rb || currentDrag->GetDragOffset() <= 0) return;
+    Rigidbody& rb = *currentDrag->rb;
+    const Vec3 v = rb.velocity();
+    if (v.y < releaseKick) rb.SetVelocity(Vec3(v.x, releaseKick, v.z));
+}
+
+// Each step: the held key goes at its moment before the landing as the path
+// now predicts it, or at once if the runner no longer comes down onto it.
+bool ZolveyGameManager::KeepsHolding() {
+    if (!holding) return false;
+    const bool onto = player && player->GetNextDrag() == currentDrag.Get() && player->VerticalSpeed() < -kFalling;
+    if (onto && player->PredictedLanding() > 0) holdUntil = player->PredictedLanding() - releaseLead;
+    holding = onto && Time::timeAsDouble() < holdUntil - 1e-9;
+    return holding;
 }
 
 void ZolveyGameManager::UpdateSwipeData() {
@@ -170,7 +217,9 @@ void ZolveyGameManager::FixedUpdate() {
         return;
     }
     DetectMouseInputControl();  // this step's events: those that happened before its end
-    if (!pushHeld || !isDraging || !currentDrag || !currentDrag->rb) return;
+    const bool held = isDraging || KeepsHolding();
+    if (!held && pushHeld) LetGo();
+    if (!pushHeld || !currentDrag || !currentDrag->rb) return;
     if (currentDrag->GetDragOffset() < dragRadius) {
         currentDrag->rb->AddForce(Vec3(0, -1, 0) * float(dragForce), ForceMode::Force);
     }
@@ -186,11 +235,21 @@ void ZolveyGameManager::ResetSwipeData() {
         lastRightFixed = currentRightFixed;
     }
     currentDragPushed = false;
+    holding = false;
+    waiting = false;
+    Select();
+}
+
+// Chooses the block and the stretch and anchors them, unless the veto holds
+// (or nothing is predicted yet): then the press pushes nothing, or waits.
+void ZolveyGameManager::Select() {
     currentDrag = player ? player->GetNextDrag() : nullptr;
     moveBlocks.clear();
+    waiting = false;
     if (!currentDrag) {
         // Nothing predicted yet: this touch has nothing to push.
         canSwipe = false;
+        waiting = vetoedPressWaits;
         return;
     }
     if (currentDrag->isStepRoad) {
@@ -203,6 +262,7 @@ void ZolveyGameManager::ResetSwipeData() {
     GatherStretch(left, right);
     if (Vetoed(left, right)) {
         canSwipe = false;
+        waiting = vetoedPressWaits;
         return;
     }
     canSwipe = true;
@@ -237,6 +297,10 @@ void ZolveyGameManager::GatherStretch(GameObject*& left, GameObject*& right) {
 
 bool ZolveyGameManager::Vetoed(const GameObject* left, const GameObject* right) const {
     if (!lastDrag || lastDrag->isStepRoad || lastDrag->IsStatic || gameState == GameState::Ready) return false;
+    if (settledOffset > 0 && std::fabs(lastDrag->GetDragOffset()) < settledOffset && lastDrag->rb &&
+        std::fabs(lastDrag->rb->velocity().y) < 1.0f) {
+        return false;  // back at rest: its stretch may be anchored anew
+    }
     // An end block removed with its segment leaves the old stretch without
     // that side's anchor: there is no whole span left to overlap.
     if (!lastLeftFixed || !lastRightFixed) return false;

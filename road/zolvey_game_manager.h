@@ -26,6 +26,24 @@ public:
     std::vector<Prefab> stepRoads;
     std::vector<float> levelHeights{0, 60, 120, 180, 240};
     int32_t continuityPerfectCount = 3;
+    // A finger lifted as the runner comes down onto the pushed key, at most
+    // releaseHoldWindow seconds before the landing, keeps the key down until
+    // releaseLead seconds before it: any release in that stretch throws as
+    // the best-timed one would (0: the key goes the moment the finger does).
+    float releaseHoldWindow = 0;
+    float releaseLead = 0.1f;
+    // A key let go leaves the bottom at this upward speed at once (units/s;
+    // 0: it starts from rest), so that a release in the last moment before
+    // the landing still meets the runner at speed.
+    float releaseKick = 0;
+    // A press that may not push yet (its stretch overlaps the previous one,
+    // whose key is still moving, or no landing is predicted yet) waits,
+    // held, until it may, instead of pushing nothing for its whole length.
+    bool vetoedPressWaits = false;
+    // The previous key counts as at rest, for the overlap test, as soon as it
+    // is this close to its rest height and slower than 1 unit/s (0: only once
+    // its rest watch has found it still).
+    float settledOffset = 0;
     Ref<ZolveyPlayer> player;
     Prefab fixPrefab;
     Prefab roadPrefab;
@@ -45,6 +63,8 @@ public:
     // Touches of this run that ended without pushing anything (for the
     // tools that watch how people play).
     int32_t PressesWithoutPush() const { return pressesWithoutPush; }
+    // A press is held and waiting for its stretch to be free.
+    bool PressWaiting() const { return waiting; }
 
     static ZolveyGameManager* Instance();
 
@@ -72,6 +92,10 @@ private:
     void CheckRoadChain();
     void GatherStretch(GameObject*& left, GameObject*& right);
     bool Vetoed(const GameObject* left, const GameObject* right) const;
+    void Select();
+    void HoldAfterRelease();
+    bool KeepsHolding();
+    void LetGo();
     GameObject* PlaceAnchor(GameObject* block);
     void ConnectEnds(Road* leftRoad, Road* rightRoad);
 
@@ -85,6 +109,9 @@ private:
     std::vector<TimedPointer> touches;
     int64_t takenFrame = -1;
     int32_t pressesWithoutPush = 0;
+    bool waiting = false;           // the press in progress waits for its stretch
+    bool holding = false;           // the finger is up, the key held to its moment
+    double holdUntil = -1;          // game time the held key goes
     std::vector<Collider*> nearby;  // a touch's overlap query, its room kept
 
     static inline Ref<ZolveyGameManager> instance;

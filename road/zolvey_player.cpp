@@ -89,6 +89,7 @@ void ZolveyPlayer::LateUpdate() {
     if (!tp || !rb) return;
     tp->debugLineDuration = Time::unscaledDeltaTime();
     tp->Predict(rb.Get());
+    predictedLanding = tp->hitSomething() ? Time::fixedTimeAsDouble() + double(tp->timeToHit()) : -1;
     if (Collider* hit = tp->hitCollider(); hit && hit->gameObject().CompareTag("RoadBlock")) {
         if (RoadBlock* block = hit->gameObject().GetComponent<RoadBlock>()) nextHit = block;
     }

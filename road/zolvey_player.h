@@ -39,6 +39,10 @@ public:
     int32_t takeOffCount = 0, perfectJumpCount = 0, stepRoadCount = 0;
 
     RoadBlock* GetNextDrag() const { return nextHit.Get(); }
+    // Game time at which the last predicted path meets what it hits (-1:
+    // it met nothing).
+    double PredictedLanding() const { return predictedLanding; }
+    float VerticalSpeed() const;
     bool IsOnRoad() const;
     void CalculatePerfectV();
     void AddThisLevelAirRoad();
@@ -60,9 +64,9 @@ public:
     void OnTriggerExit(Collider* other) override;
 
 private:
+    double predictedLanding = -1;
     float Gravity() const;
     const std::vector<float>& Heights() const;
-    float VerticalSpeed() const;
     void ShowTrail(bool on);
     GameObject* PlaceStepRoad(int targetLevel, const Vec3& position);
     // Places a step road and lays coins along the path predicted anew.

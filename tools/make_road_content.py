@@ -57,6 +57,23 @@ ROAD_LENGTH = 300          # the finish, where the HUD's progress bar fills
 FIXED_STEP = 0.01          # a landing at 25-40 m/s moves 0.5-0.8 units a step at 0.02, and where in a step it met
                            # the key decided the throw (16 or 41 m/s a frame apart); at 0.01 the answer is smooth
 DRAG_FORCE = 80            # N: holds a key at its 2 units (dragRadius) against 40.8 N/m
+# ---- forgiving touches ------------------------------------------------------
+# People let go of a key anywhere in the last third of a second before the
+# landing (the sweep's spread of release moments): a key let go that early
+# springs up and falls back before the runner arrives, so the throw had a
+# cliff a few hundredths of a second wide. A finger lifted in the last
+# RELEASE_HOLD_WINDOW seconds before the landing keeps the key down until
+# RELEASE_LEAD before it, the moment of the best throw (tools/road_sweep);
+# lifted later, it goes at once.
+RELEASE_HOLD_WINDOW = 0.45
+RELEASE_LEAD = 0.1
+RELEASE_KICK = 8
+# A press whose stretch overlaps the last one, whose key is still swinging,
+# waits (the marker turns grey) and pushes as soon as that key is back at
+# rest: within SETTLED_OFFSET of its rest height and slower than 1 unit/s.
+# Judged only by the rest watch (every 3 s), a third to a half of all presses
+# pushed nothing, with nothing on screen to say so.
+SETTLED_OFFSET = 0.2
 
 COLORS = {
     "block": "#ffb23f", "block_alt": "#ffc861", "step": ["#6fd3ff", "#8be08f", "#c39bff", "#ff8fb8"],
@@ -272,7 +289,7 @@ def framing(objects):
     objects.append({"name": "LandingMarker", "scale": [BLOCK_WIDTH * 0.95, 0.14, BLOCK_DEPTH + 0.3], "components": [
         {"type": "MeshRenderer", "mesh": "box", "material": {"color": "#ffffff", "floats": {"_Glossiness": 0.1}}},
         {"type": "LandingMarker", "player": "Runner", "blockTop": BLOCK_HEIGHT / 2, "pressLead": PRESS_LEAD,
-         "idleColor": "#ffffffd8", "dueColor": "#ff2d6a"}]})
+         "idleColor": "#ffffffd8", "dueColor": "#ff2d6a", "waitColor": "#8a94a8"}]})
 
 
 # ---- feedback ----------------------------------------------------------------
@@ -351,7 +368,8 @@ def scene():
         {"name": "GameManager", "components": [
             {"type": "ZolveyGameManager", "dragRadius": 2, "dragForce": DRAG_FORCE,
              "stepRoads": ["StepRoad%d" % i for i in range(1, len(LEVELS))], "levelHeights": LEVELS,
-             "continuityPerfectCount": 3, "player": "Runner", "fixPrefab": "RoadAnchor",
+             "continuityPerfectCount": 3, "releaseHoldWindow": RELEASE_HOLD_WINDOW, "releaseLead": RELEASE_LEAD, "releaseKick": RELEASE_KICK,
+             "vetoedPressWaits": True, "settledOffset": SETTLED_OFFSET, "player": "Runner", "fixPrefab": "RoadAnchor",
              "roadPrefab": "RoadSegment", "fakeRoad": "FakeRoad", "roadTranform": "Road",
              "leftFixedJoin": "LeftEnd", "righrFixedJoin": "RightEnd", "currentRoad": "Road/Segment0"}]},
         {"name": "Road", "children": [{"prefab": "RoadSegment", "name": "Segment0", "position": [0, 0, 0]}]},

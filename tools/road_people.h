@@ -13,7 +13,7 @@ struct PeopleReport {
     double firstPerfect = -1;   // game time of the first perfect jump (-1: none)
     double firstStepRoad = -1;  // of the first landing on a step road
     double firstLevel2 = -1;
-    int record = 0;             // best height in whole metres, over every run played
+    int record = 0;  // best height in whole metres, over every run played
     int presses = 0;
     int pressesWithoutPush = 0;  // touches that ended having pushed nothing
     int finishes = 0;

@@ -49,9 +49,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "road_people: %s\n", error.c_str());
         return 1;
     }
-    std::printf("habit %s seed %llu: first perfect %.1f, first step road %.1f, level 2 %.1f, record %d, presses %d, "
-                "without a push %d, finishes %d\n",
-                HabitName(run.habit), (unsigned long long)run.seed, r.firstPerfect, r.firstStepRoad, r.firstLevel2,
-                r.record, r.presses, r.pressesWithoutPush, r.finishes);
+    std::printf(
+        "habit %s seed %llu: first perfect %.1f, first step road %.1f, level 2 %.1f, record %d, presses %d, "
+        "without a push %d, finishes %d\n",
+        HabitName(run.habit), (unsigned long long)run.seed, r.firstPerfect, r.firstStepRoad, r.firstLevel2, r.record,
+        r.presses, r.pressesWithoutPush, r.finishes);
     return 0;
 }

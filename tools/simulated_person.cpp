@@ -15,13 +15,13 @@
 namespace zv {
 
 namespace {
-constexpr float kStartSwipe = 320;    // pixels: a first drag must pass 200
-constexpr float kSwipeTime = 0.25f;   // seconds the first drag takes
-constexpr float kFirstHold = 0.8f;    // a push from standing: the key sinks, then goes
-constexpr float kRestLook = 0.5f;     // sitting still this long: push from standing
+constexpr float kStartSwipe = 320;   // pixels: a first drag must pass 200
+constexpr float kSwipeTime = 0.25f;  // seconds the first drag takes
+constexpr float kFirstHold = 0.8f;   // a push from standing: the key sinks, then goes
+constexpr float kRestLook = 0.5f;    // sitting still this long: push from standing
 constexpr float kShortestHold = 0.1f;
 constexpr float kTakeOffWait = 0.6f;
-constexpr float kReadResult = 1.5f;   // the result panel is read, then NEXT
+constexpr float kReadResult = 1.5f;  // the result panel is read, then NEXT
 }  // namespace
 
 bool HabitFromName(const std::string& name, TouchHabit& out) {
