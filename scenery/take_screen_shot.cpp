@@ -23,7 +23,9 @@ std::string takeScreenShot::NextFileName(bool high) const {
 void takeScreenShot::Take(bool high) {
     resolution = std::to_string(Screen::width()) + "X" + std::to_string(Screen::height());
     int number = PlayerPrefs::GetInt(kNumberKey, 0);
-    ScreenCapture::CaptureScreenshot(NextFileName(high), high ? kHighFactor : 1);
+    // A number is used up only by a picture that is saved: a run that draws
+    // nothing (headless) leaves the counter where it was.
+    if (!ScreenCapture::CaptureScreenshot(NextFileName(high), high ? kHighFactor : 1)) return;
     PlayerPrefs::SetInt(kNumberKey, number + 1);
 }
 

@@ -22,19 +22,20 @@ std::string ScreenCapture::ResolvePath(const std::string& filename) {
     return (std::filesystem::path(Paths::Data("screenshots")) / p).lexically_normal().string();
 }
 
-void ScreenCapture::CaptureScreenshot(const std::string& filename, int superSize) {
+bool ScreenCapture::CaptureScreenshot(const std::string& filename, int superSize) {
     if (filename.empty()) {
         Debug::LogWarning("CaptureScreenshot: no file name given");
-        return;
+        return false;
     }
     if (superSize < 1) superSize = 1;
     Engine* engine = Engine::TryGet();
     RenderSystem* rs = engine ? &engine->GetOrAddSystem<RenderSystem>() : nullptr;
     if (!rs || !rs->HasDisplay()) {
         Debug::LogWarning("CaptureScreenshot: nothing is drawn in this run (no display), " + filename + " not saved");
-        return;
+        return false;
     }
     rs->RequestScreenshot(ResolvePath(filename), superSize);
+    return true;
 }
 
 }  // namespace zv

@@ -15,7 +15,9 @@ namespace zv {
 
 class ScreenCapture {
 public:
-    static void CaptureScreenshot(const std::string& filename, int superSize = 1);
+    // False when nothing can be saved (no file name, or no display in this
+    // run): then it says why in the log.
+    static bool CaptureScreenshot(const std::string& filename, int superSize = 1);
     // Where a file name given to CaptureScreenshot is written.
     static std::string ResolvePath(const std::string& filename);
 };

@@ -116,7 +116,11 @@ TEST_F(Diagnostics, ReadoutUsesTheCurrentNumberFormat) {
     std::locale::global(old);
 }
 
-TEST_F(Diagnostics, ScreenshotNamesShareOneCounterThatSurvivesARestart) {
+// Headless, nothing is drawn: the keys say so under the name they would
+// have used, and leave the counter alone (the drawing runs, with the shared
+// counter, are in capture_test.cpp). The counter is read from the stored
+// settings, so a new launch goes on from where the last one ended.
+TEST_F(Diagnostics, HeadlessScreenshotKeysNameTheFileAndKeepTheCounter) {
     Screen::SetSize(1080, 1920);
     auto* shot = engine.CreateObject("Shots")->AddComponent<takeScreenShot>();
     ScopedLogCapture log;
@@ -127,36 +131,25 @@ TEST_F(Diagnostics, ScreenshotNamesShareOneCounterThatSurvivesARestart) {
     std::string product = Application::productName();
     ASSERT_FALSE(product.empty());
     Key(KeyCode::G);
-    engine.Frame(kFrame);
-    EXPECT_EQ(shot->resolution, "1080X1920");
-    EXPECT_EQ(PlayerPrefs::GetInt("number"), 1);
-    // Headless: the capture says why nothing is written, under the name given.
-    EXPECT_TRUE(log->ContainsSubstring(product + "_ScreenShot-1080X1920-0.png"));
-    Key(KeyCode::G, false);
-    engine.Frame(kFrame);
-
-    Key(KeyCode::G);
     Key(KeyCode::H);  // both in one frame: G first, then H
     engine.Frame(kFrame);
-    EXPECT_TRUE(log->ContainsSubstring(product + "_ScreenShot-1080X1920-1.png"));
-    EXPECT_TRUE(log->ContainsSubstring(product + "_HIGH_ScreenShot-1080X1920-2.png"));
-    EXPECT_EQ(PlayerPrefs::GetInt("number"), 3);
-
-    engine.RunFrames(3, kFrame);  // held keys are no new presses
-    EXPECT_EQ(PlayerPrefs::GetInt("number"), 3);
+    EXPECT_EQ(shot->resolution, "1080X1920");
+    EXPECT_TRUE(log->ContainsSubstring(product + "_ScreenShot-1080X1920-0.png not saved"));
+    EXPECT_TRUE(log->ContainsSubstring(product + "_HIGH_ScreenShot-1080X1920-0.png not saved"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("number")) << "no number used up by a picture not saved";
     Key(KeyCode::G, false);
     Key(KeyCode::H, false);
     engine.Frame(kFrame);
 
-    // A new launch reads the stored counter.
-    PlayerPrefs::Close();
+    PlayerPrefs::SetInt("number", 3);
+    PlayerPrefs::Close();  // as a new launch
     Screen::SetSize(720, 1280);
     Key(KeyCode::H);
     engine.Frame(kFrame);
     EXPECT_EQ(shot->resolution, "720X1280");
     EXPECT_TRUE(log->ContainsSubstring(product + "_HIGH_ScreenShot-720X1280-3.png"));
-    EXPECT_EQ(PlayerPrefs::GetInt("number"), 4);
-    EXPECT_EQ(shot->NextFileName(false), product + "_ScreenShot-720X1280-4.png");
+    EXPECT_EQ(PlayerPrefs::GetInt("number"), 3);
+    EXPECT_EQ(shot->NextFileName(false), product + "_ScreenShot-720X1280-3.png");
 }
 
 TEST_F(Diagnostics, TestBodyMassIsWrittenEveryFrame) {
