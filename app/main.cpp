@@ -9,6 +9,7 @@
 #include "app/game_modes.h"
 #include "app/launch_timings.h"
 #include "engine/base/build_info.h"
+#include "engine/base/display_locale.h"
 #include "engine/base/log.h"
 #include "sdk/analytics/analytics_client.h"
 #include "sdk/attribution/attribution_client.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     // Before anything else of the game's start-up: a stop asked for at any
     // time from here on ends the run cleanly, with status 0.
     zv::InstallStopSignals();
+    zv::DisplayLocale::SetFromEnvironment();
     zv::Options options;
     std::string error;
     if (!zv::ParseCommandLine(argc, argv, options, error)) {

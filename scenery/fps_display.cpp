@@ -5,6 +5,7 @@
 #include <locale>
 
 #include "engine/base/application.h"
+#include "engine/base/display_locale.h"
 #include "engine/base/time.h"
 #include "engine/core/registry.h"
 #include "engine/ui/gui.h"
@@ -16,8 +17,8 @@ void RegisterFPSDisplayType() { RegisterType<FPSDisplay>("FPSDisplay"); }
 void FPSDisplay::Update() { deltaTime += (Time::unscaledDeltaTime() - deltaTime) * 0.1f; }
 
 std::string FPSDisplay::Text() const {
-    // The program's current locale decides the decimal mark.
-    return fmt::format(std::locale(), "{0:.1Lf} ms ({1:.0Lf} fps)", deltaTime * 1000.0f, 1.0f / deltaTime);
+    // The player's number format decides the decimal mark.
+    return fmt::format(DisplayLocale::Get(), "{0:.1Lf} ms ({1:.0Lf} fps)", deltaTime * 1000.0f, 1.0f / deltaTime);
 }
 
 void FPSDisplay::OnGUI() {

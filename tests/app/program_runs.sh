@@ -144,6 +144,24 @@ cmp -s "$work/seed4-a.log" "$work/seed4-b.log" ||
   fail "autoplay --seed 4 twice: the logs differ: $(diff "$work/seed4-a.log" "$work/seed4-b.log" | head -5)"
 cmp -s "$work/seed4-a.log" "$work/seed5.log" && fail "autoplay --seed 4 and --seed 5 logged the same run"
 
+# Under a decimal-comma locale (made here; skipped where localedef cannot)
+# the program plays the same run and logs the same lines: only the on-screen
+# readout follows the player's number format.
+if localedef -i de_DE -f UTF-8 "$work/locales/de_DE.UTF-8" >/dev/null 2>&1; then
+  short_log() {
+    rm -rf "$work/locale-data"
+    env "$@" "$zolvey" --headless --autoplay --frames 300 --seed 4 --fps --data-dir "$work/locale-data" 2>&1 |
+      sed -E 's/[0-9a-f]{8}(-[0-9a-f]{4}){3}-[0-9a-f]{12}/ID/g; s/"time":[0-9]+/"time":T/g;
+              s/"ping_id":"[0-9a-f]+"/"ping_id":P/g; s/[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}/TIME/g'
+  }
+  short_log LC_ALL=C >"$work/locale-c.log"
+  short_log LOCPATH="$work/locales" LC_ALL=de_DE.UTF-8 >"$work/locale-de.log"
+  cmp -s "$work/locale-c.log" "$work/locale-de.log" ||
+    fail "a decimal-comma locale changed the log: $(diff "$work/locale-c.log" "$work/locale-de.log" | head -5)"
+else
+  echo "program_runs: localedef cannot make de_DE.UTF-8 (package locales); the locale run is skipped"
+fi
+
 # Short runs end cleanly every time: no crash or hang while the service
 # workers and the network library are torn down.
 for i in $(seq 20); do
