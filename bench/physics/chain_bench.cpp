@@ -7,7 +7,10 @@
 // steps from the same start, in interleaved rounds; the engine side runs
 // whole frames of one fixed step each. The final poses must agree, and the
 // step at which the chain comes apart (a pivot more than kApartGap from its
-// partner) is printed for both.
+// partner) is printed for both. With gravity off the chain starts with a
+// wave across it (the same velocities on both sides), so that it is timed
+// moving, not asleep: the share of bodies awake at the checks is printed
+// for both sides, and a side that lets the chain fall asleep fails the run.
 //
 //   bench_physics_chain [--blocks 25,100,200,400] [--steps 500] [--rounds 5]
 //                       [--gravity 0|1|both]
@@ -41,6 +44,13 @@ namespace {
 constexpr float kStep = 0.02f;
 constexpr float kApartGap = 0.5f;  // metres between partner pivots
 constexpr int kCheckEvery = 10;    // steps between (untimed) checks
+constexpr float kWave = 1.5f;      // m/s at the middle of the chain, gravity off
+
+// The start velocity of block i of n: a wave up across the chain.
+btVector3 WaveAt(int i, int n) {
+    const float t = n > 1 ? float(i) / float(n - 1) : 0.5f;
+    return btVector3(0, kWave * std::sin(3.14159265f * t), 0);
+}
 const btVector3 kHalf(1, 0.25f, 0.5f);
 
 struct Options {
@@ -53,6 +63,7 @@ struct Options {
 // What a chain looks like after a run.
 struct Run {
     double seconds = 0;
+    double awake = 0;    // share of bodies awake over the checks
     int apartStep = -1;  // first checked step with a pivot gap, or -1
     std::vector<btTransform> poses;
 };
@@ -105,6 +116,9 @@ public:
         }
         Pin(*bodies.front());
         Pin(*bodies.back());
+        if (!gravity) {
+            for (int i = 0; i < blocks; ++i) bodies[size_t(i)]->setLinearVelocity(WaveAt(i, blocks));
+        }
     }
     ~RawChain() {
         for (auto& c : joints) world.removeConstraint(c.get());
@@ -116,6 +130,11 @@ public:
         std::vector<btTransform> out;
         for (auto& b : bodies) out.push_back(b->getWorldTransform());
         return out;
+    }
+    int Awake() const {
+        int n = 0;
+        for (auto& b : bodies) n += b->isActive() ? 1 : 0;
+        return n;
     }
 
 private:
@@ -202,6 +221,9 @@ public:
         }
         bodies.front()->gameObject().AddComponent<FixedJoint>();
         bodies.back()->gameObject().AddComponent<FixedJoint>();
+        if (!gravity) {
+            for (int i = 0; i < blocks; ++i) bodies[size_t(i)]->SetVelocity(FromBt(WaveAt(i, blocks)));
+        }
         // Bodies and links are made here, as the raw side makes them before
         // its clock starts.
         Physics::SyncTransforms();
@@ -214,6 +236,11 @@ public:
         return out;
     }
     int64_t Steps() const { return PhysicsSystem::Get().stepCount(); }
+    int Awake() const {
+        int n = 0;
+        for (Rigidbody* rb : bodies) n += rb->IsSleeping() ? 0 : 1;
+        return n;
+    }
 
 private:
     Engine engine;
@@ -224,6 +251,7 @@ template <class Chain>
 Run RunChain(int blocks, bool gravity, int steps) {
     Chain chain(blocks, gravity);
     Run run;
+    int checks = 0;
     using Clock = std::chrono::steady_clock;
     for (int done = 0; done < steps;) {
         const int n = std::min(kCheckEvery, steps - done);
@@ -232,7 +260,10 @@ Run RunChain(int blocks, bool gravity, int steps) {
         run.seconds += std::chrono::duration<double>(Clock::now() - t0).count();
         done += n;
         if (run.apartStep < 0 && !(WorstGap(chain.Poses()) <= kApartGap)) run.apartStep = done;
+        run.awake += double(chain.Awake()) / double(blocks);
+        ++checks;
     }
+    run.awake /= std::max(1, checks);
     run.poses = chain.Poses();
     if constexpr (std::is_same_v<Chain, EngineChain>) {
         if (chain.Steps() != steps) {
@@ -275,11 +306,14 @@ bool Measure(int blocks, bool gravity, const Options& o) {
     const double engUs = Median(eng) * 1e6 / o.steps;
     const float diff = WorstDifference(lastRaw.poses, lastEngine.poses);
     const bool same = diff <= 1e-4f;
-    std::printf("%6d  %7s  %9.1f  %9.1f  %6.3f  %-12s %-11s %-11s\n", blocks, gravity ? "on" : "off", rawUs, engUs,
-                engUs / rawUs, same ? "same" : ("DIFFER " + std::to_string(diff)).c_str(),
-                Apart(lastRaw.apartStep).c_str(), Apart(lastEngine.apartStep).c_str());
+    // A chain that fell asleep would time an idle world, not a step.
+    const bool awake = lastRaw.awake >= 0.999 && lastEngine.awake >= 0.999;
+    std::printf("%6d  %7s  %9.1f  %9.1f  %6.3f  %-12s %-11s %-11s %5.1f/%5.1f%s\n", blocks, gravity ? "on" : "off",
+                rawUs, engUs, engUs / rawUs, same ? "same" : ("DIFFER " + std::to_string(diff)).c_str(),
+                Apart(lastRaw.apartStep).c_str(), Apart(lastEngine.apartStep).c_str(), 100 * lastRaw.awake,
+                100 * lastEngine.awake, awake ? "" : "  ASLEEP");
     std::fflush(stdout);
-    return same;
+    return same && awake;
 }
 
 std::vector<int> ParseList(const char* s) {
@@ -337,8 +371,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::printf("hinge chain, %d steps of %.2f s, median of %d interleaved rounds\n", o.steps, zv::kStep, o.rounds);
-    std::printf("%6s  %7s  %9s  %9s  %6s  %-12s %-11s %-11s\n", "blocks", "gravity", "raw us", "engine us", "ratio",
-                "final state", "raw apart", "engine apart");
+    std::printf("%6s  %7s  %9s  %9s  %6s  %-12s %-11s %-11s %s\n", "blocks", "gravity", "raw us", "engine us", "ratio",
+                "final state", "raw apart", "engine apart", "awake % raw/engine");
     bool allSame = true;
     for (bool g : o.gravity) {
         for (int n : o.blocks) allSame = zv::Measure(n, g, o) && allSame;

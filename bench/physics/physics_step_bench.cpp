@@ -1,15 +1,20 @@
 // Cost of one physics step of the road: a chain of N blocks (2 x 0.5 x 1,
 // 1 kg) hinged end to end and pinned at both ends, a runner sphere on it
 // whose horizontal speed is set every step, and the runner's trajectory
-// prediction once per frame, as the road game does.
+// prediction once per frame, as the road game does. Without the runner a
+// block in the middle is moved up and down, as a finger drags the road, so
+// that the chain is timed moving; every road run checks that all its
+// bodies were awake at the end (a sleeping chain costs next to nothing).
 //   bench_physics_step --benchmark_filter=RoadStep
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/base/time.h"
 #include "engine/core/engine.h"
 #include "engine/core/registry.h"
 #include "engine/physics/box_collider.h"
@@ -44,8 +49,19 @@ public:
     }
     int64_t hits = 0;
 };
+// Moves its block up and down, a finger's slow drag on the road.
+class BenchWave : public Component {
+public:
+    void FixedUpdate() override {
+        clock += Time::fixedDeltaTime();
+        GetComponent<Rigidbody>()->SetVelocity({0, 1.5f * std::cos(2.0f * clock), 0});
+    }
+    float clock = 0;
+};
+
 void RegisterBenchTypes() {
-    static const bool once = (RegisterEngineTypes(), RegisterType<BenchRunner>("BenchRunner"));
+    static const bool once =
+        (RegisterEngineTypes(), RegisterType<BenchRunner>("BenchRunner"), RegisterType<BenchWave>("BenchWave"));
     (void)once;
 }
 
@@ -83,6 +99,7 @@ Road MakeRoad(int blocks, float support, bool withRunner) {
     }
     chain.front()->AddComponent<FixedJoint>();
     chain.back()->AddComponent<FixedJoint>();
+    if (!withRunner) chain[chain.size() / 2]->AddComponent<BenchWave>();
     if (withRunner) {
         GameObject* p = e.CreateObject("Runner");
         p->transform().SetPosition({4, 0.75f, 0});
@@ -106,6 +123,14 @@ void RoadStep(benchmark::State& state, float support, bool withRunner) {
     Road road = MakeRoad(blocks, support, withRunner);
     for (auto _ : state) road.engine->Frame(0.02f);
     PhysicsSystem& physics = PhysicsSystem::Get();
+    const int awake = physics.awakeBodyCount();
+    const int bodies = blocks + (withRunner ? 1 : 0);
+    if (awake < bodies) {
+        const std::string why = std::to_string(bodies - awake) + " of " + std::to_string(bodies) +
+                                " bodies asleep: this would time a resting road";
+        state.SkipWithError(why.c_str());
+        return;
+    }
     state.counters["blocks"] = blocks;
     state.counters["awake"] = physics.awakeBodyCount();
     state.counters["us_per_block"] =
