@@ -4,7 +4,7 @@
 // alone, with attempts and seconds per level.
 //
 //   level_people ASSETS_DIR [--seeds N] [--budget SECONDS] [--level-budget SECONDS]
-//                [--habit lean|hold|bot] [--only LevelK] [--check 1]
+//                [--habit lean|hold|bot] [--only LevelK] [--check 1] [--fps N]
 //
 // With --check 1 only the runs from the start scene are played, and the
 // exit status says whether each player met the curve's target (see
@@ -25,6 +25,7 @@
 #include "engine/base/paths.h"
 #include "engine/base/random.h"
 #include "engine/base/settings.h"
+#include "engine/base/time.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/input/input_system.h"
@@ -44,6 +45,7 @@ struct Options {
     double levelBudget = 120;  // one level alone
     std::vector<std::string> habits = {"lean", "hold", "bot"};
     std::string only;
+    int fps = 60;        // frames a second of the played runs
     bool check = false;  // only the runs from the start scene, held to the targets below
 };
 
@@ -57,7 +59,7 @@ class BotWatch : public InputSource {
 public:
     explicit BotWatch(uint64_t seed) : bot(seed) {}
     void Poll(std::vector<InputEvent>& out) override {
-        now += 1.0 / 60;
+        now += Time::deltaTime();
         const std::string scene = SceneManager::GetActiveScene().name;
         if (scene != last) {
             levels.push_back({scene, 1, 0, false, false});
@@ -108,8 +110,8 @@ Played Play(const Options& o, const std::string& habit, uint64_t seed, const std
             std::fprintf(stderr, "level_people: %s\n", error.c_str());
             std::exit(1);
         }
-        const int frames = int(seconds * 60);
-        for (int i = 0; i < frames; ++i) engine.Frame(1.0f / 60.0f);
+        const int frames = int(seconds * o.fps);
+        for (int i = 0; i < frames; ++i) engine.Frame(1.0f / float(o.fps));
         result.levels = person ? person->Levels() : watch->levels;
     }
     PlayerPrefs::Close();
@@ -231,7 +233,7 @@ int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr,
                      "usage: level_people ASSETS_DIR [--seeds N] [--budget S] [--level-budget S] "
-                     "[--habit lean|hold|bot] [--only LevelK]\n");
+                     "[--habit lean|hold|bot] [--only LevelK] [--check 1] [--fps N]\n");
         return 1;
     }
     o.assets = argv[1];
@@ -247,6 +249,8 @@ int main(int argc, char** argv) {
             o.habits = {value};
         else if (flag == "--only")
             o.only = value;
+        else if (flag == "--fps")
+            o.fps = std::max(10, std::atoi(value.c_str()));
         else if (flag == "--check")
             o.check = value == "1";
         else {
