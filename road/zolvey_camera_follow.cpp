@@ -1,22 +1,15 @@
 #include "road/zolvey_camera_follow.h"
 
-#include "engine/core/registry.h"
-#include "road/zolvey_player.h"
-
 namespace zv {
 
 void RegisterZolveyCameraFollowType() {
-    RegisterType<ZolveyCameraFollow>("ZolveyCameraFollow", [](TypeBuilder<ZolveyCameraFollow>& t) {
-        t.Field("player", &ZolveyCameraFollow::player).Method("RotateCamera", &ZolveyCameraFollow::RotateCamera);
-    });
-}
-
-void ZolveyCameraFollow::Start() {
-    if (player) offset = player->transform().position() - transform().position();
+    RegisterType<ZolveyCameraFollow>("ZolveyCameraFollow",
+                                     [](TypeBuilder<ZolveyCameraFollow>& t) { ZolveyCameraFollow::RegisterShared(t); });
 }
 
 void ZolveyCameraFollow::Update() {
-    if (player) transform().SetPosition(player->transform().position() - offset);
+    Vec3 at;
+    if (RunnerAt(at)) transform().SetPosition(at - offset);
 }
 
 }  // namespace zv

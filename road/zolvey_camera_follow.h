@@ -1,21 +1,16 @@
 #pragma once
 // Keeps the camera at its starting offset from the runner, on all axes.
 
-#include "engine/base/math.h"
-#include "engine/core/component.h"
+#include "road/runner_follow_camera.h"
 
 namespace zv {
 
-class ZolveyPlayer;
-
-class ZolveyCameraFollow : public Component {
+class ZolveyCameraFollow : public RunnerFollowCamera {
 public:
-    Ref<ZolveyPlayer> player;
-    Vec3 offset{0};
-
-    void RotateCamera() {}
-    void Start() override;
     void Update() override;
+
+private:
+    friend void RegisterZolveyCameraFollowType();
 };
 
 // Registers the type by name for scene files (road/register_types.cpp calls it).

@@ -2,21 +2,16 @@
 // Keeps the camera at its starting offset from the runner in x and z; its
 // height stays where it is.
 
-#include "engine/base/math.h"
-#include "engine/core/component.h"
+#include "road/runner_follow_camera.h"
 
 namespace zv {
 
-class ZolveyPlayer;
-
-class ZolveyCameraFollowXZ : public Component {
+class ZolveyCameraFollowXZ : public RunnerFollowCamera {
 public:
-    Ref<ZolveyPlayer> player;
-    Vec3 offset{0};
-
-    void RotateCamera() {}
-    void Start() override;
     void Update() override;
+
+private:
+    friend void RegisterZolveyCameraFollowXZType();
 };
 
 // Registers the type by name for scene files (road/register_types.cpp calls it).

@@ -32,6 +32,16 @@ void RenewBodyState(BodyState& s) {
     s.solid.childShapes = std::move(children);
 }
 
+// A record of one that left, made like a new one, or a new record.
+template <class T>
+PhysicsStatePtr<T> TakeSpare(std::vector<PhysicsStatePtr<T>>& spares) {
+    if (spares.empty()) return PhysicsStatePtr<T>(new T);
+    PhysicsStatePtr<T> s = std::move(spares.back());
+    spares.pop_back();
+    *s = T{};
+    return s;
+}
+
 }  // namespace
 
 // ---- joining and leaving -------------------------------------------------
@@ -98,13 +108,7 @@ void PhysicsWorld::Remove(Rigidbody* rb) {
 
 void PhysicsWorld::Add(Collider* c) {
     changed = true;
-    if (spareColliders.empty()) {
-        c->state.reset(new ColliderState);
-    } else {
-        c->state = std::move(spareColliders.back());
-        spareColliders.pop_back();
-        *c->state = ColliderState{};
-    }
+    c->state = TakeSpare(spareColliders);
     c->state->world = this;
     c->state->collider = c;
     c->state->id = nextColliderId++;
@@ -126,13 +130,7 @@ void PhysicsWorld::Remove(Collider* c, bool tell) {
 
 void PhysicsWorld::Add(Joint* j) {
     changed = true;
-    if (spareJoints.empty()) {
-        j->state.reset(new JointState);
-    } else {
-        j->state = std::move(spareJoints.back());
-        spareJoints.pop_back();
-        *j->state = JointState{};
-    }
+    j->state = TakeSpare(spareJoints);
     j->state->world = this;
     j->state->joint = j;
     joints.push_back(j);

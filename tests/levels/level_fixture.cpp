@@ -20,6 +20,7 @@
 #include "levels/particle_control_script.h"
 #include "levels/player.h"
 #include "levels/register_types.h"
+#include "tests/support/game_session.h"
 
 namespace zv::test {
 
@@ -30,29 +31,17 @@ void LevelFixture::SetUp() {
     fs::copy(LEVELS_TEST_ASSETS, assetsDir, fs::copy_options::recursive);
     std::ofstream(fs::path(assetsDir) / "scenes" / "Menu.json")
         << R"({"name": "Menu", "objects": [{"name": "Menu", "components": [{"type": "MainMenu"}]}]})";
-    Paths::SetAssetsDir(assetsDir);
-    Paths::SetDataDir(dataDir);
+    PrepareGame(assetsDir, dataDir);
     PrefabLibrary::Clear();
     MaterialLibrary::Clear();
-    PlayerPrefs::Close();
-    Screen::SetSize(540, 960);
 }
 
-void LevelFixture::TearDown() {
-    engine.reset();
-    PlayerPrefs::Close();
-    Time::SetTimeScale(1);
-}
+void LevelFixture::TearDown() { EndGame(engine); }
 
 void LevelFixture::Fresh(int count) {
-    engine.reset();
-    Input::Reset();
-    engine = std::make_unique<Engine>();
-    engine->GetOrAddSystem<InputSystem>();
+    FreshEngine(engine);
     std::vector<std::string> names{"Menu"};
-    nlohmann::json doc;
-    std::string error;
-    if (!SceneLoader::ReadJsonFile(Paths::Asset("scenes/LevelTest.json"), doc, error)) throw std::runtime_error(error);
+    const nlohmann::json doc = ReadSceneFile(Paths::Asset("scenes/LevelTest.json"));
     for (int i = 1; i < count; ++i) {
         names.push_back("L" + std::to_string(i));
         const fs::path file = fs::path(assetsDir) / "scenes" / (names.back() + ".json");
@@ -72,9 +61,8 @@ void LevelFixture::Bind() {
 
 void LevelFixture::Load(const std::function<void(nlohmann::json&)>& edit, int index, int count) {
     Fresh(count);
-    nlohmann::json doc;
+    nlohmann::json doc = ReadSceneFile(Paths::Asset("scenes/LevelTest.json"));
     std::string error;
-    if (!SceneLoader::ReadJsonFile(Paths::Asset("scenes/LevelTest.json"), doc, error)) throw std::runtime_error(error);
     if (edit) edit(doc);
     const std::string name = engine->Scenes().BuildList().at(size_t(index));
     if (!engine->Scenes().LoadNowFromJson(*engine, name, doc, error)) throw std::runtime_error(error);
@@ -92,16 +80,9 @@ int LevelFixture::Route(int count) {
     return ActiveIndex();
 }
 
-void LevelFixture::Frames(int n) {
-    for (int i = 0; i < n; ++i) engine->Frame(1.0f / 60.0f);
-}
+void LevelFixture::Frames(int n) { RunFrames(*engine, n); }
 
-void LevelFixture::Push(InputEvent::Type type, Vec2 at) {
-    InputEvent e;
-    e.type = type;
-    e.position = at;
-    engine->GetSystem<InputSystem>()->Push(e);
-}
+void LevelFixture::Push(InputEvent::Type type, Vec2 at) { PushInput(*engine, type, at); }
 
 void LevelFixture::AddObject(nlohmann::json& doc, nlohmann::json object) {
     doc["objects"].push_back(std::move(object));
@@ -115,8 +96,7 @@ std::string LevelFixture::CoinLabel() const {
 }
 
 int LevelFixture::Stored(const std::string& key) const {
-    SettingsStore store((fs::path(dataDir) / "settings.db").string());
-    return store.HasKey(key) ? store.GetInt(key) : -1;
+    return StoredOnDisk((fs::path(dataDir) / "settings.db").string(), key);
 }
 
 }  // namespace zv::test

@@ -18,35 +18,23 @@
 #include "road/ui_manager.h"
 #include "road/zolvey_game_manager.h"
 #include "road/zolvey_player.h"
+#include "tests/support/game_session.h"
 
 namespace zv::test {
 
 void HudFixture::SetUp() {
     // The scene is read from this folder, so that the next-game control can
     // reload it by name.
-    Paths::SetAssetsDir(ROAD_HUD_TEST_DIR);
-    Paths::SetDataDir(dataDir);
-    PlayerPrefs::Close();
-    Screen::SetSize(540, 960);
+    PrepareGame(ROAD_HUD_TEST_DIR, dataDir);
 }
 
-void HudFixture::TearDown() {
-    engine.reset();
-    PlayerPrefs::Close();
-    Time::SetTimeScale(1);
-}
+void HudFixture::TearDown() { EndGame(engine); }
 
 void HudFixture::Launch(const std::function<void(nlohmann::json&)>& edit) {
-    engine.reset();
-    Input::Reset();
-    engine = std::make_unique<Engine>();
-    engine->GetOrAddSystem<InputSystem>();
+    FreshEngine(engine);
     Physics::SetGravity(Vec3(0, -10, 0));
-    // Thrown, so that a broken scene ends the test instead of leaving it
-    // with nothing to look at.
-    nlohmann::json doc;
+    nlohmann::json doc = ReadSceneFile(Paths::Asset("scenes/HudRun.json"));
     std::string error;
-    if (!SceneLoader::ReadJsonFile(Paths::Asset("scenes/HudRun.json"), doc, error)) throw std::runtime_error(error);
     if (edit) edit(doc);
     if (!engine->Scenes().LoadNowFromJson(*engine, "HudRun", doc, error)) throw std::runtime_error(error);
     Frames(1);
@@ -65,16 +53,9 @@ void HudFixture::Restart(const std::function<void(nlohmann::json&)>& edit) {
     Launch(edit);
 }
 
-void HudFixture::Frames(int n) {
-    for (int i = 0; i < n; ++i) engine->Frame(1.0f / 60.0f);
-}
+void HudFixture::Frames(int n) { RunFrames(*engine, n); }
 
-void HudFixture::Push(InputEvent::Type type, Vec2 at) {
-    InputEvent e;
-    e.type = type;
-    e.position = at;
-    engine->GetSystem<InputSystem>()->Push(e);
-}
+void HudFixture::Push(InputEvent::Type type, Vec2 at) { PushInput(*engine, type, at); }
 
 void HudFixture::Drag(Vec2 from, Vec2 to) {
     Push(InputEvent::Type::PointerDown, from);
@@ -99,9 +80,6 @@ Text* HudFixture::TextAt(const std::string& path) const {
     return go ? go->GetComponent<Text>() : nullptr;
 }
 
-int HudFixture::RecordOnDisk() const {
-    SettingsStore store(Paths::Data("settings.db"));
-    return store.HasKey("recordhighest") ? store.GetInt("recordhighest") : -1;
-}
+int HudFixture::RecordOnDisk() const { return StoredOnDisk(Paths::Data("settings.db"), "recordhighest"); }
 
 }  // namespace zv::test
