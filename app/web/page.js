@@ -29,6 +29,9 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     return args;
   }
   Module.arguments = argumentsFromAddress(window.location.search);
+  // The program at the top of the page's file system: its content, preloaded
+  // at /assets, is then found beside it as on the desktop.
+  Module.thisProgram = '/zolvey';
   Module.canvas = document.getElementById('canvas');
 
   // The desktop's log lines, as they are, one console line each.
