@@ -313,6 +313,22 @@ const checks = {
       if (warnings.length !== 1) problems.push(`refused storage gave ${warnings.length} warnings, not one`);
       if (!line || !line.includes('file 1, database 1')) problems.push(`refused storage: the page printed '${line}'`);
       await refusing.close();
+
+      // A full quota: the copy to IndexedDB fails; one warning, the page goes on.
+      const full = await browser.createBrowserContext();
+      const quota = await phonePage(full);
+      await quota.evaluateOnNewDocument(() => {
+        IDBObjectStore.prototype.put = function () { throw new DOMException('The quota has been exceeded.', 'QuotaExceededError'); };
+      });
+      await quota.goto(`${server.url}/data_folder_check.html`);
+      const counted = await waitForLine(quota, 'data folder check:', 20);
+      await sleep(500);
+      const quotaWarnings = quota.lines.filter((l) => l.startsWith('[Warning] Storage: the browser refused') &&
+                                                   l.includes('QuotaExceededError'));
+      if (quotaWarnings.length !== 1) problems.push(`a full quota gave ${quotaWarnings.length} warnings, not one`);
+      if (!counted || !counted.includes('file 1, database 1')) problems.push(`full quota: the page printed '${counted}'`);
+      problems.push(...(await pageProblems(quota)));
+      await full.close();
     } finally {
       server.stop();
     }
