@@ -1,5 +1,8 @@
 #include "road/road_feedback.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "engine/audio/audio_source.h"
@@ -23,6 +26,9 @@ void RegisterRoadFeedbackType() {
             .Field("perfectText", &RoadFeedback::perfectText)
             .Field("bestText", &RoadFeedback::bestText)
             .Field("bestFormat", &RoadFeedback::bestFormat)
+            .Field("finishText", &RoadFeedback::finishText)
+            .Field("finishFormat", &RoadFeedback::finishFormat)
+            .Field("finishAt", &RoadFeedback::finishAt)
             .Field("perfectShowTime", &RoadFeedback::perfectShowTime);
     });
 }
@@ -64,6 +70,14 @@ void RoadFeedback::Update() {
     if (bestText && ui && ui->recordH != shownBest) {
         shownBest = ui->recordH;
         bestText->text = fmt::format(fmt::runtime(bestFormat), shownBest);
+    }
+    if (finishText && player) {
+        const int32_t left =
+            UIManager::WholeMetres(std::ceil(std::max(0.0f, finishAt - player->transform().position().x)));
+        if (left != shownToFinish) {
+            shownToFinish = left;
+            finishText->text = fmt::format(fmt::runtime(finishFormat), left);
+        }
     }
 }
 

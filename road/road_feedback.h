@@ -1,7 +1,9 @@
 #pragma once
 // Tells the player what went right: a sound at each take-off, a chime, a
 // burst of sparks and a short "PERFECT!" at a perfect jump, a sound when a
-// step road is earned, and the record ("BEST 114m") on screen during play.
+// step road is earned, the record ("BEST 114m") on screen during play, and
+// how far the finish is ("FINISH IN 240m"): every run ends there, whatever
+// the player does, with the result panel.
 // It watches the runner's counts and the HUD's record and changes nothing
 // of the game.
 //   {"type": "RoadFeedback", "player": "Runner", "jumpSound": "jump", "perfectSound": "perfect",
@@ -29,6 +31,9 @@ public:
     Ref<Text> perfectText;
     Ref<Text> bestText;
     std::string bestFormat = "BEST {0}m";
+    Ref<Text> finishText;
+    std::string finishFormat = "FINISH IN {0}m";
+    float finishAt = 300;  // the finish's x
     float perfectShowTime = 0.9f;
 
     void Start() override;
@@ -42,7 +47,7 @@ private:
     Ref<AudioSource> audioSource;
     int32_t takeOffs = 0, perfects = 0, stepRoads = 0;
     float perfectUntil = -1;
-    int32_t shownBest = -1;
+    int32_t shownBest = -1, shownToFinish = -1;
 };
 
 // Registers the type by name for scene files (road/register_types.cpp calls it).

@@ -312,6 +312,10 @@ def feedback(objects):
     top = (0.5, 1)
     play["children"] += [
         text("Best", "BEST 0m", top, (0, -305), (520, 80), 52, "#ffffff"),
+        # Every run ends at the finish (ROAD_LENGTH at the runner's steady
+        # 2 units/s: two and a half minutes), whatever the player does: how
+        # far it is sits above the progress bar.
+        text("ToFinish", "FINISH IN %dm" % ROAD_LENGTH, top, (0, -42), (640, 56), 40, "#ffffff"),
         # Below the height readout's backing, so that it never covers it.
         dict(text("Perfect", "PERFECT!", top, (0, -470), (1000, 160), 120, "#ffe14d"), active=False),
     ]
@@ -330,7 +334,8 @@ def feedback(objects):
             {"type": "AudioSource"},
             {"type": "RoadFeedback", "player": "Runner", "jumpSound": "jump", "perfectSound": "perfect",
              "stepRoadSound": "step_road", "burst": "PerfectBurst", "perfectText": "HUD/PlayPanel/Perfect",
-             "bestText": "HUD/PlayPanel/Best", "bestFormat": "BEST {0}m", "perfectShowTime": PERFECT_SHOW_TIME}]},
+             "bestText": "HUD/PlayPanel/Best", "bestFormat": "BEST {0}m", "perfectShowTime": PERFECT_SHOW_TIME,
+             "finishText": "HUD/PlayPanel/ToFinish", "finishFormat": "FINISH IN {0}m", "finishAt": ROAD_LENGTH}]},
     ]
 
 

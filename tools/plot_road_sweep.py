@@ -2,8 +2,9 @@
 """Draws the road's answer to timing from tools/road_sweep's CSV: the
 take-off speed against the press moment (release held at its best) and
 against the release moment (press held at its best), one curve per CSV,
-with the speed of a perfect jump and a player's timing spread around the
-moments the game teaches marked.
+with the speed of a perfect jump and where people's touches fall: the
+moments of each habit of the simulated players (tools/simulated_person.cpp),
+their reaction and 50 ms timing spread, two spreads either side.
 
 Run: python3 tools/plot_road_sweep.py --out docs/road-timing.png \\
          LABEL=before.csv LABEL=after.csv
@@ -23,7 +24,11 @@ GRAVITY = 15.0  # the scene's, tools/make_road_content.py
 LEVEL_STEP = 24.0
 EXTRA_STEP = 2.0
 PERFECT = math.sqrt(2 * GRAVITY * (LEVEL_STEP + EXTRA_STEP))
-SPREAD = 0.15  # seconds either side of the taught moment: a player's timing
+JITTER = 0.05  # a person's timing spread (one standard deviation)
+REACTION = (0.2, 0.3)  # seconds from a cue to the finger
+PRESS_CUE = -0.8  # the landing marker turns red this long before the landing
+# Release habits: seconds before the landing the arc shows (the key's).
+RELEASE_HABITS = [("early", -0.3, "#7ad3ff"), ("taught", -0.15, "#ffd23f"), ("late", -0.03, "#ff8fb8")]
 
 
 def read(path):
@@ -44,14 +49,34 @@ def read(path):
     return out
 
 
+def contact(data):
+    """When the runner lands on the pushed key, on the sweep's clock (from the
+    untouched landing; a pushed key is met later, lower down): the first
+    release after the untouched landing that no longer throws, the runner
+    having bounced off the held key already."""
+    for moment, speed in sorted(data["release"]):
+        if moment > 0 and speed < 20:
+            return moment
+    return 0.0
+
+
+def bands(ax, kind, data):
+    """Where people's touches fall: each habit's moment before the landing
+    the arc shows (the pushed key's), with reaction and timing spread."""
+    met = contact(data)
+    if kind == "press":
+        lo, hi = PRESS_CUE + REACTION[0] - 2 * JITTER, PRESS_CUE + REACTION[1] + 2 * JITTER
+        ax.axvspan(lo + met, hi + met, color="#ffd23f", alpha=0.3, label="pressed at the red marker")
+        return
+    for name, lead, color in RELEASE_HABITS:
+        ax.axvspan(lead - 2 * JITTER + met, lead + 2 * JITTER + met, color=color, alpha=0.3,
+                   label="let go: %s (%d ms before)" % (name, -lead * 1000))
+    ax.axvline(met, color="#444444", linewidth=1, label="the runner lands on the held key")
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--out", required=True)
-    # The moments the game teaches: the landing marker turns red 0.8 s
-    # before the landing (press), and the key throws best when let go about
-    # 0.1 s before it.
-    ap.add_argument("--press-at", type=float, default=-0.8)
-    ap.add_argument("--release-at", type=float, default=-0.1)
     ap.add_argument("sweeps", nargs="+", help="LABEL=FILE.csv")
     args = ap.parse_args()
     fig, axes = plt.subplots(1, 2, figsize=(11, 4.2), sharey=True)
@@ -63,9 +88,7 @@ def main():
             pts = sorted(data[kind])
             ax.plot([t for t, _ in pts], [v for _, v in pts], label=label, **styles[min(i, len(styles) - 1)])
             if i == len(args.sweeps) - 1:
-                mid = args.press_at if kind == "press" else args.release_at
-                ax.axvspan(mid - SPREAD, mid + SPREAD, color="#ffd23f", alpha=0.25,
-                           label="taught moment \u00b1 %d ms" % (SPREAD * 1000))
+                bands(ax, kind, data)
     for ax, kind in zip(axes, ("press", "release")):
         ax.axhline(PERFECT, color="#2b7be0", linewidth=1, linestyle=":", label="perfect (%.1f m/s)" % PERFECT)
         ax.set_xlabel("%s moment, s from the landing" % kind)
