@@ -7,6 +7,12 @@ zolvey=$1
 work=$2
 rm -rf "$work"
 mkdir -p "$work"
+# A cross build runs through its emulator ("|" stands for a space there).
+if [ -n "${ZOLVEY_EMULATOR:-}" ]; then
+  printf '#!/bin/sh\nexec %s "%s" "$@"\n' "${ZOLVEY_EMULATOR//|/ }" "$zolvey" >"$work/zolvey-emulated"
+  chmod +x "$work/zolvey-emulated"
+  zolvey=$work/zolvey-emulated
+fi
 failures=0
 fail() {
   echo "FAIL: $*"

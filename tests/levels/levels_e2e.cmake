@@ -3,10 +3,12 @@
 # the coin flights end ("Finished"), the coin total the HUD shows at each
 # completed level grows by at least the smallest bonus cube, the stored
 # "Coinscount" holds it and the stored "level" has advanced.
+# The emulator of a cross build, if any ("|" stands for ";").
+string(REPLACE "|" ";" EMULATOR "${EMULATOR}")
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 execute_process(
-  COMMAND ${ZOLVEY} --headless --list levels --autoplay --seconds 150 --seed ${SEED} --data-dir ${WORK}/data
+  COMMAND ${EMULATOR} ${ZOLVEY} --headless --list levels --autoplay --seconds 150 --seed ${SEED} --data-dir ${WORK}/data
   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc TIMEOUT 500)
 file(WRITE ${WORK}/log.txt "${out}")
 if(NOT rc EQUAL 0)

@@ -2,10 +2,12 @@
 # (it presses NEXT after each finish) and checks the log and the stored
 # record it leaves behind. The road is chaotic physics: the bot does not
 # reach a step road in every run, so it gets more than one.
+# The emulator of a cross build, if any ("|" stands for ";").
+string(REPLACE "|" ";" EMULATOR "${EMULATOR}")
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 execute_process(
-  COMMAND ${ZOLVEY} --headless --scene Tandrel --autoplay --frames 27000 --data-dir ${WORK}/data
+  COMMAND ${EMULATOR} ${ZOLVEY} --headless --scene Tandrel --autoplay --frames 27000 --data-dir ${WORK}/data
   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc TIMEOUT 500)
 file(WRITE ${WORK}/log.txt "${out}")
 if(NOT rc EQUAL 0)

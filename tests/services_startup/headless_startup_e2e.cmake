@@ -4,12 +4,14 @@
 # (time stamps and the install id aside). Then the autoplay bot plays a few
 # runs: the advert pacing follows game time, so an interstitial is shown at
 # every finish (the runs are longer than the interval between shows).
+# The emulator of a cross build, if any ("|" stands for ";").
+string(REPLACE "|" ";" EMULATOR "${EMULATOR}")
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(first "")
 foreach(run 1 2 3)
   execute_process(
-    COMMAND ${ZOLVEY} --headless --frames 900 --data-dir ${WORK}/data${run}
+    COMMAND ${EMULATOR} ${ZOLVEY} --headless --frames 900 --data-dir ${WORK}/data${run}
     OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc TIMEOUT 120)
   file(WRITE ${WORK}/log${run}.txt "${out}")
   if(NOT rc EQUAL 0)
@@ -34,7 +36,7 @@ foreach(run 1 2 3)
 endforeach()
 
 execute_process(
-  COMMAND ${ZOLVEY} --headless --autoplay --frames 30000 --data-dir ${WORK}/play
+  COMMAND ${EMULATOR} ${ZOLVEY} --headless --autoplay --frames 30000 --data-dir ${WORK}/play
   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc TIMEOUT 500)
 file(WRITE ${WORK}/play.txt "${out}")
 if(NOT rc EQUAL 0)
