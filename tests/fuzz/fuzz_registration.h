@@ -1,14 +1,24 @@
 #pragma once
-// The engine's component types, so that scene files can name them.
+// Every component type the game registers, so that scene files can name
+// any of them: the engine's, the road game's, the level game's, the
+// scenery's and the services'.
 
-#if __has_include("engine/register_types.h")
 #include "engine/register_types.h"
+#include "levels/register_types.h"
+#include "road/register_types.h"
+#include "scenery/register_types.h"
+#include "services/register_types.h"
+
 namespace zv::fuzz {
-inline void RegisterTypesOnce() { RegisterEngineTypes(); }
+inline void RegisterTypesOnce() {
+    static bool done = [] {
+        RegisterEngineTypes();
+        RegisterRoadTypes();
+        RegisterLevelsTypes();
+        RegisterSceneryTypes();
+        RegisterServicesTypes();
+        return true;
+    }();
+    (void)done;
+}
 }  // namespace zv::fuzz
-#else
-namespace zv::fuzz {
-// Components register themselves from static objects (linked whole).
-inline void RegisterTypesOnce() {}
-}  // namespace zv::fuzz
-#endif
