@@ -1,11 +1,13 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "app/frame_driver.h"
 #include "engine/base/application.h"
 #include "engine/base/log.h"
+#include "engine/base/paths.h"
 #include "engine/input/input_system.h"
 #include "engine/input/sdl_input_source.h"
 #include "engine/render/display.h"
@@ -17,6 +19,20 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The program's icon: installed beside the content (share/icons next to
+// share/zolvey), or in the source tree beside assets/.
+std::string WindowIconFile() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path content = fs::canonical(Paths::AssetsDir(), ec);
+    if (ec) return "";
+    for (const fs::path& icon : {content.parent_path() / "icons/hicolor/48x48/apps/zolvey.png",
+                                 content.parent_path() / "packaging/icons/zolvey-48.png"}) {
+        if (fs::is_regular_file(icon, ec)) return icon.string();
+    }
+    return "";
+}
+
 // A real window: frames run at the application's target frame rate (60 when
 // none is set), each with the real time since the last one.
 class WindowDriver : public FrameDriver {
@@ -26,6 +42,7 @@ public:
         d.width = o.width;
         d.height = o.height;
         d.title = Application::productName().empty() ? "Zolvey" : Application::productName();
+        d.iconFile = WindowIconFile();
         RenderSystem::PrepareFonts();
         std::unique_ptr<Display> display = Display::Open(d, error);
         if (!display) return false;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include <SDL.h>
+#include <stb_image.h>
 
 #include "engine/render/gl.h"
 
@@ -80,6 +81,21 @@ void SetGlAttributes() {
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 }
 
+// The window's own icon, so that task bars and window lists show the game's
+// picture rather than a generic one.
+void SetWindowIcon(SDL_Window* win, const std::string& file) {
+    if (file.empty()) return;
+    int w = 0, h = 0, channels = 0;
+    unsigned char* pixels = stbi_load(file.c_str(), &w, &h, &channels, 4);
+    if (!pixels) return;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    if (icon) {
+        SDL_SetWindowIcon(win, icon);
+        SDL_FreeSurface(icon);
+    }
+    stbi_image_free(pixels);
+}
+
 // The window and its current GL context, their times added to `times`;
 // false with SDL's reason.
 bool OpenWindow(const DisplayOptions& o, Uint32 flags, SDL_Window*& win, SDL_GLContext& context,
@@ -145,6 +161,7 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& o, std::string& err
         opened = OpenWindow(o, flags, d->win, d->context, lap, d->times, error);
     }
     if (!opened) return nullptr;
+    if (!d->isOffscreen) SetWindowIcon(d->win, o.iconFile);
     PinLoadedLibraries();
     // Frames are paced by the driver. In a browser the page's animation
     // frames pace them, and SDL would set the timing of a frame loop that

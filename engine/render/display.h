@@ -20,6 +20,9 @@ struct DisplayOptions {
     // Drawing at the screen's own pixel density (the window's size is then
     // in points); off when the caller sizes the drawing surface itself.
     bool highDpi = true;
+    // A PNG for the window's icon (_NET_WM_ICON on X11); empty or unreadable:
+    // the desktop's default.
+    std::string iconFile;
 };
 
 // Milliseconds the parts of opening a display took.

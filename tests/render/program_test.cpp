@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tests/support/temp_dir.h"
@@ -118,6 +119,25 @@ TEST(Program, WindowedRunWithoutASessionBusStartsNoDbusLaunch) {
         "--frames 3 --data-dir '" + dir.str() + "'");
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_FALSE(std::filesystem::exists(marker)) << "dbus-launch was started";
+}
+
+// The window carries the game's own icon (_NET_WM_ICON), found in the
+// source tree beside the content here, as it is beside the installed one.
+TEST(Program, WindowHasTheGamesIcon) {
+    test::Xvfb xvfb;
+    ASSERT_TRUE(xvfb.ok()) << xvfb.problem();
+    test::TempDir dir;
+    const std::string props = dir.str() + "/props.txt";
+    // While the program runs, the icon property of its window (found by name).
+    std::string look = "for i in $(seq 100); do id=$(xwininfo -root -tree 2>/dev/null | awk '/\"Zolvey\"/ {print $1; "
+                       "exit}'); [ -n \"$id\" ] && xprop -id \"$id\" _NET_WM_ICON >'" +
+                       props + "' 2>&1 && break; sleep 0.05; done";
+    std::string cmd = "(" + look + ") & env SDL_AUDIODRIVER=dummy '" + std::string(ZOLVEY_BINARY) +
+                      "' --frames 120 --data-dir '" + dir.str() + "' >/dev/null 2>&1; wait";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream in(props);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find("Icon (48 x 48)"), std::string::npos) << text;
 }
 
 TEST(Program, WindowedRunWithoutDisplayExitsWithAReason) {
