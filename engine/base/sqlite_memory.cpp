@@ -104,7 +104,7 @@ void PoolShutdown(void*) {}
 
 bool UsePooledSqliteMemory() {
     static const bool ok = [] {
-        static const sqlite3_mem_methods methods{PoolMalloc, PoolFree,     PoolRealloc,  PoolSize,
+        static const sqlite3_mem_methods methods{PoolMalloc,  PoolFree, PoolRealloc,  PoolSize,
                                                  PoolRoundup, PoolInit, PoolShutdown, nullptr};
         return sqlite3_config(SQLITE_CONFIG_MALLOC, &methods) == SQLITE_OK;
     }();
