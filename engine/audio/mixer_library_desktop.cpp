@@ -1,7 +1,5 @@
 #include "engine/audio/mixer_library.h"
 
-#include <mutex>
-
 #include "engine/base/runtime_library.h"
 
 namespace zv {
@@ -11,15 +9,8 @@ namespace {
 // SDL2_mixer's name for every 2.x version.
 constexpr const char* kLibraryName = "libSDL2_mixer-2.0.so.0";
 
-struct Loaded {
-    MixerLibrary api;
-    std::string error;
-    bool ready = false;
-};
-
-void Open(Loaded& l) {
+std::string Open(MixerLibrary& a) {
     RuntimeLibrary lib(kLibraryName);
-    MixerLibrary& a = l.api;
     lib.Find("Mix_OpenAudio", a.openAudio);
     lib.Find("Mix_CloseAudio", a.closeAudio);
     lib.Find("Mix_AllocateChannels", a.allocateChannels);
@@ -30,22 +21,13 @@ void Open(Loaded& l) {
     lib.Find("Mix_Volume", a.volume);
     lib.Find("Mix_Pause", a.pause);
     lib.Find("Mix_Resume", a.resume);
-    l.ready = lib.ok();
-    l.error = lib.error();
+    return lib.error();
 }
 
-std::once_flag opening;
-Loaded loaded;  // written once, inside `opening`
+OpenedOnce<MixerLibrary> mixerLibrary(Open);
 
 }  // namespace
 
-const MixerLibrary* MixerLibrary::Get(std::string& error) {
-    std::call_once(opening, [] { Open(loaded); });
-    if (!loaded.ready) {
-        error = loaded.error;
-        return nullptr;
-    }
-    return &loaded.api;
-}
+const MixerLibrary* MixerLibrary::Get(std::string& error) { return mixerLibrary.Get(error); }
 
 }  // namespace zv

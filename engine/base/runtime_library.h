@@ -5,7 +5,9 @@
 // error says. Never closed: the process keeps it to the end, as it would a
 // linked library.
 
+#include <mutex>
 #include <string>
+#include <utility>
 
 namespace zv {
 
@@ -28,6 +30,44 @@ private:
     std::string name;
     void* handle = nullptr;
     std::string problem;
+};
+
+// A library's table of calls (Api), opened once, on first use, from any
+// thread. open fills the table and gives "" when it is ready, else why not;
+// every later Get gives the same answer.
+template <class Api>
+class OpenedOnce {
+public:
+    using Open = std::string (*)(Api& api);
+    constexpr explicit OpenedOnce(Open open) : open(open) {}
+
+    // The table, or none with error saying why.
+    const Api* Get(std::string& error) {
+        std::call_once(opening, [this] {
+            problem = open(api);
+            ready = problem.empty();
+        });
+        if (!ready) {
+            error = problem;
+            return nullptr;
+        }
+        return &api;
+    }
+    // For good: close runs on the table if it was opened, and every later
+    // Get fails with why. A table never asked for stays unopened.
+    void Retire(void (*close)(Api& api), std::string why) {
+        std::call_once(opening, [] {});
+        if (ready && close) close(api);
+        ready = false;
+        problem = std::move(why);
+    }
+
+private:
+    Open open;
+    std::once_flag opening;
+    Api api;
+    std::string problem;  // written once inside `opening`, or by Retire
+    bool ready = false;
 };
 
 }  // namespace zv

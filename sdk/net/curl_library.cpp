@@ -1,7 +1,5 @@
 #include "sdk/net/curl_library.h"
 
-#include <mutex>
-
 #include "engine/base/runtime_library.h"
 
 namespace zv {
@@ -11,15 +9,8 @@ namespace {
 // libcurl's name since version 7.16 (2006).
 constexpr const char* kLibraryName = "libcurl.so.4";
 
-struct Loaded {
-    CurlLibrary api;
-    std::string error;
-    bool ready = false;
-};
-
-void Open(Loaded& l) {
+std::string Open(CurlLibrary& a) {
     RuntimeLibrary lib(kLibraryName);
-    CurlLibrary& a = l.api;
     lib.Find("curl_global_init", a.globalInit);
     lib.Find("curl_global_cleanup", a.globalCleanup);
     lib.Find("curl_easy_init", a.easyInit);
@@ -37,35 +28,22 @@ void Open(Loaded& l) {
     lib.Find("curl_slist_append", a.slistAppend);
     lib.Find("curl_slist_free_all", a.slistFreeAll);
     lib.Find("curl_getdate", a.getdate);
-    l.error = lib.error();
-    if (!lib.ok()) return;
+    if (!lib.ok()) return lib.error();
     if (CURLcode code = a.globalInit(CURL_GLOBAL_DEFAULT); code != CURLE_OK) {
-        l.error = std::string("libcurl could not set itself up (code ") + std::to_string(int(code)) + ")";
-        return;
+        return std::string("libcurl could not set itself up (code ") + std::to_string(int(code)) + ")";
     }
-    l.ready = true;
+    return {};
 }
 
-std::once_flag opening;
-Loaded loaded;  // written once, inside `opening`
+OpenedOnce<CurlLibrary> curlLibrary(Open);
 
 }  // namespace
 
-const CurlLibrary* CurlLibrary::Get(std::string& error) {
-    std::call_once(opening, [] { Open(loaded); });
-    if (!loaded.ready) {
-        error = loaded.error;
-        return nullptr;
-    }
-    return &loaded.api;
-}
+const CurlLibrary* CurlLibrary::Get(std::string& error) { return curlLibrary.Get(error); }
 
 void CurlLibrary::CleanUp() {
     // One never asked for stays unopened; no request is sent after this.
-    std::call_once(opening, [] {});
-    if (loaded.ready) loaded.api.globalCleanup();
-    loaded.ready = false;
-    loaded.error = "the network library has been shut down";
+    curlLibrary.Retire([](CurlLibrary& a) { a.globalCleanup(); }, "the network library has been shut down");
 }
 
 }  // namespace zv
