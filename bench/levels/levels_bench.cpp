@@ -21,7 +21,7 @@
 namespace zv {
 namespace {
 
-constexpr const char* kLevel = "Level8";
+constexpr const char* kLevel = "Level11";
 
 struct LevelRun {
     LevelRun() {
