@@ -8,7 +8,8 @@
 //
 // Environment: PUPPETEER_MODULES, the folder whose node_modules holds
 // puppeteer-core; CHROMIUM, the browser (default chromium-headless-shell);
-// CHECKS_DIR, where the build put data_folder_check.html.
+// CHECKS_DIR, where the build put data_folder_check.html and
+// http_fetch_check_page.html.
 // OUT_DIR gets the screenshots, the page logs and figures.json (time to the
 // first drawn frame and the like). Exits non-zero when a check fails.
 
@@ -18,6 +19,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
+import { startServer } from './check_server.mjs';
 import { changedShare, colourCount, decodePng } from './png.mjs';
 
 const args = process.argv.slice(2);
@@ -331,6 +333,37 @@ const checks = {
       await full.close();
     } finally {
       server.stop();
+    }
+    return problems;
+  },
+
+  // The HTTP client under the browser's own rules, as a page of another
+  // origin than its server: a redirect shows only as Redirected, a host that
+  // does not allow the page fails like one that cannot be reached.
+  async fetch(browser) {
+    const dir = process.env.CHECKS_DIR;
+    if (!dir || !fs.existsSync(path.join(dir, 'http_fetch_check_page.html'))) return ['http_fetch_check_page.html not built'];
+    const pages = await serve(dir);
+    const api = await startServer({ cors: true });
+    const problems = [];
+    try {
+      const context = await browser.createBrowserContext();
+      const page = await phonePage(context);
+      const base = `http://127.0.0.1:${api.address().port}`;
+      await page.goto(`${pages.url}/http_fetch_check_page.html?base=${encodeURIComponent(base)}`);
+      const summary = await waitForLine(page, /^\d+ of \d+ cases failed$/, 30);
+      if (!summary) problems.push('the check page did not finish within 30 s');
+      else if (!summary.startsWith('0 of')) problems.push(summary);
+      for (const l of page.lines) if (l.startsWith('FAIL')) problems.push(l);
+      if (!page.lines.some((l) => l.startsWith('ok   a host that does not allow the page (CORS)'))) {
+        problems.push('the CORS case did not run');
+      }
+      fs.writeFileSync(path.join(outDir, 'fetch.log'), page.lines.join('\n'));
+      await context.close();
+    } finally {
+      pages.stop();
+      api.closeAllConnections();
+      api.close();
     }
     return problems;
   },

@@ -1,8 +1,11 @@
-// The browser build's HTTP client against a small local server (run by
-// node_checks.mjs in node, whose fetch is the browser's API): answers,
-// the size cap, the time limit, refused redirects, blocked or unreachable
-// hosts, cancelling, and file:// reads. Prints one line per case and exits
-// non-zero when one does not hold.
+// The browser build's HTTP client against a small local server
+// (check_server.mjs): answers, the size cap, the time limit, refused
+// redirects, blocked or unreachable hosts, cancelling, and file:// reads.
+// Run in node (node_checks.mjs; node's fetch is the browser's API) and as a
+// page of another origin than the server's in headless Chromium
+// (browser_test.mjs, "http_fetch_check_page.html?base=URL"), where the
+// browser's own rules apply: opaque redirects, CORS. Prints one line per
+// case and exits non-zero when one does not hold.
 
 #include <emscripten.h>
 
@@ -23,6 +26,7 @@ struct Case {
 };
 
 std::vector<Case> cases;
+bool inBrowser = false;  // run as a page: the browser's origin rules apply
 std::shared_ptr<zv::HttpFetch> current;
 size_t next = 0;
 int failures = 0;
@@ -42,7 +46,7 @@ void Report(const Case& c, const zv::HttpResponse& response) {
 void RunNext() {
     if (next == cases.size()) {
         std::printf("%d of %zu cases failed\n", failures, cases.size());
-        emscripten_force_exit(failures == 0 ? 0 : 1);
+        emscripten_force_exit(failures == 0 ? 0 : 1);  // a page just stops
         return;
     }
     const Case& c = cases[next++];
@@ -69,10 +73,11 @@ zv::HttpRequest Get(const std::string& url) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: http_fetch_check BASE_URL\n");
+        std::fprintf(stderr, "usage: http_fetch_check BASE_URL [browser]\n");
         return 2;
     }
     const std::string base = argv[1];
+    inBrowser = argc > 2 && std::string(argv[2]) == "browser";
     using R = zv::HttpResponse;
     using zv::HttpError;
 
@@ -111,9 +116,17 @@ int main(int argc, char** argv) {
     moved.maxRedirects = 0;
     cases.push_back({"a redirect is not followed", moved, [](const R& r) {
                          // node shows the redirect itself, a browser only that there was one.
+                         if (inBrowser) return Expect(r.error == HttpError::Redirected, "Redirected", r);
                          bool shown = r.error == HttpError::None && r.status == 302 &&
                                       r.Header("location").value_or("").find("/echo") != std::string::npos;
-                         return Expect(shown || r.error == HttpError::Redirected, "302 or Redirected", r);
+                         return Expect(shown, "HTTP 302 to /echo", r);
+                     }});
+    // A server that does not allow the page's origin: the browser keeps the
+    // answer from the page, which must see a failure to connect (node has no
+    // origins and shows it).
+    cases.push_back({"a host that does not allow the page (CORS)", Get(base + "/nocors"), [](const R& r) {
+                         if (inBrowser) return Expect(r.error == HttpError::CouldNotConnect, "CouldNotConnect", r);
+                         return Expect(r.Ok(), "HTTP 200", r);
                      }});
     cases.push_back({"nothing listening", Get("http://127.0.0.1:9/none"),
                      [](const R& r) { return Expect(r.error == HttpError::CouldNotConnect, "CouldNotConnect", r); }});
