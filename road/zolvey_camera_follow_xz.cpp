@@ -1,5 +1,7 @@
 #include "road/zolvey_camera_follow_xz.h"
 
+#include "road/zolvey_player.h"
+
 namespace zv {
 
 void RegisterZolveyCameraFollowXZType() {

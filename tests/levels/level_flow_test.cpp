@@ -6,6 +6,7 @@
 #include "engine/base/random.h"
 #include "engine/base/settings.h"
 #include "engine/core/scene.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
