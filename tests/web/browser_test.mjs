@@ -123,10 +123,8 @@ async function pageProblems(page) {
 }
 
 // A file of the data folder as IndexedDB holds it (what a reload finds).
-async function storedFile(page, name) {
-  const b64 = await page.evaluate(async (name) => {
-    // data_folder.js names the database after the folder it mounts.
-    const root = window.Module && Module.zolveyData && Module.zolveyData.root;
+async function storedFile(page, name, root) {
+  const b64 = await page.evaluate(async (name, root) => {
     if (!root || !(await indexedDB.databases()).some((d) => d.name === root)) return null;
     const file = `${root}/zolvey/${name}`;
     const db = await new Promise((resolve, reject) => {
@@ -146,16 +144,16 @@ async function storedFile(page, name) {
     const bytes = new Uint8Array(entry.contents);
     for (let i = 0; i < bytes.length; i += 8192) text += String.fromCharCode(...bytes.subarray(i, i + 8192));
     return btoa(text);
-  }, name);
+  }, name, root);
   return b64 === null ? null : Buffer.from(b64, 'base64');
 }
 
 // The stored record (the settings' "recordhighest"), read with sqlite3 from
 // the files IndexedDB holds; null when there is none.
-async function storedRecord(page) {
+async function storedRecord(page, root) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zolvey-web-'));
   for (const suffix of ['', '-wal']) {
-    const bytes = await storedFile(page, `settings.db${suffix}`);
+    const bytes = await storedFile(page, `settings.db${suffix}`, root);
     if (bytes) fs.writeFileSync(path.join(dir, `settings.db${suffix}`), bytes);
   }
   if (!fs.existsSync(path.join(dir, 'settings.db'))) return null;
@@ -244,10 +242,15 @@ const checks = {
     const perfect = await waitForLine(page, 'A perfect jump!', 150);
     if (!perfect) problems.push('?autoplay&seed=3 did not reach "A perfect jump!" within 150 s');
     await sleep(1500 * slow);  // the record and its flush to IndexedDB
-    const record = await storedRecord(page);
-    const storedId = (await storedFile(page, 'attribution_install_id') || '').toString().trim();
-    fs.writeFileSync(path.join(outDir, 'autoplay.log'), page.lines.join('\n'));
     problems.push(...(await pageProblems(page)));
+    fs.writeFileSync(path.join(outDir, 'autoplay.log'), page.lines.join('\n'));
+    // The game is left for a page of the same origin (the server's "not
+    // found"): what IndexedDB holds then is what the reload must find.
+    // data_folder.js names the database after the folder it mounts.
+    const root = await page.evaluate(() => window.Module && Module.zolveyData && Module.zolveyData.root);
+    await page.goto(`${base}/no-game-here.html`);
+    const record = await storedRecord(page, root);
+    const storedId = (await storedFile(page, 'attribution_install_id', root) || '').toString().trim();
     if (!(record > 0)) problems.push(`no record stored in IndexedDB after the run (${record})`);
     if (id && storedId !== id) problems.push(`IndexedDB holds install id '${storedId}', the log said '${id}'`);
 
@@ -257,7 +260,7 @@ const checks = {
     if (again !== id) problems.push(`after a reload the install id is '${again}', not '${id}'`);
     await waitForLine(page, /ns_config_(success|failed)/, 30);
     await sleep(2000 * slow);
-    const recordAfter = await storedRecord(page);
+    const recordAfter = await storedRecord(page, root);
     if (recordAfter !== record) problems.push(`after a reload the record is ${recordAfter}, not ${record}`);
     figures.reload = { installId: id, record, recordAfter };
     fs.writeFileSync(path.join(outDir, 'reload.log'), page.lines.join('\n'));
