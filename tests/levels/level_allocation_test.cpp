@@ -70,9 +70,9 @@ TEST_F(LevelAllocationTest, APlayedLevelAllocatesNothingOutsideLoadsAndObjectCha
         const size_t objects = engine.Objects().size();
         const std::string scene = engine.Scenes().Active().name;
         zv::testing::StartAllocationTrace();
-        const long before = zv::testing::AllocationCount();
+        const long before = zv::testing::ThisThreadAllocationCount();
         engine.Frame(1.0f / 60.0f);
-        const long made = zv::testing::AllocationCount() - before;
+        const long made = zv::testing::ThisThreadAllocationCount() - before;
         zv::testing::StopAllocationTrace();
         if (engine.Scenes().Active().name != scene) settling = kSettleFrames;
         if (settling > 0) {

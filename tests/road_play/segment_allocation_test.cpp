@@ -39,9 +39,9 @@ std::vector<long> SegmentChanges(Engine& engine, size_t wanted) {
     for (int frame = 0; frame < 9000 && changes.size() < wanted; ++frame) {
         const uint32_t taken = engine.ObjectsTaken();
         const size_t objects = engine.Objects().size();
-        const long before = zv::testing::AllocationCount();
+        const long before = zv::testing::ThisThreadAllocationCount();
         engine.Frame(1.0f / 60.0f);
-        const long made = zv::testing::AllocationCount() - before;
+        const long made = zv::testing::ThisThreadAllocationCount() - before;
         if (nextFrame) coming += made;
         nextFrame = false;
         if (engine.ObjectsTaken() - taken >= kSegmentObjects) {

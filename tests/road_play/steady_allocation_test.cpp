@@ -61,9 +61,9 @@ TEST_F(SteadyAllocationTest, AQuietFrameOfTheRoadSceneAllocatesNothing) {
         const uint32_t taken = engine.ObjectsTaken();
         const size_t objects = engine.Objects().size();
         const long lines = counter->lines;
-        const long before = zv::testing::AllocationCount();
+        const long before = zv::testing::ThisThreadAllocationCount();
         engine.Frame(1.0f / 60.0f);
-        const long made = zv::testing::AllocationCount() - before;
+        const long made = zv::testing::ThisThreadAllocationCount() - before;
         if (engine.ObjectsTaken() != taken || engine.Objects().size() != objects || counter->lines != lines) {
             continue;  // an event: objects came or went, or a line was written
         }
@@ -121,9 +121,9 @@ TEST_F(SteadyAllocationTest, APlayedRunAllocatesNothingOutsideObjectChanges) {
         const int coinsBefore = CoinsTaken(engine);
         const long linesBefore = counter->lines;
         zv::testing::StartAllocationTrace();
-        const long before = zv::testing::AllocationCount();
+        const long before = zv::testing::ThisThreadAllocationCount();
         engine.Frame(1.0f / 60.0f);
-        const long made = zv::testing::AllocationCount() - before;
+        const long made = zv::testing::ThisThreadAllocationCount() - before;
         zv::testing::StopAllocationTrace();
         if (engine.ObjectsTaken() != taken || engine.Objects().size() != objects) continue;
         ++counted;

@@ -33,6 +33,7 @@ TracedStack traced[kTraceStacks];
 int tracedCount = 0;
 long tracedTotal = 0;
 thread_local bool recording = false;
+thread_local long threadAllocations = 0;
 
 void Record(std::size_t size) {
     if (!tracing.load(std::memory_order_relaxed) || !pthread_equal(pthread_self(), tracer) || recording) return;
@@ -48,6 +49,7 @@ void Record(std::size_t size) {
 
 void Count(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
+    ++threadAllocations;
     Record(size);
 }
 
@@ -128,6 +130,8 @@ void free(void* p) noexcept { __libc_free(p); }
 namespace zv::testing {
 
 long AllocationCount() { return allocations.load(std::memory_order_relaxed); }
+
+long ThisThreadAllocationCount() { return threadAllocations; }
 
 void StartAllocationTrace() {
     void* warm[2];
