@@ -78,15 +78,26 @@ LevelPerson::Seen LevelPerson::Look() const {
     s.finished = player->isFinishLineTouch;
     // Walls and roofs in view: a rise ahead asks for an upright lean, a roof
     // overhead for a flat one.
+    // Rises are measured from the ground under the character, not from
+    // where it is in a hop: mid-hop a step ahead is still a step.
     const float feet = s.position.y - std::fabs(std::cos(s.tilt * kDeg2Rad)) - 0.42f;  // its lower end
-    for (Collider* box : Engine::Get().FindObjectsOfType<Collider>()) {
+    float ground = -1e9f;
+    const std::vector<Collider*> boxes = Engine::Get().FindObjectsOfType<Collider>();
+    for (Collider* box : boxes) {
+        if (box->isTrigger() || !box->gameObject().activeInHierarchy() || box->attachedRigidbody()) continue;
+        const Bounds b = box->bounds();
+        if (b.min.x <= s.position.x && b.max.x >= s.position.x && b.max.y <= feet + 0.3f)
+            ground = std::max(ground, b.max.y);
+    }
+    const float base = ground > -1e8f ? ground : feet;
+    for (Collider* box : boxes) {
         if (box->isTrigger() || !box->gameObject().activeInHierarchy() || box->attachedRigidbody()) continue;
         const Bounds b = box->bounds();
         if (b.size().x < 2 && b.size().y < 2) continue;  // a cube: any hop takes it
         const float dx = b.min.x - s.position.x;
-        const bool rises = b.min.y < feet + 0.5f && b.max.y - feet > 1.2f;
+        const bool rises = b.min.y < base + 0.5f && b.max.y - base > 1.2f;
         if (rises && dx > -1.0f && dx < kAhead) s.wallAt = std::min(s.wallAt, dx);
-        const bool roof = b.min.y > s.position.y + 0.3f && b.min.y < feet + 5 && b.max.x > s.position.x - 1;
+        const bool roof = b.min.y > s.position.y + 0.3f && b.min.y < base + 5 && b.max.x > s.position.x - 1;
         if (roof && dx < 4) s.roofAt = std::min(s.roofAt, dx);
     }
     return s;
@@ -184,6 +195,9 @@ void LevelPerson::Play(std::vector<InputEvent>& out, const Seen& seen) {
         if (Button* retry = ButtonLabelled("R")) {
             if (auto* rt = retry->GetComponent<RectTransform>()) {
                 Tap(out, rt->screenRect().center() + Vec2(Uniform(-10, 10), Uniform(-10, 10)));
+                if (trace)
+                    std::fprintf(stderr, "retry %s at x %.1f y %.1f tilt %.0f want %.0f\n", sceneName.c_str(),
+                                 seen.position.x, seen.position.y, seen.tilt, WantedLean(seen));
                 level.attempts++;
                 progressAt = now;
                 return;
@@ -219,8 +233,10 @@ void LevelPerson::Play(std::vector<InputEvent>& out, const Seen& seen) {
     const float error = Signed(WantedLean(seen) - seen.tilt);
     if (std::fabs(error) < 5) return;
     gesture = error / kDegreesPerPixel * Uniform(0.8f, 1.1f);
-    // The result shows once the drag is done and a reaction time later.
-    nextLook = now + std::fabs(gesture) / fingerSpeed + reaction;
+    // The result shows once the drag is done (its last move turns the
+    // character in the frame after this look, and shows in the look after
+    // that) and a reaction time later.
+    nextLook = now + std::fabs(gesture) / fingerSpeed + 2 * Time::deltaTime() + reaction;
 }
 
 void LevelPerson::Poll(std::vector<InputEvent>& out) {

@@ -349,6 +349,8 @@ THEMES = [
     {"sky": "#3d4f8f", "light": "#c8d0f0", "floor": "#141c3d", "wall": "#26336a", "ambient": "#b8c4e8"},
 ]
 
+# A crawl never runs straight into stairs: three units of floor between
+# them give the time to turn from the flat lean to the upright one.
 # The curve: the first three levels are open floors, capsules and cubes that
 # any lean to the right gets through; from the fourth on a level asks for
 # two leans, flat under roofs and upright up stairs, and the later ones ask
@@ -365,9 +367,9 @@ LEVELS = [
         {"kind": "cubes", "len": 8, "count": 2, "y": 1.2},
         {"kind": "floor", "len": 3}]},
     {"sections": [  # 3: the first boost pad, over an arc of coins
-        {"kind": "cubes", "len": 8, "count": 2, "y": 1.2, "rise": 0.4},
+        {"kind": "cubes", "len": 6, "count": 2, "y": 1.2, "rise": 0.4},
         {"kind": "launch", "angle": -40, "coins": 7},
-        {"kind": "hops", "len": 8, "count": 2, "y": 1.8},
+        {"kind": "hops", "len": 6, "count": 1, "y": 1.8},
         {"kind": "floor", "len": 3}]},
     {"sections": [  # 4: lean far over under a roof, then upright up two steps
         {"kind": "coins", "len": 5, "count": 3, "y": 1.4},
@@ -395,36 +397,39 @@ LEVELS = [
         {"kind": "hops", "len": 7, "count": 2, "y": 1.6},
         {"kind": "floor", "len": 3},
         {"kind": "tunnel", "len": 10, "coins": 3},
+        {"kind": "floor", "len": 3},
         {"kind": "stairs", "len": 15, "count": 2},
         {"kind": "tunnel", "len": 10, "coins": 3},
         {"kind": "floor", "len": 3}]},
-    {"sections": [  # 9: cubes, steps, a pad, a roof
+    {"sections": [  # 9: cubes, steps, cubes, a roof
         {"kind": "cubes", "len": 7, "count": 2, "y": 1.3, "rise": 0.4},
         {"kind": "stairs", "len": 18, "count": 3},
-        {"kind": "launch", "angle": -30, "coins": 8},
+        {"kind": "cubes", "len": 7, "count": 2, "y": 1.3},
         {"kind": "tunnel", "len": 12, "coins": 4},
         {"kind": "floor", "len": 3}]},
     {"sections": [  # 10: roof and steps twice
         {"kind": "coins", "len": 5, "count": 3, "y": 1.4},
         {"kind": "tunnel", "len": 9, "coins": 3},
-        {"kind": "stairs", "len": 17, "count": 3, "top": 3},
+        {"kind": "floor", "len": 3},
+        {"kind": "stairs", "len": 14, "count": 2, "top": 3},
         {"kind": "tunnel", "len": 9, "coins": 3},
+        {"kind": "floor", "len": 3},
         {"kind": "stairs", "len": 14, "count": 2, "top": 3},
         {"kind": "floor", "len": 3}]},
-    {"sections": [  # 11: four steps, a long roof, a pad and steps after it
-        {"kind": "hops", "len": 7, "count": 2, "y": 1.6},
+    {"sections": [  # 11: four steps, a long roof, steps again
         {"kind": "stairs", "len": 20, "count": 4, "top": 3},
         {"kind": "tunnel", "len": 11, "coins": 4},
-        {"kind": "launch", "angle": -35, "coins": 8},
+        {"kind": "coins", "len": 6, "count": 3, "y": 1.4},
         {"kind": "stairs", "len": 14, "count": 2, "top": 3},
         {"kind": "floor", "len": 3}]},
     {"sections": [  # 12: everything, close together
         {"kind": "cubes", "len": 7, "count": 2, "y": 1.3},
         {"kind": "tunnel", "len": 9, "coins": 3},
+        {"kind": "floor", "len": 3},
         {"kind": "stairs", "len": 20, "count": 4, "top": 3},
         {"kind": "tunnel", "len": 9, "coins": 3},
+        {"kind": "floor", "len": 3},
         {"kind": "stairs", "len": 17, "count": 3, "top": 3},
-        {"kind": "tunnel", "len": 8, "coins": 2},
         {"kind": "floor", "len": 3}]},
 ]
 for i, level in enumerate(LEVELS):
