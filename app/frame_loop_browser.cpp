@@ -16,6 +16,11 @@ void RunOne(void* arg) {
     if (loop->frame()) return;
     emscripten_cancel_main_loop();
     loop->finished();
+    // A page cannot close itself: it says the game is over rather than
+    // leaving its last frame standing.
+    EM_ASM({
+        if (Module.showEnded) Module.showEnded();
+    });
 }
 
 }  // namespace

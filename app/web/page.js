@@ -17,6 +17,10 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     document.getElementById('bar').style.display = 'none';
   }
   Module.showProblem = showProblem;
+  // The run ended (--frames, --seconds, a quit): the page stays, the game does not.
+  Module.showEnded = function () {
+    if (overlay.className !== 'problem') showProblem('The game has ended. Reload the page to play again.');
+  };
 
   // "?autoplay&seed=3&list=levels" is "--autoplay --seed 3 --list levels":
   // the program's own parser checks them and names a bad one.

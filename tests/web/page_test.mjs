@@ -1,8 +1,8 @@
 // The page around the game, as a phone's browser shows it: the address as
-// the command line (a bad option named on the page), no WebGL 2 said on the
-// page, the canvas's pixels following a rotation with the pixel ratio
-// capped, sound held until the first touch, and a hidden tab pausing the
-// game. Headless Chromium through puppeteer-core, a 390x844 phone at pixel
+// the command line (a bad option named on the page), the end of a run and
+// no WebGL 2 said on the page, the canvas's pixels following a rotation
+// with the pixel ratio capped, sound held until the first touch, and a
+// hidden tab pausing the game. Headless Chromium through puppeteer-core, a 390x844 phone at pixel
 // ratio 2 with touch, the build served by python3 -m http.server.
 //
 //   node tests/web/page_test.mjs BUILD_DIR
@@ -94,6 +94,19 @@ const checks = {
     const o = await overlay(page);
     if (o.kind !== 'problem' || !o.text.includes(message)) problems.push(`the page shows '${o.text}' (${o.kind})`);
     if (count(page, 'Display: ') > 0) problems.push('the game started anyway');
+    await page.done();
+    return problems;
+  },
+
+  // ?frames=N ends the run after N frames, as on the desktop: the page says
+  // the game has ended.
+  async ended(browser, base) {
+    const page = await phonePage(browser);
+    await page.goto(`${base}/zolvey.html?frames=20`);
+    const problems = [];
+    const ended = await waitFor(page, async () => (await overlay(page)).text.includes('The game has ended'), 30);
+    if (!ended) problems.push(`after 20 frames the page shows '${(await overlay(page)).text}'`);
+    if (page.errors.length) problems.push(...page.errors.map((e) => `page error: ${e}`));
     await page.done();
     return problems;
   },
