@@ -38,8 +38,8 @@ TEST(PeopleTest, EveryTimingHabitReachesAStepRoadAtEvenAndUnevenFrames) {
             const char* frames = uneven ? "uneven frames" : "even frames";
             EXPECT_GE(reached, 2) << HabitName(habit) << ", " << frames;
             EXPECT_GT(presses, 20) << HabitName(habit) << ", " << frames << ": they hardly played";
-            EXPECT_LE(silent * 20, presses) << HabitName(habit) << ", " << frames << ": " << silent << " of "
-                                            << presses << " presses pushed nothing";
+            EXPECT_LE(silent * 20, presses) << HabitName(habit) << ", " << frames << ": " << silent << " of " << presses
+                                            << " presses pushed nothing";
         }
     }
 }
