@@ -47,8 +47,10 @@ for sig in TERM INT; do
 done
 
 # SIGTERM the moment the stop handler is in place (bit 15 of SigCgt), that
-# is during start-up, before any scene: still a clean end, status 0.
-for i in $(seq 10); do
+# is during start-up, before any scene: still a clean end, status 0. Not
+# under an emulator: there SigCgt shows the emulator's own handlers, set
+# before the program's.
+for i in $(seq "$([ -n "${ZOLVEY_EMULATOR:-}" ] && echo 0 || echo 10)"); do
   "$zolvey" --headless --frames 100000 --data-dir "$work/early-$i" >"$work/early-$i.log" 2>&1 &
   pid=$!
   for _ in $(seq 20000); do
@@ -153,6 +155,7 @@ cmp -s "$work/seed4-a.log" "$work/seed5.log" && fail "autoplay --seed 4 and --se
 # Under a decimal-comma locale (made here; skipped where localedef cannot)
 # the program plays the same run and logs the same lines: only the on-screen
 # readout follows the player's number format.
+mkdir -p "$work/locales"
 if localedef -i de_DE -f UTF-8 "$work/locales/de_DE.UTF-8" >/dev/null 2>&1; then
   short_log() {
     rm -rf "$work/locale-data"
