@@ -130,12 +130,12 @@ TEST(Program, WindowHasTheGamesIcon) {
     const std::string props = dir.str() + "/props.txt";
     // While the program runs, the icon property of its window (found by name;
     // the icon comes just after the window, so look until it is there).
-    std::string cmd = "env SDL_AUDIODRIVER=dummy '" + std::string(ZOLVEY_BINARY) + "' --frames 3600 --data-dir '" +
-                      dir.str() + "' >/dev/null 2>&1 & pid=$!; for i in $(seq 400); do "
-                      "id=$(xwininfo -root -tree 2>/dev/null | awk '/\"Zolvey\"/ {print $1; exit}'); "
-                      "[ -n \"$id\" ] && xprop -id \"$id\" _NET_WM_ICON >'" +
-                      props + "' 2>&1 && grep -q 'Icon (' '" + props +
-                      "' && break; sleep 0.05; done; kill $pid; wait $pid; true";
+    std::string cmd =
+        "env SDL_AUDIODRIVER=dummy '" + std::string(ZOLVEY_BINARY) + "' --frames 3600 --data-dir '" + dir.str() +
+        "' >/dev/null 2>&1 & pid=$!; for i in $(seq 400); do "
+        "id=$(xwininfo -root -tree 2>/dev/null | awk '/\"Zolvey\"/ {print $1; exit}'); "
+        "[ -n \"$id\" ] && xprop -id \"$id\" _NET_WM_ICON >'" +
+        props + "' 2>&1 && grep -q 'Icon (' '" + props + "' && break; sleep 0.05; done; kill $pid; wait $pid; true";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::ifstream in(props);
     std::string text((std::istreambuf_iterator<char>(in)), {});
