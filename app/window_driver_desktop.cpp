@@ -43,7 +43,7 @@ public:
         d.height = o.height;
         d.title = Application::productName().empty() ? "Zolvey" : Application::productName();
         d.iconFile = WindowIconFile();
-        RenderSystem::PrepareFonts();
+        RenderSystem::PrepareFonts(d.width, d.height);
         std::unique_ptr<Display> display = Display::Open(d, error);
         if (!display) return false;
         Debug::Log("Display: " + display->description());

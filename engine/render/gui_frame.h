@@ -21,7 +21,7 @@
 //    DrawableHeight() - y). The drawable size is the screen size
 //    (Screen::width/height) for the frame.
 //  - Fonts: DejaVu Sans, regular and bold, baked at the sizes FontSizes()
-//    lists. Font(px) returns the baked font nearest to px (the smallest at
+//    lists (chosen by the screen's size: what the interface's text asks for). Font(px) returns the baked font nearest to px (the smallest at
 //    least px, else the largest); draw with ImDrawList::AddText(font, px, ...)
 //    to get exactly px. Never null while a frame is open (ImGui's own font if
 //    the TrueType file was missing, with an error in the log).
@@ -40,7 +40,8 @@ public:
     static int DrawableWidth();
     static int DrawableHeight();
     static ImFont* Font(float pixelSize, bool bold = false);
-    static const std::vector<float>& FontSizes();
+    // The sizes baked for this screen, in pixels, smallest first.
+    static const std::vector<float>& FontSizes(bool bold = false);
     // The DejaVu Sans file found ("" if none), regular or bold.
     static const char* FontFile(bool bold = false);
 };

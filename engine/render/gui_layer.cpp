@@ -1,5 +1,7 @@
 #include "engine/render/gui_layer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -20,12 +22,35 @@ namespace zv {
 
 namespace {
 
-const std::vector<float> kFontSizes = {14, 18, 24, 32, 44, 60, 80, 108};
+// The sizes the interface's text asks for, in units of a canvas 1920 high
+// (the scenes' reference): labels in the regular face stay small, titles and
+// numbers are bold. They become pixels by the screen's scale, so a screen
+// bakes only what it shows; the largest is capped, bigger text is scaled up.
+const std::vector<float> kRegularUnits = {48, 64};
+const std::vector<float> kBoldUnits = {36, 48, 64, 88, 120, 160, 216};
+constexpr float kLargestPixels = 108;
+
+// The canvas scale of a drawable (the scenes' canvases fit 1080x1920,
+// halfway between its width and height).
+float ScreenScale(int width, int height) {
+    if (width <= 0 || height <= 0) return 0.5f;
+    return std::sqrt(float(width) / 1080.0f * float(height) / 1920.0f);
+}
+
+std::vector<float> PixelSizes(const std::vector<float>& units, float scale) {
+    std::vector<float> px;
+    for (float u : units) {
+        float size = std::min(kLargestPixels, std::max(8.0f, std::round(u * scale)));
+        if (px.empty() || size > px.back()) px.push_back(size);
+    }
+    return px;
+}
 
 struct GuiState {
     bool frameOpen = false;
     int width = 0, height = 0;
     std::vector<ImFont*> regular, bold;
+    std::vector<float> regularSizes, boldSizes;
     std::string regularFile, boldFile;
 };
 GuiState gui;
@@ -46,6 +71,7 @@ std::string FindFont(const char* file) {
 struct BakedFonts {
     ImFontAtlas atlas;
     std::vector<ImFont*> regular, bold;
+    std::vector<float> regularSizes, boldSizes;
     std::string regularFile, boldFile;
     std::vector<char> regularData, boldData;
 };
@@ -60,7 +86,7 @@ std::vector<char> ReadFile(const std::string& path) {
 // leak check does not count it once the future holding it is gone at exit.
 BakedFonts* bakedForProcess = nullptr;
 
-BakedFonts* Bake() {
+BakedFonts* Bake(float scale) {
     auto* f = new BakedFonts();
     bakedForProcess = f;
     f->regularFile = FindFont("DejaVuSans.ttf");
@@ -76,15 +102,19 @@ BakedFonts* Bake() {
         config.FontDataOwnedByAtlas = false;
         return f->atlas.AddFontFromMemoryTTF(data.data(), int(data.size()), size, &config, ranges);
     };
+    // Only as high as the glyphs need: the driver keeps every row.
+    f->atlas.Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
     f->regularData = ReadFile(f->regularFile);
     f->boldData = ReadFile(f->boldFile);
     if (f->regularData.empty()) {
         f->regularFile.clear();
         f->atlas.AddFontDefault();
     } else {
-        for (float size : kFontSizes) f->regular.push_back(add(f->regularData, size));
+        f->regularSizes = PixelSizes(kRegularUnits, scale);
+        for (float size : f->regularSizes) f->regular.push_back(add(f->regularData, size));
         if (!f->boldData.empty()) {
-            for (float size : kFontSizes) f->bold.push_back(add(f->boldData, size));
+            f->boldSizes = PixelSizes(kBoldUnits, scale);
+            for (float size : f->boldSizes) f->bold.push_back(add(f->boldData, size));
         }
     }
     // The GL backend uploads the atlas as RGBA: convert it here too.
@@ -97,10 +127,11 @@ BakedFonts* Bake() {
 std::mutex bakeLock;
 std::shared_future<BakedFonts*> baking;  // guarded by bakeLock
 
-std::shared_future<BakedFonts*> StartBaking() {
+// The first call's screen size picks the sizes for the process.
+std::shared_future<BakedFonts*> StartBaking(int width, int height) {
     std::lock_guard<std::mutex> hold(bakeLock);
     // With no threads to bake on, the first frame that needs the fonts bakes them.
-    if (!baking.valid()) baking = std::async(kBackgroundLaunch, Bake).share();
+    if (!baking.valid()) baking = std::async(kBackgroundLaunch, Bake, ScreenScale(width, height)).share();
     return baking;
 }
 
@@ -109,23 +140,29 @@ std::shared_future<BakedFonts*> StartBaking() {
 bool GuiFrame::IsOpen() { return gui.frameOpen; }
 int GuiFrame::DrawableWidth() { return gui.width; }
 int GuiFrame::DrawableHeight() { return gui.height; }
-const std::vector<float>& GuiFrame::FontSizes() { return kFontSizes; }
+const std::vector<float>& GuiFrame::FontSizes(bool bold) { return bold ? gui.boldSizes : gui.regularSizes; }
 const char* GuiFrame::FontFile(bool bold) { return (bold ? gui.boldFile : gui.regularFile).c_str(); }
 
 ImFont* GuiFrame::Font(float px, bool bold) {
-    const auto& fonts = bold && !gui.bold.empty() ? gui.bold : gui.regular;
+    const bool useBold = bold && !gui.bold.empty();
+    const auto& fonts = useBold ? gui.bold : gui.regular;
+    const auto& sizes = useBold ? gui.boldSizes : gui.regularSizes;
     if (fonts.empty()) return ImGui::GetCurrentContext() ? ImGui::GetFont() : nullptr;
-    for (size_t i = 0; i < kFontSizes.size() && i < fonts.size(); ++i) {
-        if (kFontSizes[i] >= px) return fonts[i];
+    for (size_t i = 0; i < sizes.size() && i < fonts.size(); ++i) {
+        if (sizes[i] >= px) return fonts[i];
     }
     return fonts.back();
 }
 
-void GuiLayer::PrepareFonts() { StartBaking(); }
+void GuiLayer::PrepareFonts(int width, int height) {
+    if (width > 0 && height > 0) StartBaking(width, height);
+}
 
 bool GuiLayer::Open(SDL_Window* window, std::string& error) {
     IMGUI_CHECKVERSION();
-    BakedFonts& fonts = *StartBaking().get();
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(window, &width, &height);
+    BakedFonts& fonts = *StartBaking(width, height).get();
     ImGui::CreateContext(&fonts.atlas);
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // no imgui.ini beside the program
@@ -136,12 +173,14 @@ bool GuiLayer::Open(SDL_Window* window, std::string& error) {
     gui.boldFile = fonts.boldFile;
     gui.regular = fonts.regular;
     gui.bold = fonts.bold;
+    gui.regularSizes = fonts.regularSizes;
+    gui.boldSizes = fonts.boldSizes;
     if (gui.regularFile.empty()) {
         Debug::LogError(
             "Font DejaVuSans.ttf not found (looked in assets/fonts and the system font folders; install "
             "fonts-dejavu-core): text is drawn with ImGui's built-in font");
     } else {
-        io.FontDefault = gui.regular[2];
+        io.FontDefault = gui.regular.front();
     }
     if (!ImGui_ImplSDL2_InitForOpenGL(window, SDL_GL_GetCurrentContext())) {
         error = "ImGui: the SDL backend did not start";

@@ -11,9 +11,10 @@ namespace zv {
 
 class GuiLayer {
 public:
-    // Starts baking the fonts on a worker, to run while the window and its
-    // GL context open; Open waits for it (and starts it when nothing did).
-    static void PrepareFonts();
+    // Starts baking the fonts for a screen of this size on a worker, to run
+    // while the window and its GL context open; Open waits for it (and
+    // starts it for the drawable's size when nothing did).
+    static void PrepareFonts(int width, int height);
     // Makes the context and loads the fonts; false with the reason.
     bool Open(SDL_Window* window, std::string& error);
     void Close();

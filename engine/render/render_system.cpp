@@ -130,7 +130,7 @@ bool RenderSystem::AttachDisplay(std::unique_ptr<Display> d, std::string& error)
     return true;
 }
 
-void RenderSystem::PrepareFonts() { GuiLayer::PrepareFonts(); }
+void RenderSystem::PrepareFonts(int width, int height) { GuiLayer::PrepareFonts(width, height); }
 
 Display* RenderSystem::display() const { return impl->display.get(); }
 

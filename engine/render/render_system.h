@@ -45,8 +45,9 @@ public:
     // False with the reason when the GL resources cannot be made.
     bool AttachDisplay(std::unique_ptr<Display> display, std::string& error);
     // Starts getting the interface's fonts ready on a worker thread, so that
-    // it overlaps opening the display (AttachDisplay waits for it).
-    static void PrepareFonts();
+    // it overlaps opening the display (AttachDisplay waits for it). The
+    // screen's size picks the sizes baked; 0 leaves that to the display.
+    static void PrepareFonts(int width = 0, int height = 0);
     Display* display() const;
     bool HasDisplay() const { return display() != nullptr; }
     // Milliseconds the last AttachDisplay spent on the scene's shaders and

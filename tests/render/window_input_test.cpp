@@ -46,6 +46,41 @@ TEST_F(Drawing, ImGuiFrameIsOpenDuringTheUiDrawWithFonts) {
     EXPECT_GT(p.CountNear(100, 400, 340, 450, {0, 0, 0}, 60), 300) << "text drawn";
 }
 
+// Text is drawn from a baked font at least its size and not much larger
+// (scaled down far, glyphs lose strokes), and only the faces asked for are
+// baked large. Sizes: what the scenes' labels, titles and readouts ask for
+// on this screen.
+TEST_F(Drawing, TextIsDrawnFromAFontNearItsOwnSize) {
+    ASSERT_TRUE(xvfb.ok()) << xvfb.problem();
+    struct Asked {
+        float px;
+        bool bold;
+    };
+    const std::vector<Asked> asked = {{21, false}, {27, false}, {30, false}, {16.5f, true}, {23, true}, {28, true},
+                                      {34, true},  {55, true},  {64, true},  {75, true},    {84, true}, {96, true}};
+    struct Probe : EngineSystem {
+        int Priority() const override { return RenderSystem::kPriority + 50; }
+        void Draw() override {
+            if (!GuiFrame::IsOpen()) return;
+            for (const Asked& a : *sizes) picked.push_back(GuiFrame::Font(a.px, a.bold)->FontSize);
+            largestRegular = GuiFrame::FontSizes(false).back();
+        }
+        const std::vector<Asked>* sizes = nullptr;
+        std::vector<float> picked;
+        float largestRegular = 0;
+    };
+    ASSERT_TRUE(Open(false));
+    auto& probe = static_cast<Probe&>(engine.AddSystem(std::make_unique<Probe>()));
+    probe.sizes = &asked;
+    engine.Frame(1 / 60.0f);
+    ASSERT_EQ(probe.picked.size(), asked.size());
+    for (size_t i = 0; i < asked.size(); ++i) {
+        EXPECT_GE(probe.picked[i], asked[i].px) << asked[i].px << (asked[i].bold ? " bold" : " regular");
+        EXPECT_LT(probe.picked[i], asked[i].px * 1.5f) << asked[i].px << (asked[i].bold ? " bold" : " regular");
+    }
+    EXPECT_LE(probe.largestRegular, 40) << "the regular face is only asked for small";
+}
+
 TEST_F(Drawing, SdlEventsBecomeEngineInputAndPauseNotices) {
     ASSERT_TRUE(xvfb.ok()) << xvfb.problem();
     ASSERT_TRUE(Open(false));
