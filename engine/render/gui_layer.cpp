@@ -16,6 +16,7 @@
 #include "engine/base/background_launch.h"
 #include "engine/base/log.h"
 #include "engine/base/paths.h"
+#include "engine/render/gl.h"
 #include "engine/render/gui_frame.h"
 
 namespace zv {
@@ -74,12 +75,50 @@ struct BakedFonts {
     std::vector<float> regularSizes, boldSizes;
     std::string regularFile, boldFile;
     std::vector<char> regularData, boldData;
+    // The atlas as the texture takes it, made on the worker; let go once uploaded.
+    std::vector<unsigned char> upload;
 };
 
 std::vector<char> ReadFile(const std::string& path) {
     if (path.empty()) return {};
     std::ifstream in(path, std::ios::binary);
     return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Glyph coverage is all the atlas holds: two channels (white, coverage)
+// sample as the RGBA the interface's shader expects, at half the memory.
+std::vector<unsigned char> LuminanceAlpha(ImFontAtlas& atlas) {
+    unsigned char* alpha = nullptr;
+    int w = 0, h = 0;
+    atlas.GetTexDataAsAlpha8(&alpha, &w, &h);
+    std::vector<unsigned char> la(size_t(w) * size_t(h) * 2, 255);
+    for (size_t i = 0; alpha && i < size_t(w) * size_t(h); ++i) la[i * 2 + 1] = alpha[i];
+    return la;
+}
+
+// The backend makes its own RGBA texture of the atlas with its shaders; it
+// is made from a one-pixel stand-in and then given the real atlas in two
+// channels, under the same name (the backend deletes it at shutdown).
+void UploadAtlas(ImFontAtlas& atlas, std::vector<unsigned char>& la) {
+    if (la.empty()) la = LuminanceAlpha(atlas);
+    const int w = atlas.TexWidth, h = atlas.TexHeight;
+    static unsigned int standIn = 0xFFFFFFFFu;
+    unsigned int* rgba = atlas.TexPixelsRGBA32;
+    atlas.TexPixelsRGBA32 = &standIn;
+    atlas.TexWidth = atlas.TexHeight = 1;
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
+    atlas.TexPixelsRGBA32 = rgba;
+    atlas.TexWidth = w;
+    atlas.TexHeight = h;
+    GLint bound = 0, unpack = 4;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpack);
+    glBindTexture(GL_TEXTURE_2D, GLuint(intptr_t(atlas.TexID)));
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, w, h, 0, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, la.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, unpack);
+    glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+    std::vector<unsigned char>().swap(la);
 }
 
 // Reachable from here for the whole process (contexts come and go), so the
@@ -117,10 +156,7 @@ BakedFonts* Bake(float scale) {
             for (float size : f->boldSizes) f->bold.push_back(add(f->boldData, size));
         }
     }
-    // The GL backend uploads the atlas as RGBA: convert it here too.
-    unsigned char* pixels = nullptr;
-    int w = 0, h = 0;
-    f->atlas.GetTexDataAsRGBA32(&pixels, &w, &h);
+    f->upload = LuminanceAlpha(f->atlas);
     return f;
 }
 
@@ -193,6 +229,7 @@ bool GuiLayer::Open(SDL_Window* window, std::string& error) {
         ImGui::DestroyContext();
         return false;
     }
+    UploadAtlas(fonts.atlas, fonts.upload);
     opened = true;
     return true;
 }
