@@ -153,20 +153,29 @@ cmp -s "$work/seed4-a.log" "$work/seed4-b.log" ||
 cmp -s "$work/seed4-a.log" "$work/seed5.log" && fail "autoplay --seed 4 and --seed 5 logged the same run"
 
 # Under a decimal-comma locale (made here; skipped where localedef cannot)
-# the program plays the same run and logs the same lines: only the on-screen
-# readout follows the player's number format.
+# the frame-rate readout shows a comma: a headless run with --fps draws the
+# same picture twice under C, and another one (the readout's decimal mark)
+# under de_DE.UTF-8; the log of the run stays the same.
 mkdir -p "$work/locales"
 if localedef -i de_DE -f UTF-8 "$work/locales/de_DE.UTF-8" >/dev/null 2>&1; then
-  short_log() {
+  readout_run() {
+    local name=$1
+    shift
     rm -rf "$work/locale-data"
-    env "$@" "$zolvey" --headless --autoplay --frames 300 --seed 4 --fps --data-dir "$work/locale-data" 2>&1 |
+    env "$@" "$zolvey" --headless --frames 30 --fps --scene Tandrel --data-dir "$work/locale-data" \
+      --screenshot "$work/locale-$name.png" 2>&1 |
       sed -E 's/[0-9a-f]{8}(-[0-9a-f]{4}){3}-[0-9a-f]{12}/ID/g; s/"time":[0-9]+/"time":T/g;
-              s/"ping_id":"[0-9a-f]+"/"ping_id":P/g; s/[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}/TIME/g'
+              s/"ping_id":"[0-9a-f]+"/"ping_id":P/g; s/[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}/TIME/g;
+              s/locale-[a-z0-9]+\.png/SHOT/g' >"$work/locale-$name.log"
   }
-  short_log LC_ALL=C >"$work/locale-c.log"
-  short_log LOCPATH="$work/locales" LC_ALL=de_DE.UTF-8 >"$work/locale-de.log"
-  cmp -s "$work/locale-c.log" "$work/locale-de.log" ||
-    fail "a decimal-comma locale changed the log: $(diff "$work/locale-c.log" "$work/locale-de.log" | head -5)"
+  readout_run c1 LC_ALL=C
+  readout_run c2 LC_ALL=C
+  readout_run de LOCPATH="$work/locales" LC_ALL=de_DE.UTF-8
+  cmp -s "$work/locale-c1.png" "$work/locale-c2.png" || fail "the --fps picture is not the same twice under C"
+  cmp -s "$work/locale-c1.png" "$work/locale-de.png" &&
+    fail "the readout under de_DE.UTF-8 looks as under C: the environment's number format is not used"
+  cmp -s "$work/locale-c1.log" "$work/locale-de.log" ||
+    fail "a decimal-comma locale changed the log: $(diff "$work/locale-c1.log" "$work/locale-de.log" | head -5)"
 else
   echo "program_runs: localedef cannot make de_DE.UTF-8 (package locales); the locale run is skipped"
 fi
