@@ -1,5 +1,6 @@
 #include "engine/base/block_pool.h"
 
+#include <algorithm>
 #include <bit>
 #include <mutex>
 #include <new>
@@ -36,8 +37,15 @@ struct Node {
 struct Lists {
     std::mutex lock;
     Node* heads[kClasses] = {};
+    size_t freshIn[kClasses] = {};
     Counts counts;
 };
+
+// A small class that runs dry takes as many fresh blocks as it has so far
+// (in one piece, up to kMostAtOnce): a later, higher peak of use (more
+// pickups' routines or colliders alive at once than in any run before) then
+// finds them kept, as a growing array finds room.
+constexpr size_t kMostAtOnce = 64;
 
 // Never destroyed: blocks are given back during static destruction too.
 Lists& TheLists() {
@@ -58,6 +66,20 @@ void* Take(size_t size) {
             lists.heads[c] = n->next;
             lists.counts.kept--;
             return n;
+        }
+        if (c < kSmallClasses) {
+            const size_t n = std::min(kMostAtOnce, std::max<size_t>(1, lists.freshIn[c]));
+            auto* piece = static_cast<unsigned char*>(::operator new(n* ClassSize(c)));
+            for (size_t i = 1; i < n; ++i) {
+                auto* spare = reinterpret_cast<Node*>(piece + i * ClassSize(c));
+                spare->next = lists.heads[c];
+                lists.heads[c] = spare;
+                ZV_POISON(spare + 1, ClassSize(c) - sizeof(Node));
+            }
+            lists.freshIn[c] += n;
+            lists.counts.fresh += n;
+            lists.counts.kept += n - 1;
+            return piece;
         }
         lists.counts.fresh++;
     }
@@ -96,6 +118,7 @@ void Stock(size_t size, size_t count) {
         {
             std::lock_guard<std::mutex> hold(lists.lock);
             lists.counts.fresh++;
+            lists.freshIn[c]++;
         }
         Give(block, size);
     }

@@ -3,7 +3,8 @@
 // back again and again in play (routine frames, Bullet's nodes and
 // manifolds): a block given back is kept for the next request of its size
 // class, so steady use allocates nothing. Fresh blocks come from operator
-// new, and blocks are never handed back to the heap. Safe from any thread.
+// new (a small class takes as many again as it has when it runs dry), and
+// blocks are never handed back to the heap. Safe from any thread.
 
 #include <cstddef>
 

@@ -44,6 +44,10 @@ void NearPhase(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const 
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
+// Joints a busy scene holds at once (the road's springs and a push's
+// anchors), and the solver rows they make (up to 6 each, 3 on average).
+constexpr int kJoints = 512, kJointRows = 1536;
+
 // A dynamics world on an island manager kept from world to world: its
 // working arrays (scratch, cleared every step) keep their room, so a
 // reloaded scene's play does not grow them again.
@@ -57,11 +61,13 @@ public:
         btAlignedFree(m_islandManager);
         m_islandManager = islands;
         m_ownsIslandManager = false;
+        m_sortedConstraints.reserve(kJoints);
     }
 };
 
 // The solver's working arrays start with room for a busy scene (about
-// 200 kB), so that play reaching a new most of contacts does not grow them.
+// 450 kB), so that play reaching a new most of contacts or joints does not
+// grow them (Bullet grows them to the exact count, so every new most would).
 class RoomySolver : public btSequentialImpulseConstraintSolver {
 public:
     RoomySolver() {
@@ -69,15 +75,18 @@ public:
         m_tmpSolverBodyPool.reserve(kBodies);
         m_tmpSolverContactConstraintPool.reserve(kContacts);
         m_tmpSolverContactFrictionConstraintPool.reserve(2 * kContacts);
-        m_tmpSolverNonContactConstraintPool.reserve(kContacts);
+        m_tmpSolverNonContactConstraintPool.reserve(kJointRows);
         m_orderTmpConstraintPool.reserve(kContacts);
         m_orderFrictionConstraintPool.reserve(2 * kContacts);
-        m_orderNonContactConstraintPool.reserve(kContacts);
-        m_tmpConstraintSizesPool.reserve(kContacts);
+        m_orderNonContactConstraintPool.reserve(kJointRows);
+        m_tmpConstraintSizesPool.reserve(kJoints);
     }
 };
 
 constexpr size_t kSpareBroadphaseNodes = 256;
+// Shapes of colliders rebuilt in play (a piece resized, a trigger that
+// follows a new body), beyond the most there ever were at once.
+constexpr size_t kSpareShapes = 64;
 
 }  // namespace
 
@@ -137,6 +146,9 @@ void PhysicsWorld::Create() {
     // body woken into another group) beyond the most there ever were.
     // Bullet takes aligned blocks with room to align them in.
     StockBulletBlocks(sizeof(btDbvtNode) + sizeof(void*) + 15, kSpareBroadphaseNodes);
+    for (size_t shape : {sizeof(btBoxShape), sizeof(btSphereShape), sizeof(btCapsuleShape)}) {
+        StockBulletBlocks(shape + sizeof(void*) + 15, kSpareShapes);
+    }
     if (!solver) solver = std::make_unique<RoomySolver>();
     if (!islands) {
         islands = std::make_unique<btSimulationIslandManager>();

@@ -99,8 +99,14 @@ void PhysicsWorld::RebuildOwn(ColliderState& cs) {
         return;
     }
     if (spareObjects.empty()) {
-        cs.own = std::make_unique<PhysObject>();
-    } else {
+        // A few more than asked for, as with collider records: a new most of
+        // them in play finds one ready.
+        for (size_t i = 0; i <= colliders.size() / 8; ++i) {
+            spareObjects.push_back(std::make_unique<PhysObject>());
+            spareObjects.back()->parts.reserve(1);
+        }
+    }
+    {
         cs.own = std::move(spareObjects.back());
         spareObjects.pop_back();
     }

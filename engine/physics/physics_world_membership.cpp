@@ -32,10 +32,16 @@ void RenewBodyState(BodyState& s) {
     s.solid.childShapes = std::move(children);
 }
 
-// A record of one that left, made like a new one, or a new record.
+// A record of one that left, made like a new one, or a new record. When
+// none is left, a few more than asked for are made (an eighth of those in
+// use): more of a pool's objects switched on at once than in any run
+// before (a row of pickups) then finds records ready.
 template <class T>
-PhysicsStatePtr<T> TakeSpare(std::vector<PhysicsStatePtr<T>>& spares) {
-    if (spares.empty()) return PhysicsStatePtr<T>(new T);
+PhysicsStatePtr<T> TakeSpare(std::vector<PhysicsStatePtr<T>>& spares, size_t inUse) {
+    if (spares.empty()) {
+        for (size_t i = 0; i < inUse / 8; ++i) spares.emplace_back(new T);
+        return PhysicsStatePtr<T>(new T);
+    }
     PhysicsStatePtr<T> s = std::move(spares.back());
     spares.pop_back();
     *s = T{};
@@ -108,7 +114,7 @@ void PhysicsWorld::Remove(Rigidbody* rb) {
 
 void PhysicsWorld::Add(Collider* c) {
     changed = true;
-    c->state = TakeSpare(spareColliders);
+    c->state = TakeSpare(spareColliders, colliders.size());
     c->state->world = this;
     c->state->collider = c;
     c->state->id = nextColliderId++;
@@ -130,7 +136,7 @@ void PhysicsWorld::Remove(Collider* c, bool tell) {
 
 void PhysicsWorld::Add(Joint* j) {
     changed = true;
-    j->state = TakeSpare(spareJoints);
+    j->state = TakeSpare(spareJoints, joints.size());
     j->state->world = this;
     j->state->joint = j;
     joints.push_back(j);

@@ -90,14 +90,19 @@ int CoinsTaken(Engine& engine) {
 // (a road segment, a step road, a push's anchors): making objects from a
 // prefab allocates by nature and is measured apart (bench_road's segment
 // figure).
-TEST_F(SteadyAllocationTest, APlayedRunAllocatesNothingOutsideObjectChanges) {
+// Bot seeds whose third run goes further than the runs before: 3 rebuilds
+// more collider shapes at once than ever, 12 switches on more pooled
+// colliders at once. (Seeds 7, 8 and 16 still reach a new most of Bullet's
+// own island arrays, which it keeps out of reach and grows by doubling.)
+class SteadyPlayTest : public SteadyAllocationTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SteadyPlayTest, APlayedRunAllocatesNothingOutsideObjectChanges) {
 #if defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "single-threaded play, minutes under the thread checker: the other builds count";
 #endif
     Engine engine;
-    // Seed 2: runs that go further than any before (seeds 1, 3, 4, 5, 7) grow a
-    // Bullet solver array or rebuild a collider shape once in the third run.
-    engine.GetOrAddSystem<InputSystem>().AddSource(std::make_unique<AutoplayBot>(2, HumanTiming{0.25f, 0.08f}));
+    engine.GetOrAddSystem<InputSystem>().AddSource(
+        std::make_unique<AutoplayBot>(GetParam(), HumanTiming{0.25f, 0.08f}));
     std::string error;
     ASSERT_TRUE(engine.Scenes().LoadNow(engine, "Tandrel", error)) << error;
 
@@ -145,6 +150,8 @@ TEST_F(SteadyAllocationTest, APlayedRunAllocatesNothingOutsideObjectChanges) {
     EXPECT_GE(lines, 3);
     EXPECT_EQ(allocating, 0) << allocating << " of " << counted << " counted frames allocated; the first, " << first;
 }
+
+INSTANTIATE_TEST_SUITE_P(BotSeeds, SteadyPlayTest, ::testing::Values(2, 3, 12));
 
 }  // namespace
 }  // namespace zv
