@@ -21,12 +21,11 @@
 //    DrawableHeight() - y). The drawable size is the screen size
 //    (Screen::width/height) for the frame.
 //  - Fonts: DejaVu Sans, regular and bold, baked at the sizes FontSizes()
-//    lists (chosen by the screen's size: what the interface's text asks for). Font(px) returns the baked font nearest to px (the smallest at
-//    least px, else the largest); draw with ImDrawList::AddText(font, px, ...)
-//    to get exactly px. Never null while a frame is open (ImGui's own font if
-//    the TrueType file was missing, with an error in the log).
-//    The TrueType files are looked for in assets/fonts, then in the system's
-//    font folders (Debian package fonts-dejavu-core).
+//    lists (chosen by the screen's size: what the interface's text asks for). Font(px) returns the baked font nearest
+//    to px (the smallest at least px, else the largest); draw with ImDrawList::AddText(font, px, ...) to get exactly
+//    px. Never null while a frame is open (ImGui's own font if the TrueType file was missing, with an error in the
+//    log). The TrueType files are looked for in assets/fonts, then in the system's font folders (Debian package
+//    fonts-dejavu-core).
 
 #include <vector>
 
