@@ -13,8 +13,9 @@
 namespace zv {
 
 namespace {
-constexpr int kFirstChannels = 32;
-constexpr int kMaxChannels = 256;
+// A fixed budget of voices, made when the device opens: more made in play
+// would allocate in the frame that needs them.
+constexpr int kChannels = 32;
 
 double Now() { return double(Time::unscaledTime()); }
 }  // namespace
@@ -27,7 +28,7 @@ AudioSystem::AudioSystem() {
     if (sdlReady && lib->openAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
         mixer = lib;
         open = true;
-        mixer->allocateChannels(kFirstChannels);
+        mixer->allocateChannels(kChannels);
         return;
     }
     openError = lib ? SDL_GetError() : unavailable;
@@ -172,15 +173,26 @@ Mix_Chunk* AudioSystem::ChunkFor(const AudioClip& clip) {
 }
 
 int AudioSystem::PlayOnChannel(Mix_Chunk* chunk, bool loop) {
-    int channel = mixer->playChannelTimed(-1, chunk, loop ? -1 : 0, -1);
-    if (channel < 0) {
-        int have = mixer->allocateChannels(-1);
-        if (have < kMaxChannels) {
-            mixer->allocateChannels(std::min(have * 2, kMaxChannels));
-            channel = mixer->playChannelTimed(-1, chunk, loop ? -1 : 0, -1);
+    int channel = mixer->groupAvailable(-1);
+    if (channel < 0) channel = ChannelToGiveWay();
+    if (channel < 0) return -1;
+    return mixer->playChannelTimed(channel, chunk, loop ? -1 : 0, -1);
+}
+
+// With every voice busy a new sound still plays: the one-shots give way in
+// turn, a loop never does.
+int AudioSystem::ChannelToGiveWay() {
+    for (int tried = 0; tried < kChannels; ++tried) {
+        const int channel = nextToGiveWay;
+        nextToGiveWay = (nextToGiveWay + 1) % kChannels;
+        const bool looping =
+            std::any_of(voices.begin(), voices.end(), [&](const Voice& v) { return v.loop && v.channel == channel; });
+        if (!looping) {
+            mixer->haltChannel(channel);
+            return channel;
         }
     }
-    return channel;
+    return -1;
 }
 
 void AudioSystem::Halt(Voice& v) {

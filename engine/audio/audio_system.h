@@ -78,6 +78,7 @@ private:
     void ApplyVolumes();
     Mix_Chunk* ChunkFor(const AudioClip& clip);
     int PlayOnChannel(Mix_Chunk* chunk, bool loop);
+    int ChannelToGiveWay();
     void Halt(Voice& v);
 
     bool open = false;
@@ -87,6 +88,7 @@ private:
     bool pausedOutput = false;
     std::vector<Voice> voices;
     VoiceId nextId = 1;
+    int nextToGiveWay = 0;                               // the channel a new sound takes when all are busy
     std::unordered_map<std::string, Mix_Chunk*> chunks;  // by file path
     std::unordered_map<std::string, std::string> failedChunks;
 };

@@ -19,6 +19,7 @@ struct MixerLibrary {
     void (*freeChunk)(Mix_Chunk* chunk) = nullptr;
     int (*playChannelTimed)(int channel, Mix_Chunk* chunk, int loops, int ticks) = nullptr;
     int (*haltChannel)(int channel) = nullptr;
+    int (*groupAvailable)(int tag) = nullptr;
     int (*volume)(int channel, int volume) = nullptr;
     void (*pause)(int channel) = nullptr;
     void (*resume)(int channel) = nullptr;

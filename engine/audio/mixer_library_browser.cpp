@@ -14,6 +14,7 @@ const MixerLibrary* MixerLibrary::Get(std::string&) {
         a.freeChunk = Mix_FreeChunk;
         a.playChannelTimed = Mix_PlayChannelTimed;
         a.haltChannel = Mix_HaltChannel;
+        a.groupAvailable = Mix_GroupAvailable;
         a.volume = Mix_Volume;
         a.pause = Mix_Pause;
         a.resume = Mix_Resume;

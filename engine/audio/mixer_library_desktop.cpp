@@ -18,6 +18,7 @@ std::string Open(MixerLibrary& a) {
     lib.Find("Mix_FreeChunk", a.freeChunk);
     lib.Find("Mix_PlayChannelTimed", a.playChannelTimed);
     lib.Find("Mix_HaltChannel", a.haltChannel);
+    lib.Find("Mix_GroupAvailable", a.groupAvailable);
     lib.Find("Mix_Volume", a.volume);
     lib.Find("Mix_Pause", a.pause);
     lib.Find("Mix_Resume", a.resume);
