@@ -67,10 +67,12 @@ TEST(AudioDevice, DummyDriverOpens) {
 }
 
 // Plays a loud tone for a moment of real time through the disk driver and
-// returns the peak of what was mixed.
-int PeakOfMix(bool listenerEnabled) {
+// returns the peak of what was mixed; `silentFirst` long silent sounds
+// started before it can busy every voice the mixer has.
+int PeakOfMix(bool listenerEnabled, int silentFirst = 0) {
     test::TempAssets assets;
     assets.WriteTone("tone", 1.0f, 0.8f);
+    assets.WriteTone("hush", 5.0f, 0.0f);
     std::string out = (assets.root / "mix.raw").string();
     ScopedEnv driver("SDL_AUDIODRIVER", "disk");
     ScopedEnv file("SDL_DISKAUDIOFILE", out);
@@ -80,31 +82,7 @@ int PeakOfMix(bool listenerEnabled) {
         listener->SetEnabled(listenerEnabled);
         auto* source = engine.CreateObject("Speaker")->AddComponent<AudioSource>();
         if (!engine.GetSystem<AudioSystem>()->deviceOpen()) return -1;
-        source->PlayOneShot(AudioClipLibrary::Get("tone"));
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    }
-    std::ifstream f(out, std::ios::binary);
-    int peak = 0;
-    int16_t s;
-    while (f.read(reinterpret_cast<char*>(&s), 2)) peak = std::max(peak, std::abs(int(s)));
-    return peak;
-}
-
-// Busies more voices than the mixer has with silent long sounds, then
-// plays a loud one, and returns the peak of the mix.
-int PeakOfLoudSoundAfter(int silentSounds) {
-    test::TempAssets assets;
-    assets.WriteTone("hush", 5.0f, 0.0f);
-    assets.WriteTone("tone", 1.0f, 0.8f);
-    std::string out = (assets.root / "mix.raw").string();
-    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
-    ScopedEnv file("SDL_DISKAUDIOFILE", out);
-    {
-        Engine engine;
-        engine.CreateObject("Camera")->AddComponent<AudioListener>();
-        auto* source = engine.CreateObject("Speaker")->AddComponent<AudioSource>();
-        if (!engine.GetSystem<AudioSystem>()->deviceOpen()) return -1;
-        for (int i = 0; i < silentSounds; ++i) source->PlayOneShot(AudioClipLibrary::Get("hush"));
+        for (int i = 0; i < silentFirst; ++i) source->PlayOneShot(AudioClipLibrary::Get("hush"));
         source->PlayOneShot(AudioClipLibrary::Get("tone"));
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
@@ -116,7 +94,7 @@ int PeakOfLoudSoundAfter(int silentSounds) {
 }
 
 TEST(AudioDevice, ANewSoundIsHeardWhenEveryVoiceIsBusy) {
-    const int heard = PeakOfLoudSoundAfter(40);
+    const int heard = PeakOfMix(true, 40);
     if (heard < 0) GTEST_SKIP() << "SDL's disk audio driver is not available";
     EXPECT_GT(heard, 8000);
 }
