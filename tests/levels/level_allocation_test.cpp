@@ -5,10 +5,8 @@
 // stored, the HUD and the bot reading the screen all run.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -19,6 +17,7 @@
 #include "engine/core/scene.h"
 #include "engine/input/input_system.h"
 #include "tests/support/allocation_count.h"
+#include "tests/support/temp_dir.h"
 
 namespace zv {
 namespace {
@@ -28,16 +27,11 @@ protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         Paths::SetAssetsDir(ZOLVEY_ASSETS_DIR);
-        dataDir = std::filesystem::temp_directory_path() / ("zolvey-level-allocation-" + std::to_string(getpid()));
-        std::filesystem::remove_all(dataDir);
-        Paths::SetDataDir(dataDir.string());
+        Paths::SetDataDir(dataDir.str());
         PlayerPrefs::Close();
     }
-    void TearDown() override {
-        PlayerPrefs::Close();
-        std::filesystem::remove_all(dataDir);
-    }
-    std::filesystem::path dataDir;
+    void TearDown() override { PlayerPrefs::Close(); }
+    test::TempDir dataDir;
 };
 
 // Frames after a level's load that belong to the load: its objects' starts.
