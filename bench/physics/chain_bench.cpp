@@ -1,19 +1,31 @@
-// The engine's cost over raw Bullet on the same hinge chain: N blocks
-// (2 x 0.5 x 1, 1 kg) hinged end to end and pinned to the world at both
-// ends, built once through the engine's components and once with Bullet's
-// own objects set up as the engine sets them up (same shapes, margins,
-// inertia, damping, sleeping, axis locks, joint frames and limits, the same
-// order of bodies and joints). Both are stepped the same number of fixed
-// steps from the same start, in interleaved rounds; the engine side runs
-// whole frames of one fixed step each. The final poses must agree, and the
-// step at which the chain comes apart (a pivot more than kApartGap from its
-// partner) is printed for both. With gravity off the chain starts with a
-// wave across it (the same velocities on both sides), so that it is timed
-// moving, not asleep: the share of bodies awake at the checks is printed
-// for both sides, and a side that lets the chain fall asleep fails the run.
+// The engine's cost over raw Bullet on a chain of N blocks (2 x 0.5 x 1,
+// 1 kg) linked end to end and pinned to the world at both ends, in
+// interleaved rounds of the same number of fixed steps from the same start;
+// the engine side runs whole frames of one fixed step each. Two chains:
 //
-//   bench_physics_chain [--blocks 25,100,200,400] [--steps 500] [--rounds 5]
-//                       [--gravity 0|1|both]
+// - hinge, 6-DoF (the default): the chain as a plain Bullet user writes it
+//   (bench/physics/peer_chain.h): Bullet's hinges or 6-DoF springs, the end
+//   blocks hinged to the world, a ball resting on the middle block, which is
+//   pushed down for the first steps, and no swept collision; against the
+//   same chain made of the engine's components. Their set-ups differ (the
+//   engine's firmer links, its friction rule), so the poses are not
+//   compared; both sides must keep every body awake, come apart or not
+//   alike, and throw the ball alike.
+// - mirror: Bullet's own objects set up as the engine sets them up (same
+//   shapes, margins, inertia, damping, sleeping, sweeps, axis locks, joint
+//   frames and limits, the same order of bodies and joints), rigid ends, no
+//   ball or push: the engine's own overhead. The final poses must agree.
+//   With gravity off the chain starts with a wave across it (the same
+//   velocities on both sides), so that it is timed moving, not asleep.
+//
+// Printed for both sides: the step at which the chain comes apart (a pivot
+// more than kApartGap from its partner) and the share of bodies awake at the
+// checks; a side that lets the chain fall asleep fails the run.
+//
+//   bench_physics_chain [--chain hinge,6dof,mirror] [--blocks 25,100,400]
+//                       [--steps 500] [--rounds 5] [--gravity 0|1|both]
+//
+// --gravity applies to the mirror chain only; the others always have it.
 
 #include <btBulletDynamicsCommon.h>
 
@@ -37,6 +49,7 @@
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/register_types.h"
+#include "peer_chain.h"
 
 namespace zv {
 namespace {
@@ -53,8 +66,11 @@ btVector3 WaveAt(int i, int n) {
 }
 const btVector3 kHalf(1, 0.25f, 0.5f);
 
+enum class ChainKind { Hinge, SixDof, Mirror };
+
 struct Options {
-    std::vector<int> blocks{25, 100, 200, 400};
+    std::vector<ChainKind> chains{ChainKind::Hinge, ChainKind::SixDof};
+    std::vector<int> blocks{25, 100, 400};
     int steps = 500;
     int rounds = 5;
     std::vector<bool> gravity{true, false};
@@ -65,6 +81,7 @@ struct Run {
     double seconds = 0;
     double awake = 0;    // share of bodies awake over the checks
     int apartStep = -1;  // first checked step with a pivot gap, or -1
+    float ballRise = 0;  // the ball's highest point above where it started
     std::vector<btTransform> poses;
 };
 
@@ -125,7 +142,8 @@ public:
         for (auto& b : bodies) world.removeRigidBody(b.get());
     }
 
-    void Step() { world.stepSimulation(kStep, 0, kStep); }
+    void Step(int) { world.stepSimulation(kStep, 0, kStep); }
+    int Bodies() const { return int(bodies.size()); }
     std::vector<btTransform> Poses() const {
         std::vector<btTransform> out;
         for (auto& b : bodies) out.push_back(b->getWorldTransform());
@@ -229,7 +247,8 @@ public:
         Physics::SyncTransforms();
     }
 
-    void Step() { engine.Frame(kStep); }
+    void Step(int) { engine.Frame(kStep); }
+    int Bodies() const { return int(bodies.size()); }
     std::vector<btTransform> Poses() const {
         std::vector<btTransform> out;
         for (Rigidbody* rb : bodies) out.push_back(MakePose(rb->position(), rb->rotation()));
@@ -247,25 +266,29 @@ private:
     std::vector<Rigidbody*> bodies;
 };
 
-template <class Chain>
-Run RunChain(int blocks, bool gravity, int steps) {
-    Chain chain(blocks, gravity);
+template <class Chain, class... Args>
+Run RunChain(int steps, Args... args) {
+    Chain chain(args...);
     Run run;
     int checks = 0;
+    constexpr bool hasBall = requires { chain.Ball(); };
+    float ballStart = 0;
+    if constexpr (hasBall) ballStart = chain.Ball().y();
     using Clock = std::chrono::steady_clock;
     for (int done = 0; done < steps;) {
         const int n = std::min(kCheckEvery, steps - done);
         const auto t0 = Clock::now();
-        for (int i = 0; i < n; ++i) chain.Step();
+        for (int i = 0; i < n; ++i) chain.Step(done + i);
         run.seconds += std::chrono::duration<double>(Clock::now() - t0).count();
         done += n;
         if (run.apartStep < 0 && !(WorstGap(chain.Poses()) <= kApartGap)) run.apartStep = done;
-        run.awake += double(chain.Awake()) / double(blocks);
+        run.awake += double(chain.Awake()) / double(chain.Bodies());
+        if constexpr (hasBall) run.ballRise = std::max(run.ballRise, chain.Ball().y() - ballStart);
         ++checks;
     }
     run.awake /= std::max(1, checks);
     run.poses = chain.Poses();
-    if constexpr (std::is_same_v<Chain, EngineChain>) {
+    if constexpr (requires { chain.Steps(); }) {
         if (chain.Steps() != steps) {
             std::fprintf(stderr, "engine ran %lld physics steps for %d frames\n", (long long)chain.Steps(), steps);
             std::exit(2);
@@ -297,8 +320,8 @@ bool Measure(int blocks, bool gravity, const Options& o) {
     for (int r = 0; r < o.rounds; ++r) {
         // The raw world sets Bullet's contact callback; the engine's world
         // puts its own back when it is made, so each runs with its rule.
-        lastRaw = RunChain<RawChain>(blocks, gravity, o.steps);
-        lastEngine = RunChain<EngineChain>(blocks, gravity, o.steps);
+        lastRaw = RunChain<RawChain>(o.steps, blocks, gravity);
+        lastEngine = RunChain<EngineChain>(o.steps, blocks, gravity);
         raw.push_back(lastRaw.seconds);
         eng.push_back(lastEngine.seconds);
     }
@@ -308,12 +331,40 @@ bool Measure(int blocks, bool gravity, const Options& o) {
     const bool same = diff <= 1e-4f;
     // A chain that fell asleep would time an idle world, not a step.
     const bool awake = lastRaw.awake >= 0.999 && lastEngine.awake >= 0.999;
-    std::printf("%6d  %7s  %9.1f  %9.1f  %6.3f  %-12s %-11s %-11s %5.1f/%5.1f%s\n", blocks, gravity ? "on" : "off",
-                rawUs, engUs, engUs / rawUs, same ? "same" : ("DIFFER " + std::to_string(diff)).c_str(),
-                Apart(lastRaw.apartStep).c_str(), Apart(lastEngine.apartStep).c_str(), 100 * lastRaw.awake,
-                100 * lastEngine.awake, awake ? "" : "  ASLEEP");
+    std::printf("mirror %6d  %7s  %9.1f  %9.1f  %6.3f  %-12s %-11s %-11s %5.1f/%5.1f%s\n", blocks,
+                gravity ? "on" : "off", rawUs, engUs, engUs / rawUs,
+                same ? "same" : ("DIFFER " + std::to_string(diff)).c_str(), Apart(lastRaw.apartStep).c_str(),
+                Apart(lastEngine.apartStep).c_str(), 100 * lastRaw.awake, 100 * lastEngine.awake,
+                awake ? "" : "  ASLEEP");
     std::fflush(stdout);
     return same && awake;
+}
+
+// A ball that rose less than this was not thrown.
+constexpr float kThrown = 0.5f;
+
+// Returns whether both sides kept the state the run names and agree.
+bool MeasurePeer(int blocks, PeerLink link, const Options& o) {
+    std::vector<double> raw, eng;
+    Run lastRaw, lastEngine;
+    for (int r = 0; r < o.rounds; ++r) {
+        lastRaw = RunChain<PeerRawChain>(o.steps, blocks, link);
+        lastEngine = RunChain<PeerEngineChain>(o.steps, blocks, link);
+        raw.push_back(lastRaw.seconds);
+        eng.push_back(lastEngine.seconds);
+    }
+    const double rawUs = Median(raw) * 1e6 / o.steps;
+    const double engUs = Median(eng) * 1e6 / o.steps;
+    const bool awake = lastRaw.awake >= 0.999 && lastEngine.awake >= 0.999;
+    const bool apartAlike = (lastRaw.apartStep < 0) == (lastEngine.apartStep < 0);
+    const bool thrownAlike = (lastRaw.ballRise > kThrown) == (lastEngine.ballRise > kThrown);
+    std::printf("%-6s %6d  %9.1f  %9.1f  %6.3f  %-11s %-11s %4.1f/%4.1f m  %5.1f/%5.1f%s%s%s\n", PeerLinkName(link),
+                blocks, rawUs, engUs, engUs / rawUs, Apart(lastRaw.apartStep).c_str(),
+                Apart(lastEngine.apartStep).c_str(), lastRaw.ballRise, lastEngine.ballRise, 100 * lastRaw.awake,
+                100 * lastEngine.awake, awake ? "" : "  ASLEEP", apartAlike ? "" : "  APART DIFFERS",
+                thrownAlike ? "" : "  THROW DIFFERS");
+    std::fflush(stdout);
+    return awake && apartAlike && thrownAlike;
 }
 
 std::vector<int> ParseList(const char* s) {
@@ -329,13 +380,33 @@ std::vector<int> ParseList(const char* s) {
     return out;
 }
 
+bool ParseChains(const std::string& list, std::vector<ChainKind>& out) {
+    out.clear();
+    for (size_t at = 0; at <= list.size();) {
+        const size_t end = std::min(list.find(',', at), list.size());
+        const std::string name = list.substr(at, end - at);
+        if (name == "hinge")
+            out.push_back(ChainKind::Hinge);
+        else if (name == "6dof")
+            out.push_back(ChainKind::SixDof);
+        else if (name == "mirror")
+            out.push_back(ChainKind::Mirror);
+        else
+            return false;
+        at = end + 1;
+    }
+    return !out.empty();
+}
+
 bool ParseOptions(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         if (!value) return false;
         ++i;
-        if (flag == "--blocks") {
+        if (flag == "--chain") {
+            if (!ParseChains(value, o.chains)) return false;
+        } else if (flag == "--blocks") {
             o.blocks = ParseList(value);
             if (o.blocks.empty()) return false;
         } else if (flag == "--steps" || flag == "--rounds") {
@@ -366,16 +437,25 @@ int main(int argc, char** argv) {
     zv::Options o;
     if (!zv::ParseOptions(argc, argv, o)) {
         std::fprintf(stderr,
-                     "usage: bench_physics_chain [--blocks 25,100,200,400] [--steps N] [--rounds N] "
-                     "[--gravity 0|1|both]\n");
+                     "usage: bench_physics_chain [--chain hinge,6dof,mirror] [--blocks 25,100,400] [--steps N] "
+                     "[--rounds N] [--gravity 0|1|both]\n");
         return 2;
     }
-    std::printf("hinge chain, %d steps of %.2f s, median of %d interleaved rounds\n", o.steps, zv::kStep, o.rounds);
-    std::printf("%6s  %7s  %9s  %9s  %6s  %-12s %-11s %-11s %s\n", "blocks", "gravity", "raw us", "engine us", "ratio",
-                "final state", "raw apart", "engine apart", "awake % raw/engine");
-    bool allSame = true;
-    for (bool g : o.gravity) {
-        for (int n : o.blocks) allSame = zv::Measure(n, g, o) && allSame;
+    std::printf("%d steps of %.2f s, median of %d interleaved rounds\n", o.steps, zv::kStep, o.rounds);
+    bool allGood = true;
+    for (zv::ChainKind chain : o.chains) {
+        if (chain == zv::ChainKind::Mirror) {
+            std::printf("%-6s %6s  %7s  %9s  %9s  %6s  %-12s %-11s %-11s %s\n", "chain", "blocks", "gravity", "raw us",
+                        "engine us", "ratio", "final state", "raw apart", "engine apart", "awake % raw/engine");
+            for (bool g : o.gravity) {
+                for (int n : o.blocks) allGood = zv::Measure(n, g, o) && allGood;
+            }
+            continue;
+        }
+        const zv::PeerLink link = chain == zv::ChainKind::Hinge ? zv::PeerLink::Hinge : zv::PeerLink::SixDof;
+        std::printf("%-6s %6s  %9s  %9s  %6s  %-11s %-11s %-13s %s\n", "chain", "blocks", "raw us", "engine us",
+                    "ratio", "raw apart", "engine apart", "ball rise r/e", "awake % raw/engine");
+        for (int n : o.blocks) allGood = zv::MeasurePeer(n, link, o) && allGood;
     }
-    return allSame ? 0 : 1;
+    return allGood ? 0 : 1;
 }
