@@ -22,4 +22,70 @@ void SetSweep(btRigidBody& body) {
     body.setCcdSweptSphereRadius(s.sphereRadius);
 }
 
+namespace {
+
+// Room for a busy scene's objects, so that steps do not grow the lists.
+constexpr size_t kGateRoom = 1024;
+
+bool MaySweep(const btCollisionObject& o) {
+    return o.getCcdMotionThreshold() > 0 && o.isActive() && !o.isStaticOrKinematicObject();
+}
+
+}  // namespace
+
+SweepGate::SweepGate() {
+    near.reserve(kGateRoom);
+    parked.reserve(kGateRoom);
+}
+
+void SweepGate::Close(btDiscreteDynamicsWorld& world) {
+    parked.clear();
+    const btCollisionObjectArray& objects = world.getCollisionObjectArray();
+    near.assign(size_t(objects.size()), 0);
+    // The tests a sweep makes of what it finds: what may touch and answer.
+    btDispatcher& dispatcher = *world.getDispatcher();
+    btBroadphasePairArray& pairs = world.getBroadphase()->getOverlappingPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+        auto* a = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+        auto* b = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+        if (!a || !b || !(MaySweep(*a) || MaySweep(*b))) continue;
+        if (!dispatcher.needsCollision(a, b) || !dispatcher.needsResponse(a, b)) continue;
+        near[size_t(a->getWorldArrayIndex())] = 1;
+        near[size_t(b->getWorldArrayIndex())] = 1;
+    }
+    for (int i = 0; i < objects.size(); ++i) {
+        btRigidBody* body = btRigidBody::upcast(objects[i]);
+        if (!body || near[size_t(i)] || !MaySweep(*body)) continue;
+        parked.push_back({body, body->getCcdMotionThreshold()});
+        body->setCcdMotionThreshold(0);
+    }
+    lastLeftOut = int(parked.size());
+}
+
+void SweepGate::Recheck(float dt) {
+    for (Parked& p : parked) {
+        // The box held the path the body had before the solve. The swept
+        // sphere's path is a straight line, so if the sphere ends inside
+        // the box, all of the path is in it.
+        btRigidBody& body = *p.body;
+        const btBroadphaseProxy& proxy = *body.getBroadphaseHandle();
+        const btVector3 end = body.getWorldTransform().getOrigin() + body.getLinearVelocity() * dt;
+        const btVector3 r(body.getCcdSweptSphereRadius(), body.getCcdSweptSphereRadius(),
+                          body.getCcdSweptSphereRadius());
+        const btVector3 lo = end - r, hi = end + r;
+        const bool inside = lo.x() >= proxy.m_aabbMin.x() && lo.y() >= proxy.m_aabbMin.y() &&
+                            lo.z() >= proxy.m_aabbMin.z() && hi.x() <= proxy.m_aabbMax.x() &&
+                            hi.y() <= proxy.m_aabbMax.y() && hi.z() <= proxy.m_aabbMax.z();
+        if (!inside) {
+            body.setCcdMotionThreshold(p.threshold);
+            --lastLeftOut;
+        }
+    }
+}
+
+void SweepGate::Open() {
+    for (Parked& p : parked) p.body->setCcdMotionThreshold(p.threshold);
+    parked.clear();
+}
+
 }  // namespace zv

@@ -3,7 +3,11 @@
 // world per step for each body that uses it, so only bodies that could pass
 // through something in one step get it (internal to the physics folder).
 
+#include <cstdint>
+#include <vector>
+
 class btCollisionShape;
+class btDiscreteDynamicsWorld;
 class btRigidBody;
 
 namespace zv {
@@ -21,5 +25,35 @@ SweepSettings SweepFor(const btCollisionShape& shape);
 
 // Sets the body's sweep from its shape (none for a kinematic body).
 void SetSweep(btRigidBody& body);
+
+// Within a step, lets a body's sweep run only when something it could hit
+// is near its path. The broadphase box of a moving body spans its whole
+// unhindered path this step, so a body with no pair there, other than
+// bodies it may not touch (linked ones, triggers), can meet nothing: its
+// sweep would find nothing and is left out. If the solve then changes its
+// velocity so that the swept sphere could leave that box, the sweep runs
+// after all. Results are the same as sweeping every body.
+class SweepGate {
+public:
+    SweepGate();
+    // After the broadphase, before the step's first sweep.
+    void Close(btDiscreteDynamicsWorld& world);
+    // After the solve, before the bodies move.
+    void Recheck(float dt);
+    // After the bodies moved: every sweep as it was set.
+    void Open();
+
+    // Bodies whose sweep was left out in the last step (for tests).
+    int leftOut() const { return lastLeftOut; }
+
+private:
+    struct Parked {
+        btRigidBody* body;
+        float threshold;
+    };
+    std::vector<uint8_t> near;  // by collision object index
+    std::vector<Parked> parked;
+    int lastLeftOut = 0;
+};
 
 }  // namespace zv

@@ -50,7 +50,8 @@ constexpr int kJoints = 512, kJointRows = 1536;
 
 // A dynamics world on an island manager kept from world to world: its
 // working arrays (scratch, cleared every step) keep their room, so a
-// reloaded scene's play does not grow them again.
+// reloaded scene's play does not grow them again. Bodies are swept only
+// where something they could hit is near (SweepGate).
 class KeptIslandsWorld : public btDiscreteDynamicsWorld {
 public:
     KeptIslandsWorld(btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s, btCollisionConfiguration* c,
@@ -63,6 +64,35 @@ public:
         m_ownsIslandManager = false;
         m_sortedConstraints.reserve(kJoints);
     }
+
+protected:
+    // The broadphase runs before the predictive sweeps rather than after, so
+    // that the gate and the sweeps see this step's boxes.
+    void createPredictiveContacts(btScalar dt) override {
+        updateAabbs();
+        computeOverlappingPairs();
+        boxesFresh = true;
+        gate.Close(*this);
+        btDiscreteDynamicsWorld::createPredictiveContacts(dt);
+    }
+    void performDiscreteCollisionDetection() override {
+        if (!boxesFresh) {
+            btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
+            return;
+        }
+        boxesFresh = false;
+        getDispatcher()->dispatchAllCollisionPairs(getBroadphase()->getOverlappingPairCache(), getDispatchInfo(),
+                                                   getDispatcher());
+    }
+    void integrateTransforms(btScalar dt) override {
+        gate.Recheck(float(dt));
+        btDiscreteDynamicsWorld::integrateTransforms(dt);
+        gate.Open();
+    }
+
+private:
+    SweepGate gate;
+    bool boxesFresh = false;
 };
 
 // The solver's working arrays start with room for a busy scene (about

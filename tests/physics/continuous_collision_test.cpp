@@ -4,6 +4,8 @@
 #include <ostream>
 #include <string>
 
+#include "engine/physics/fixed_joint.h"
+#include "engine/physics/hinge_joint.h"
 #include "engine/physics/physics_system.h"
 #include "physics_test_util.h"
 
@@ -83,6 +85,59 @@ TEST(ContinuousCollisionKinematicTest, KinematicBodiesAreNeverSwept) {
         Steps(engine, 1);
     }
     EXPECT_EQ(gNumClampedCcdMotions - before, 0);
+}
+
+// A sweep runs only where something the body could hit is near its path.
+TEST(ContinuousCollisionGateTest, AFastBodyIsSweptOnlyNearWhatItCouldHit) {
+    Engine engine;
+    PhysicsSystem::Get().SetGravity(Vec3(0));
+    MakeBox("Wall", {30, 0, 0}, {0.05f, 20, 20});
+    GameObject* ball = MakeSphere("Ball", {0, 0, 0}, 0.1f, 1);
+    auto* rb = ball->GetComponent<Rigidbody>();
+    rb->SetSleepThreshold(0);
+    rb->SetVelocity({60, 0, 0});  // 1.2 m a step: the wall is 25 steps away
+    int before = gNumClampedCcdMotions;
+    Steps(engine, 20);
+    EXPECT_EQ(gNumClampedCcdMotions - before, 0) << "swept with nothing near";
+    before = gNumClampedCcdMotions;
+    Steps(engine, 10);
+    EXPECT_GT(gNumClampedCcdMotions - before, 0) << "not swept at the wall";
+    EXPECT_LT(ball->transform().position().x, 30) << "it passed through the wall";
+}
+
+// Bodies linked by a joint never touch, so they do not make each other swept.
+TEST(ContinuousCollisionGateTest, LinkedBodiesDoNotMakeEachOtherSwept) {
+    Engine engine;
+    PhysicsSystem::Get().SetGravity(Vec3(0));
+    GameObject* a = MakeBox("A", {0, 0, 0}, {2, 0.2f, 1}, 1);
+    GameObject* b = MakeBox("B", {2, 0, 0}, {2, 0.2f, 1}, 1);
+    auto* hinge = a->AddComponent<HingeJoint>();
+    hinge->SetAxis({0, 0, 1});
+    hinge->SetAnchor({1, 0, 0});
+    hinge->SetConnectedBody(b->GetComponent<Rigidbody>());
+    for (GameObject* o : {a, b}) {
+        o->GetComponent<Rigidbody>()->SetSleepThreshold(0);
+        o->GetComponent<Rigidbody>()->SetVelocity({0, 40, 0});  // 0.8 m a step, half thickness 0.1
+    }
+    const int before = gNumClampedCcdMotions;
+    Steps(engine, 10);
+    EXPECT_EQ(gNumClampedCcdMotions - before, 0);
+    EXPECT_GT(a->transform().position().y, 5) << "the pair did not fly";
+}
+
+// A plank at rest near a thin wall is yanked at it by a heavy body it is
+// fixed to: its step, fast only after the solve, is still swept.
+TEST(ContinuousCollisionGateTest, ABodyTheSolveSetsMovingIsStillSwept) {
+    Engine engine;
+    PhysicsSystem::Get().SetGravity(Vec3(0));
+    MakeBox("Wall", {0.5f, 0, 0}, {0.05f, 20, 20});
+    GameObject* plank = MakeBox("Plank", {0, 0, 0}, {0.1f, 4, 4}, 1);
+    GameObject* heavy = MakeSphere("Heavy", {-3, 0, 0}, 0.5f, 100);
+    heavy->AddComponent<FixedJoint>()->SetConnectedBody(plank->GetComponent<Rigidbody>());
+    heavy->GetComponent<Rigidbody>()->SetVelocity({60, 0, 0});
+    for (GameObject* o : {plank, heavy}) o->GetComponent<Rigidbody>()->SetSleepThreshold(0);
+    Steps(engine, 1);
+    EXPECT_LT(plank->transform().position().x, 0.5f) << "the plank passed through the wall";
 }
 
 }  // namespace
