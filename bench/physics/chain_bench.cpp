@@ -58,6 +58,8 @@ constexpr float kStep = 0.02f;
 constexpr float kApartGap = 0.5f;  // metres between partner pivots
 constexpr int kCheckEvery = 10;    // steps between (untimed) checks
 constexpr float kWave = 1.5f;      // m/s at the middle of the chain, gravity off
+// The push and the ball's flight after it: the throw is judged by then.
+constexpr int kThrowSteps = PeerChainSetup::kPushSteps + 50;
 
 // The start velocity of block i of n: a wave up across the chain.
 btVector3 WaveAt(int i, int n) {
@@ -79,9 +81,9 @@ struct Options {
 // What a chain looks like after a run.
 struct Run {
     double seconds = 0;
-    double awake = 0;    // share of bodies awake over the checks
-    int apartStep = -1;  // first checked step with a pivot gap, or -1
-    float ballRise = 0;  // the ball's highest point above where it started
+    double awake = 0;      // share of bodies awake over the checks
+    int apartStep = -1;    // first checked step with a pivot gap, or -1
+    float throwSpeed = 0;  // the ball's fastest upward speed, while thrown
     std::vector<btTransform> poses;
 };
 
@@ -271,19 +273,20 @@ Run RunChain(int steps, Args... args) {
     Chain chain(args...);
     Run run;
     int checks = 0;
-    constexpr bool hasBall = requires { chain.Ball(); };
-    float ballStart = 0;
-    if constexpr (hasBall) ballStart = chain.Ball().y();
+    constexpr bool hasBall = requires { chain.BallVelocity(); };
     using Clock = std::chrono::steady_clock;
     for (int done = 0; done < steps;) {
-        const int n = std::min(kCheckEvery, steps - done);
+        // The throw is watched step by step.
+        const int n = std::min(hasBall && done < kThrowSteps ? 1 : kCheckEvery, steps - done);
         const auto t0 = Clock::now();
         for (int i = 0; i < n; ++i) chain.Step(done + i);
         run.seconds += std::chrono::duration<double>(Clock::now() - t0).count();
         done += n;
         if (run.apartStep < 0 && !(WorstGap(chain.Poses()) <= kApartGap)) run.apartStep = done;
         run.awake += double(chain.Awake()) / double(chain.Bodies());
-        if constexpr (hasBall) run.ballRise = std::max(run.ballRise, chain.Ball().y() - ballStart);
+        if constexpr (hasBall) {
+            if (done <= kThrowSteps) run.throwSpeed = std::max(run.throwSpeed, float(chain.BallVelocity().y()));
+        }
         ++checks;
     }
     run.awake /= std::max(1, checks);
@@ -340,8 +343,9 @@ bool Measure(int blocks, bool gravity, const Options& o) {
     return same && awake;
 }
 
-// A ball that rose less than this was not thrown.
-constexpr float kThrown = 0.5f;
+// A ball that never rose faster than this (m/s) was not thrown: pushed, 25
+// blocks throw it at 15-18 m/s; unpushed, their sag and recoil at 3-7.
+constexpr float kThrown = 10.0f;
 
 // Returns whether both sides kept the state the run names and agree.
 bool MeasurePeer(int blocks, PeerLink link, const Options& o) {
@@ -357,10 +361,10 @@ bool MeasurePeer(int blocks, PeerLink link, const Options& o) {
     const double engUs = Median(eng) * 1e6 / o.steps;
     const bool awake = lastRaw.awake >= 0.999 && lastEngine.awake >= 0.999;
     const bool apartAlike = (lastRaw.apartStep < 0) == (lastEngine.apartStep < 0);
-    const bool thrownAlike = (lastRaw.ballRise > kThrown) == (lastEngine.ballRise > kThrown);
-    std::printf("%-6s %6d  %9.1f  %9.1f  %6.3f  %-11s %-11s %4.1f/%4.1f m  %5.1f/%5.1f%s%s%s\n", PeerLinkName(link),
+    const bool thrownAlike = (lastRaw.throwSpeed > kThrown) == (lastEngine.throwSpeed > kThrown);
+    std::printf("%-6s %6d  %9.1f  %9.1f  %6.3f  %-11s %-11s %4.1f/%4.1f      %5.1f/%5.1f%s%s%s\n", PeerLinkName(link),
                 blocks, rawUs, engUs, engUs / rawUs, Apart(lastRaw.apartStep).c_str(),
-                Apart(lastEngine.apartStep).c_str(), lastRaw.ballRise, lastEngine.ballRise, 100 * lastRaw.awake,
+                Apart(lastEngine.apartStep).c_str(), lastRaw.throwSpeed, lastEngine.throwSpeed, 100 * lastRaw.awake,
                 100 * lastEngine.awake, awake ? "" : "  ASLEEP", apartAlike ? "" : "  APART DIFFERS",
                 thrownAlike ? "" : "  THROW DIFFERS");
     std::fflush(stdout);
@@ -453,8 +457,8 @@ int main(int argc, char** argv) {
             continue;
         }
         const zv::PeerLink link = chain == zv::ChainKind::Hinge ? zv::PeerLink::Hinge : zv::PeerLink::SixDof;
-        std::printf("%-6s %6s  %9s  %9s  %6s  %-11s %-11s %-13s %s\n", "chain", "blocks", "raw us", "engine us",
-                    "ratio", "raw apart", "engine apart", "ball rise r/e", "awake % raw/engine");
+        std::printf("%-6s %6s  %9s  %9s  %6s  %-11s %-11s %-15s%s\n", "chain", "blocks", "raw us", "engine us", "ratio",
+                    "raw apart", "engine apart", "thrown r/e m/s", "awake % raw/engine");
         for (int n : o.blocks) allGood = zv::MeasurePeer(n, link, o) && allGood;
     }
     return allGood ? 0 : 1;

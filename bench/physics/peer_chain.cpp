@@ -110,7 +110,7 @@ std::vector<btTransform> PeerRawChain::Poses() const {
     return out;
 }
 
-btVector3 PeerRawChain::Ball() const { return bodies.back()->getWorldTransform().getOrigin(); }
+btVector3 PeerRawChain::BallVelocity() const { return bodies.back()->getLinearVelocity(); }
 
 int PeerRawChain::Awake() const {
     int awake = 0;
@@ -168,7 +168,7 @@ std::vector<btTransform> PeerEngineChain::Poses() const {
     return out;
 }
 
-btVector3 PeerEngineChain::Ball() const { return ToBt(ball->position()); }
+btVector3 PeerEngineChain::BallVelocity() const { return ToBt(ball->velocity()); }
 
 int PeerEngineChain::Awake() const {
     int awake = ball->IsSleeping() ? 0 : 1;

@@ -43,7 +43,7 @@ public:
     // Step i of the run (counted from 0): the push acts in the first ones.
     void Step(int i);
     std::vector<btTransform> Poses() const;  // the blocks
-    btVector3 Ball() const;
+    btVector3 BallVelocity() const;
     int Awake() const;  // blocks and ball
     int Bodies() const { return int(bodies.size()); }
 
@@ -70,7 +70,7 @@ public:
 
     void Step(int i);
     std::vector<btTransform> Poses() const;
-    btVector3 Ball() const;
+    btVector3 BallVelocity() const;
     int Awake() const;
     int Bodies() const { return int(blocks.size()) + 1; }
     int64_t Steps() const;
