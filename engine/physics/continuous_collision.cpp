@@ -27,6 +27,19 @@ namespace {
 // Room for a busy scene's objects, so that steps do not grow the lists.
 constexpr size_t kGateRoom = 1024;
 
+// The box the broadphase tested for pairs: a tree broadphase tests a
+// roomier one than the object's own.
+void BroadphaseVolume(const btBroadphaseProxy& proxy, bool tree, btVector3& min, btVector3& max) {
+    if (tree) {
+        const btDbvtVolume& v = static_cast<const btDbvtProxy&>(proxy).leaf->volume;
+        min = v.Mins();
+        max = v.Maxs();
+    } else {
+        min = proxy.m_aabbMin;
+        max = proxy.m_aabbMax;
+    }
+}
+
 bool MaySweep(const btCollisionObject& o) {
     return o.getCcdMotionThreshold() > 0 && o.isActive() && !o.isStaticOrKinematicObject();
 }
@@ -40,6 +53,7 @@ SweepGate::SweepGate() {
 
 void SweepGate::Close(btDiscreteDynamicsWorld& world) {
     parked.clear();
+    treeBroadphase = dynamic_cast<btDbvtBroadphase*>(world.getBroadphase()) != nullptr;
     const btCollisionObjectArray& objects = world.getCollisionObjectArray();
     near.assign(size_t(objects.size()), 0);
     // The tests a sweep makes of what it finds: what may touch and answer.
@@ -64,18 +78,18 @@ void SweepGate::Close(btDiscreteDynamicsWorld& world) {
 
 void SweepGate::Recheck(float dt) {
     for (Parked& p : parked) {
-        // The box held the path the body had before the solve. The swept
-        // sphere's path is a straight line, so if the sphere ends inside
-        // the box, all of the path is in it.
+        // Pairs were found between the broadphase's volumes, which hold
+        // the path the body had before the solve. The swept sphere's path
+        // is a straight line, so if the sphere ends inside that volume, all
+        // of the path is in it.
         btRigidBody& body = *p.body;
-        const btBroadphaseProxy& proxy = *body.getBroadphaseHandle();
+        btVector3 min, max;
+        BroadphaseVolume(*body.getBroadphaseHandle(), treeBroadphase, min, max);
         const btVector3 end = body.getWorldTransform().getOrigin() + body.getLinearVelocity() * dt;
-        const btVector3 r(body.getCcdSweptSphereRadius(), body.getCcdSweptSphereRadius(),
-                          body.getCcdSweptSphereRadius());
-        const btVector3 lo = end - r, hi = end + r;
-        const bool inside = lo.x() >= proxy.m_aabbMin.x() && lo.y() >= proxy.m_aabbMin.y() &&
-                            lo.z() >= proxy.m_aabbMin.z() && hi.x() <= proxy.m_aabbMax.x() &&
-                            hi.y() <= proxy.m_aabbMax.y() && hi.z() <= proxy.m_aabbMax.z();
+        const btScalar r = body.getCcdSweptSphereRadius();
+        const btVector3 lo = end - btVector3(r, r, r), hi = end + btVector3(r, r, r);
+        const bool inside = lo.x() >= min.x() && lo.y() >= min.y() && lo.z() >= min.z() && hi.x() <= max.x() &&
+                            hi.y() <= max.y() && hi.z() <= max.z();
         if (!inside) {
             body.setCcdMotionThreshold(p.threshold);
             --lastLeftOut;

@@ -31,8 +31,9 @@ void SetSweep(btRigidBody& body);
 // unhindered path this step, so a body with no pair there, other than
 // bodies it may not touch (linked ones, triggers), can meet nothing: its
 // sweep would find nothing and is left out. If the solve then changes its
-// velocity so that the swept sphere could leave that box, the sweep runs
-// after all. Results are the same as sweeping every body.
+// velocity so that the swept sphere could leave the box the broadphase
+// tested, the sweep runs after all. A body left out would have found
+// nothing.
 class SweepGate {
 public:
     SweepGate();
@@ -53,6 +54,7 @@ private:
     };
     std::vector<uint8_t> near;  // by collision object index
     std::vector<Parked> parked;
+    bool treeBroadphase = false;
     int lastLeftOut = 0;
 };
 
