@@ -10,6 +10,7 @@
 #include "engine/physics/bullet_memory.h"
 #include "engine/physics/continuous_collision.h"
 #include "engine/physics/joint.h"
+#include "engine/physics/kept_islands_world.h"
 #include "engine/physics/one_way.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/physics_world_detail.h"
@@ -47,56 +48,12 @@ void NearPhase(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const 
 // Joints a busy scene holds at once (the road's springs and a push's
 // anchors), and the solver rows they make (up to 6 each, 3 on average).
 constexpr int kJoints = 512, kJointRows = 1536;
-
-// A dynamics world on an island manager kept from world to world: its
-// working arrays (scratch, cleared every step) keep their room, so a
-// reloaded scene's play does not grow them again. Bodies are swept only
-// where something they could hit is near (SweepGate).
-class KeptIslandsWorld : public btDiscreteDynamicsWorld {
-public:
-    KeptIslandsWorld(btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s, btCollisionConfiguration* c,
-                     btSimulationIslandManager* islands)
-        : btDiscreteDynamicsWorld(d, b, s, c) {
-        // As Bullet's destructor frees the one it made.
-        m_islandManager->~btSimulationIslandManager();
-        btAlignedFree(m_islandManager);
-        m_islandManager = islands;
-        m_ownsIslandManager = false;
-        m_sortedConstraints.reserve(kJoints);
-    }
-
-protected:
-    // The broadphase runs before the predictive sweeps rather than after, so
-    // that the gate and the sweeps see this step's boxes.
-    void createPredictiveContacts(btScalar dt) override {
-        updateAabbs();
-        computeOverlappingPairs();
-        boxesFresh = true;
-        gate.Close(*this);
-        btDiscreteDynamicsWorld::createPredictiveContacts(dt);
-    }
-    void performDiscreteCollisionDetection() override {
-        if (!boxesFresh) {
-            btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
-            return;
-        }
-        boxesFresh = false;
-        getDispatcher()->dispatchAllCollisionPairs(getBroadphase()->getOverlappingPairCache(), getDispatchInfo(),
-                                                   getDispatcher());
-    }
-    void integrateTransforms(btScalar dt) override {
-        gate.Recheck(float(dt));
-        btDiscreteDynamicsWorld::integrateTransforms(dt);
-        gate.Open();
-    }
-
-private:
-    SweepGate gate;
-    bool boxesFresh = false;
-};
+// What a busy scene's awake islands hold at once: the bodies the world has
+// room for, and twice the most contacts seen in long bot runs of the road.
+constexpr IslandRoom kIslandRoom{512, 1024, kJoints};
 
 // The solver's working arrays start with room for a busy scene (about
-// 450 kB), so that play reaching a new most of contacts or joints does not
+// 500 kB), so that play reaching a new most of contacts or joints does not
 // grow them (Bullet grows them to the exact count, so every new most would).
 class RoomySolver : public btSequentialImpulseConstraintSolver {
 public:
@@ -106,17 +63,22 @@ public:
         m_tmpSolverContactConstraintPool.reserve(kContacts);
         m_tmpSolverContactFrictionConstraintPool.reserve(2 * kContacts);
         m_tmpSolverNonContactConstraintPool.reserve(kJointRows);
-        m_orderTmpConstraintPool.reserve(kContacts);
-        m_orderFrictionConstraintPool.reserve(2 * kContacts);
+        // The contact rows' orders are grown to the exact count, not
+        // doubled: room for twice the most contact points long bot runs
+        // of the road reach, at 4 bytes a row.
+        constexpr int kContactRows = 4096;
+        m_orderTmpConstraintPool.reserve(kContactRows);
+        m_orderFrictionConstraintPool.reserve(2 * kContactRows);
         m_orderNonContactConstraintPool.reserve(kJointRows);
         m_tmpConstraintSizesPool.reserve(kJoints);
     }
 };
 
 constexpr size_t kSpareBroadphaseNodes = 256;
-// Shapes of colliders rebuilt in play (a piece resized, a trigger that
-// follows a new body), beyond the most there ever were at once.
-constexpr size_t kSpareShapes = 64;
+// Shapes and collision objects of colliders and bodies rebuilt in play (a
+// piece resized, a trigger that follows a new body), beyond the most there
+// ever were at once.
+constexpr size_t kSpareBuilt = 64;
 
 }  // namespace
 
@@ -176,8 +138,9 @@ void PhysicsWorld::Create() {
     // body woken into another group) beyond the most there ever were.
     // Bullet takes aligned blocks with room to align them in.
     StockBulletBlocks(sizeof(btDbvtNode) + sizeof(void*) + 15, kSpareBroadphaseNodes);
-    for (size_t shape : {sizeof(btBoxShape), sizeof(btSphereShape), sizeof(btCapsuleShape)}) {
-        StockBulletBlocks(shape + sizeof(void*) + 15, kSpareShapes);
+    for (size_t made : {sizeof(btBoxShape), sizeof(btSphereShape), sizeof(btCapsuleShape), sizeof(btCollisionObject),
+                        sizeof(btRigidBody)}) {
+        StockBulletBlocks(made + sizeof(void*) + 15, kSpareBuilt);
     }
     if (!solver) solver = std::make_unique<RoomySolver>();
     if (!islands) {
@@ -186,7 +149,7 @@ void PhysicsWorld::Create() {
         islands->getUnionFind().allocate(4096);
     }
     world = std::make_unique<KeptIslandsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get(),
-                                               islands.get());
+                                               islands.get(), kIslandRoom);
     // Static objects' boxes are refreshed when they are moved by hand.
     world->setForceUpdateAllAabbs(false);
     world->setGravity(ToBt(gravityValue));

@@ -92,8 +92,8 @@ int CoinsTaken(Engine& engine) {
 // figure).
 // Bot seeds whose third run goes further than the runs before: 3 rebuilds
 // more collider shapes at once than ever, 12 switches on more pooled
-// colliders at once. (Seeds 7, 8 and 16 still reach a new most of Bullet's
-// own island arrays, which it keeps out of reach and grows by doubling.)
+// colliders at once, 16 solves a larger island than ever (Bullet's island
+// lists and the solver's contact order) and rebuilds more colliders' objects.
 class SteadyPlayTest : public SteadyAllocationTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(SteadyPlayTest, APlayedRunAllocatesNothingOutsideObjectChanges) {
@@ -151,7 +151,7 @@ TEST_P(SteadyPlayTest, APlayedRunAllocatesNothingOutsideObjectChanges) {
     EXPECT_EQ(allocating, 0) << allocating << " of " << counted << " counted frames allocated; the first, " << first;
 }
 
-INSTANTIATE_TEST_SUITE_P(BotSeeds, SteadyPlayTest, ::testing::Values(2, 3, 12));
+INSTANTIATE_TEST_SUITE_P(BotSeeds, SteadyPlayTest, ::testing::Values(2, 3, 12, 16));
 
 }  // namespace
 }  // namespace zv
