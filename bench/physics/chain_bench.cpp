@@ -15,7 +15,9 @@
 //   shapes, margins, inertia, damping, sleeping, sweeps, axis locks, joint
 //   frames and limits, the same order of bodies and joints), rigid ends, no
 //   ball or push: the engine's own overhead. The final poses must agree.
-//   With gravity off the chain starts with a wave across it (the same
+//   The raw side sweeps every fast body, where the engine sweeps only those
+//   with something near, so that agreement also shows that the sweeps left
+//   out would have found nothing. With gravity off the chain starts with a wave across it (the same
 //   velocities on both sides), so that it is timed moving, not asleep.
 //
 // Printed for both sides: the step at which the chain comes apart (a pivot
