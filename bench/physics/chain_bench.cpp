@@ -318,31 +318,43 @@ double Median(std::vector<double> v) {
 
 std::string Apart(int step) { return step < 0 ? "never" : "step " + std::to_string(step); }
 
-// Returns whether both sides ended in the same state.
-bool Measure(int blocks, bool gravity, const Options& o) {
+// Both sides' last runs and median times per step, in interleaved rounds.
+struct Rounds {
+    Run raw, engine;
+    double rawUs = 0, engineUs = 0;
+    // A chain that fell asleep would time an idle world, not a step.
+    bool Awake() const { return raw.awake >= 0.999 && engine.awake >= 0.999; }
+};
+
+template <class RawSide, class EngineSide, class... Args>
+Rounds TimeRounds(const Options& o, Args... args) {
     std::vector<double> raw, eng;
-    Run lastRaw, lastEngine;
+    Rounds out;
     for (int r = 0; r < o.rounds; ++r) {
         // The raw world sets Bullet's contact callback; the engine's world
         // puts its own back when it is made, so each runs with its rule.
-        lastRaw = RunChain<RawChain>(o.steps, blocks, gravity);
-        lastEngine = RunChain<EngineChain>(o.steps, blocks, gravity);
-        raw.push_back(lastRaw.seconds);
-        eng.push_back(lastEngine.seconds);
+        out.raw = RunChain<RawSide>(o.steps, args...);
+        out.engine = RunChain<EngineSide>(o.steps, args...);
+        raw.push_back(out.raw.seconds);
+        eng.push_back(out.engine.seconds);
     }
-    const double rawUs = Median(raw) * 1e6 / o.steps;
-    const double engUs = Median(eng) * 1e6 / o.steps;
-    const float diff = WorstDifference(lastRaw.poses, lastEngine.poses);
+    out.rawUs = Median(raw) * 1e6 / o.steps;
+    out.engineUs = Median(eng) * 1e6 / o.steps;
+    return out;
+}
+
+// Returns whether both sides ended in the same state.
+bool Measure(int blocks, bool gravity, const Options& o) {
+    const Rounds m = TimeRounds<RawChain, EngineChain>(o, blocks, gravity);
+    const float diff = WorstDifference(m.raw.poses, m.engine.poses);
     const bool same = diff <= 1e-4f;
-    // A chain that fell asleep would time an idle world, not a step.
-    const bool awake = lastRaw.awake >= 0.999 && lastEngine.awake >= 0.999;
     std::printf("mirror %6d  %7s  %9.1f  %9.1f  %6.3f  %-12s %-11s %-11s %5.1f/%5.1f%s\n", blocks,
-                gravity ? "on" : "off", rawUs, engUs, engUs / rawUs,
-                same ? "same" : ("DIFFER " + std::to_string(diff)).c_str(), Apart(lastRaw.apartStep).c_str(),
-                Apart(lastEngine.apartStep).c_str(), 100 * lastRaw.awake, 100 * lastEngine.awake,
-                awake ? "" : "  ASLEEP");
+                gravity ? "on" : "off", m.rawUs, m.engineUs, m.engineUs / m.rawUs,
+                same ? "same" : ("DIFFER " + std::to_string(diff)).c_str(), Apart(m.raw.apartStep).c_str(),
+                Apart(m.engine.apartStep).c_str(), 100 * m.raw.awake, 100 * m.engine.awake,
+                m.Awake() ? "" : "  ASLEEP");
     std::fflush(stdout);
-    return same && awake;
+    return same && m.Awake();
 }
 
 // A ball that never rose faster than this (m/s) was not thrown: pushed, 25
@@ -351,26 +363,16 @@ constexpr float kThrown = 10.0f;
 
 // Returns whether both sides kept the state the run names and agree.
 bool MeasurePeer(int blocks, PeerLink link, const Options& o) {
-    std::vector<double> raw, eng;
-    Run lastRaw, lastEngine;
-    for (int r = 0; r < o.rounds; ++r) {
-        lastRaw = RunChain<PeerRawChain>(o.steps, blocks, link);
-        lastEngine = RunChain<PeerEngineChain>(o.steps, blocks, link);
-        raw.push_back(lastRaw.seconds);
-        eng.push_back(lastEngine.seconds);
-    }
-    const double rawUs = Median(raw) * 1e6 / o.steps;
-    const double engUs = Median(eng) * 1e6 / o.steps;
-    const bool awake = lastRaw.awake >= 0.999 && lastEngine.awake >= 0.999;
-    const bool apartAlike = (lastRaw.apartStep < 0) == (lastEngine.apartStep < 0);
-    const bool thrownAlike = (lastRaw.throwSpeed > kThrown) == (lastEngine.throwSpeed > kThrown);
+    const Rounds m = TimeRounds<PeerRawChain, PeerEngineChain>(o, blocks, link);
+    const bool apartAlike = (m.raw.apartStep < 0) == (m.engine.apartStep < 0);
+    const bool thrownAlike = (m.raw.throwSpeed > kThrown) == (m.engine.throwSpeed > kThrown);
     std::printf("%-6s %6d  %9.1f  %9.1f  %6.3f  %-11s %-11s %4.1f/%4.1f      %5.1f/%5.1f%s%s%s\n", PeerLinkName(link),
-                blocks, rawUs, engUs, engUs / rawUs, Apart(lastRaw.apartStep).c_str(),
-                Apart(lastEngine.apartStep).c_str(), lastRaw.throwSpeed, lastEngine.throwSpeed, 100 * lastRaw.awake,
-                100 * lastEngine.awake, awake ? "" : "  ASLEEP", apartAlike ? "" : "  APART DIFFERS",
+                blocks, m.rawUs, m.engineUs, m.engineUs / m.rawUs, Apart(m.raw.apartStep).c_str(),
+                Apart(m.engine.apartStep).c_str(), m.raw.throwSpeed, m.engine.throwSpeed, 100 * m.raw.awake,
+                100 * m.engine.awake, m.Awake() ? "" : "  ASLEEP", apartAlike ? "" : "  APART DIFFERS",
                 thrownAlike ? "" : "  THROW DIFFERS");
     std::fflush(stdout);
-    return awake && apartAlike && thrownAlike;
+    return m.Awake() && apartAlike && thrownAlike;
 }
 
 std::vector<int> ParseList(const char* s) {
