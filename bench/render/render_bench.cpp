@@ -140,6 +140,7 @@ void RunFrames(benchmark::State& state, const char* name, void (*build)(Engine&)
     const RenderStats& s = engine.GetSystem<RenderSystem>()->stats();
     state.counters["draw_calls"] = s.drawCalls;
     state.counters["triangles"] = s.triangles;
+    state.counters["shadow_texels"] = s.shadowTexels;
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 

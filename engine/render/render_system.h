@@ -25,6 +25,9 @@ struct RenderStats {
     int drawCalls = 0;
     int triangles = 0;
     int cameras = 0;
+    // Texels of the sun's shadow map drawn this frame (none when the map
+    // drawn before still holds).
+    int shadowTexels = 0;
     // Nothing but a clear colour and the interface: drawn in the window
     // itself, with no multisampled picture to resolve and copy.
     bool straightToWindow = false;

@@ -161,14 +161,26 @@ void SceneRenderer::DrawShadowMap(const Camera& cam, float aspect, RenderStats& 
         if (!Visible(*r, lightViewProj)) continue;
         const GpuMesh* g = gpu.Mesh(r->mesh);
         if (!g) continue;
-        casters.push_back({r->mesh.get(), r->mesh->version(), g, r->transform().localToWorldMatrix()});
+        Vec3 centre;
+        float radius;
+        Bounds(*r, centre, radius);
+        casters.push_back({r->mesh.get(), r->mesh->version(), g, r->transform().localToWorldMatrix(), centre, radius});
     }
     // Nothing that casts has moved or changed in the same light frame: the
-    // map drawn last still holds (a scene at rest draws it once).
-    if (shadowMapDrawn && lightViewProj == drawnLightViewProj && casters == drawnCasters) return;
+    // map drawn last still holds (a scene at rest draws it once). When a
+    // few have moved, only the texels they cover then or now are cleared
+    // and drawn again (every caster, clipped to those): the rest holds.
+    const TexelRect change = ShadowMapChange();
+    if (change.Area() == 0) return;
+    const bool part = change.Area() < shadowSize * shadowSize;
+    stats.shadowTexels = change.Area();
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     glViewport(0, 0, shadowSize, shadowSize);
+    if (part) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(change.x0, change.y0, change.x1 - change.x0, change.y1 - change.y0);
+    }
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
@@ -185,9 +197,40 @@ void SceneRenderer::DrawShadowMap(const Camera& cam, float aspect, RenderStats& 
         ++stats.drawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_SCISSOR_TEST);
     std::swap(casters, drawnCasters);
     drawnLightViewProj = lightViewProj;
     shadowMapDrawn = true;
+}
+
+SceneRenderer::TexelRect SceneRenderer::CasterTexels(const ShadowCaster& c) const {
+    // The light's projection is orthographic: a sphere stays a circle.
+    const Vec4 at = lightViewProj * Vec4(c.centre, 1);
+    const float rx = c.radius * glm::length(Vec3(lightViewProj[0][0], lightViewProj[1][0], lightViewProj[2][0]));
+    const float ry = c.radius * glm::length(Vec3(lightViewProj[0][1], lightViewProj[1][1], lightViewProj[2][1]));
+    const float half = 0.5f * float(shadowSize);
+    // A texel of margin each side for rounding, clamped to the map.
+    auto lo = [&](float ndc) { return std::clamp(int(std::floor((ndc + 1) * half)) - 1, 0, shadowSize); };
+    auto hi = [&](float ndc) { return std::clamp(int(std::ceil((ndc + 1) * half)) + 1, 0, shadowSize); };
+    return {lo(at.x - rx), lo(at.y - ry), hi(at.x + rx), hi(at.y + ry)};
+}
+
+SceneRenderer::TexelRect SceneRenderer::ShadowMapChange() const {
+    const TexelRect all{0, 0, shadowSize, shadowSize};
+    if (!shadowMapDrawn || lightViewProj != drawnLightViewProj || casters.size() != drawnCasters.size()) return all;
+    TexelRect change{shadowSize, shadowSize, 0, 0};
+    auto grow = [&](const TexelRect& r) {
+        change = {std::min(change.x0, r.x0), std::min(change.y0, r.y0), std::max(change.x1, r.x1),
+                  std::max(change.y1, r.y1)};
+    };
+    for (size_t i = 0; i < casters.size(); ++i) {
+        const ShadowCaster &now = casters[i], &then = drawnCasters[i];
+        if (!now.SameShape(then)) return all;
+        if (now.model == then.model) continue;
+        grow(CasterTexels(now));
+        grow(CasterTexels(then));
+    }
+    return change;
 }
 
 void SceneRenderer::Bounds(const MeshRenderer& r, Vec3& centre, float& radius) const {

@@ -4,6 +4,7 @@
 // meshes, trails, particles, 3D text, debug lines). Internal to the
 // drawing system.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -105,16 +106,27 @@ private:
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 1024;
     Mat4 lightViewProj{1};
-    // What the shadow map holds, to draw it again only when that changes.
+    // What the shadow map holds, to draw it again only when that changes,
+    // and then only where the casters that moved were or are.
     struct ShadowCaster {
         const Mesh* mesh;
         uint64_t version;
         const GpuMesh* gpu;
         Mat4 model;
-        bool operator==(const ShadowCaster& o) const {
-            return mesh == o.mesh && version == o.version && gpu == o.gpu && model == o.model;
-        }
+        Vec3 centre;  // its bounding sphere in the world
+        float radius;
+        bool SameShape(const ShadowCaster& o) const { return mesh == o.mesh && version == o.version && gpu == o.gpu; }
+        bool operator==(const ShadowCaster& o) const { return SameShape(o) && model == o.model; }
     };
+    // Texels of the map, [x0, x1) x [y0, y1).
+    struct TexelRect {
+        int x0, y0, x1, y1;
+        int Area() const { return std::max(0, x1 - x0) * std::max(0, y1 - y0); }
+    };
+    TexelRect CasterTexels(const ShadowCaster& c) const;
+    // Where the map must be drawn again for the casters now collected: none
+    // of it, some, or (the light frame or the set of casters changed) all.
+    TexelRect ShadowMapChange() const;
     std::vector<ShadowCaster> casters, drawnCasters;
     Mat4 drawnLightViewProj{1};
     bool shadowMapDrawn = false;

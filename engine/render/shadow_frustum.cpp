@@ -26,6 +26,13 @@ void Snap(float& lo, float& hi, int mapSize) {
     hi = lo + size;
 }
 
+// The depth range on a grid of whole metres, so that its ends stay put while
+// receivers sway a little and the map drawn before can still serve.
+void SnapDepth(float& lo, float& hi) {
+    lo = std::floor(lo);
+    hi = std::ceil(hi);
+}
+
 }  // namespace
 
 ShadowFrustum::ShadowFrustum(const Vec3& dir) {
@@ -69,7 +76,9 @@ Mat4 ShadowFrustum::ViewProj(int mapSize) const {
     Box b = Overlap();
     Snap(b.min.x, b.max.x, mapSize);
     Snap(b.min.y, b.max.y, mapSize);
-    return glm::orthoLH_NO(b.min.x, b.max.x, b.min.y, b.max.y, b.min.z - kCasterReach, b.max.z + 1) * view;
+    float nearZ = b.min.z - kCasterReach, farZ = b.max.z + 1;
+    SnapDepth(nearZ, farZ);
+    return glm::orthoLH_NO(b.min.x, b.max.x, b.min.y, b.max.y, nearZ, farZ) * view;
 }
 
 }  // namespace zv

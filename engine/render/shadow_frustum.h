@@ -20,7 +20,8 @@ public:
     bool Empty() const;
     // The light's view and projection for a square map of mapSize texels:
     // snapped to whole texels of a light frame fixed in the world and with
-    // sizes in steps, so that shadows do not shimmer as the camera moves.
+    // sizes in steps, so that shadows do not shimmer as the camera moves,
+    // and its depth range to whole metres.
     Mat4 ViewProj(int mapSize) const;
 
 private:

@@ -184,6 +184,63 @@ TEST_F(Drawing, ShadowsFallWhereTheSunSaysWhereverTheCameraLooks) {
     RenderSettings::SetShadows(true);
 }
 
+// When a caster moves among still ones, only the texels of the shadow map
+// that it covered or covers are drawn again: the picture is the one a whole
+// new map gives (no shadow left where it was).
+TEST_F(Drawing, AMovingCasterRedrawsOnlyItsPartOfTheShadowMap) {
+    ASSERT_TRUE(xvfb.ok()) << xvfb.problem();
+    ASSERT_TRUE(Open(false));
+    engine.Find("Sparks")->SetActive(false);  // the same picture twice
+    engine.Find("Ground")->transform().SetLocalScale({12, 1, 12});
+    auto slab = [&](const char* name, const Vec3& at) {
+        GameObject* go = engine.CreateObject(name);
+        go->transform().SetPosition(at);
+        go->transform().SetLocalScale({1.5f, 0.2f, 1.5f});
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->mesh = MeshLibrary::Get("box");
+        r->SetSharedMaterial(std::make_shared<Material>("Unlit"));
+        return r;
+    };
+    MeshRenderer* still = slab("Still", {-2, 1.5f, 5});
+    GameObject* moving = &slab("Moving", {1, 1.5f, 3})->gameObject();
+    const RenderStats& stats = engine.GetSystem<RenderSystem>()->stats();
+    engine.RunFrames(2);
+    EXPECT_EQ(stats.shadowTexels, 0) << "a scene at rest draws none of its map again";
+    // Taking a caster out draws the whole map again.
+    still->castShadows = false;
+    engine.Frame(1 / 60.0f);
+    still->castShadows = true;
+    engine.Frame(1 / 60.0f);
+    const int whole = stats.shadowTexels;
+    EXPECT_GT(whole, 0);
+    const Vec3 start = moving->transform().position();
+    for (int i = 1; i <= 6; ++i) {  // a step longer than the slab, each frame
+        moving->transform().SetPosition(start + Vec3(0.2f, 0, 1.2f) * float(i));
+        engine.Frame(1 / 60.0f);
+        EXPECT_GT(stats.shadowTexels, 0) << "frame " << i;
+        EXPECT_LT(stats.shadowTexels, whole / 4) << "frame " << i;
+    }
+    Picture moved = Grab();
+    still->castShadows = false;
+    engine.Frame(1 / 60.0f);
+    still->castShadows = true;
+    engine.Frame(1 / 60.0f);
+    EXPECT_EQ(stats.shadowTexels, whole);
+    Picture fresh = Grab();
+    ASSERT_EQ(moved.px.size(), fresh.px.size());
+    int differ = 0;
+    for (size_t i = 0; i < moved.px.size(); ++i) differ += std::abs(int(moved.px[i]) - int(fresh.px[i])) > 2;
+    EXPECT_EQ(differ, 0) << "channels more than 2 apart from the picture a whole new map gives";
+    // The slab's shadow is under it now, darker than the ground beside it.
+    const Vec3 sun = engine.Find("Sun")->transform().forward();
+    auto ground = [&](const Vec3& above) {
+        Rgb c = moved.AtScreen(Camera::main()->WorldToScreenPoint(above + sun * (above.y / -sun.y)));
+        return c.r + c.g + c.b;
+    };
+    const int beside = ground(moving->transform().position() + Vec3(0, 0, -2.5f));
+    EXPECT_LT(ground(moving->transform().position()), beside * 0.85f) << "no shadow under the slab";
+}
+
 // Each surface is drawn by a shader variant with only what its material
 // uses; the picture must be the one the full shaders give: textured and
 // plain, glossy and matt, lit and unlit, in shadow and not.
