@@ -33,13 +33,13 @@ void RenewBodyState(BodyState& s) {
 }
 
 // A record of one that left, made like a new one, or a new record. When
-// none is left, a few more than asked for are made (an eighth of those in
-// use): more of a pool's objects switched on at once than in any run
-// before (a row of pickups) then finds records ready.
+// none is left, as many more are made as are in use (the records grow as
+// an array does): more of a pool's objects switched on at once than in
+// any run before (a row of pickups) then finds records ready.
 template <class T>
 PhysicsStatePtr<T> TakeSpare(std::vector<PhysicsStatePtr<T>>& spares, size_t inUse) {
     if (spares.empty()) {
-        for (size_t i = 0; i < inUse / 8; ++i) spares.emplace_back(new T);
+        for (size_t i = 0; i < inUse; ++i) spares.emplace_back(new T);
         return PhysicsStatePtr<T>(new T);
     }
     PhysicsStatePtr<T> s = std::move(spares.back());
