@@ -68,7 +68,7 @@ bool FrameTarget::Ensure(int width, int height, int samples, std::string& error)
     return true;
 }
 
-void FrameTarget::BindScene() const { glBindFramebuffer(GL_FRAMEBUFFER, msaa ? msFbo : fbo); }
+void FrameTarget::BindScene() const { glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer()); }
 
 void FrameTarget::BindResolved() const { glBindFramebuffer(GL_FRAMEBUFFER, fbo); }
 

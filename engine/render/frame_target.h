@@ -30,6 +30,8 @@ public:
     int height() const { return h; }
     int samples() const { return msaa; }
     GLuint resolvedFramebuffer() const { return fbo; }
+    // The framebuffer BindScene binds.
+    GLuint sceneFramebuffer() const { return msaa ? msFbo : fbo; }
 
 private:
     GLuint msFbo = 0, msColor = 0, msDepth = 0;

@@ -10,7 +10,6 @@
 
 #include <SDL.h>
 #include <imgui.h>
-#include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 
 #include "engine/base/background_launch.h"
@@ -96,28 +95,12 @@ std::vector<unsigned char> LuminanceAlpha(ImFontAtlas& atlas) {
     return la;
 }
 
-// The backend makes its own RGBA texture of the atlas with its shaders; it
-// is made from a one-pixel stand-in and then given the real atlas in two
-// channels, under the same name (the backend deletes it at shutdown).
-void UploadAtlas(ImFontAtlas& atlas, std::vector<unsigned char>& la) {
+// Gives the draw the atlas (made again from the atlas's pixels for a later
+// context) and lets go of the converted copy.
+void UploadAtlas(ImFontAtlas& atlas, std::vector<unsigned char>& la, GuiDraw& draw) {
     if (la.empty()) la = LuminanceAlpha(atlas);
-    const int w = atlas.TexWidth, h = atlas.TexHeight;
-    static unsigned int standIn = 0xFFFFFFFFu;
-    unsigned int* rgba = atlas.TexPixelsRGBA32;
-    atlas.TexPixelsRGBA32 = &standIn;
-    atlas.TexWidth = atlas.TexHeight = 1;
-    ImGui_ImplOpenGL3_CreateDeviceObjects();
-    atlas.TexPixelsRGBA32 = rgba;
-    atlas.TexWidth = w;
-    atlas.TexHeight = h;
-    GLint bound = 0, unpack = 4;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpack);
-    glBindTexture(GL_TEXTURE_2D, GLuint(intptr_t(atlas.TexID)));
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, w, h, 0, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, la.data());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, unpack);
-    glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+    const GLuint texture = draw.SetAtlas(atlas.TexWidth, atlas.TexHeight, la.data());
+    atlas.SetTexID(reinterpret_cast<ImTextureID>(intptr_t(texture)));
     std::vector<unsigned char>().swap(la);
 }
 
@@ -223,13 +206,14 @@ bool GuiLayer::Open(SDL_Window* window, std::string& error) {
         ImGui::DestroyContext();
         return false;
     }
-    if (!ImGui_ImplOpenGL3_Init("#version 300 es")) {
-        error = "ImGui: the OpenGL ES 3 backend did not start";
+    io.BackendRendererName = "zolvey";
+    if (!draw.Init(error)) {
+        error = "the interface's draw did not start: " + error;
         ImGui_ImplSDL2_Shutdown();
         ImGui::DestroyContext();
         return false;
     }
-    UploadAtlas(fonts.atlas, fonts.upload);
+    UploadAtlas(fonts.atlas, fonts.upload, draw);
     opened = true;
     return true;
 }
@@ -238,7 +222,8 @@ void GuiLayer::Close() {
     if (!opened) return;
     if (gui.frameOpen) ImGui::EndFrame();
     gui.frameOpen = false;
-    ImGui_ImplOpenGL3_Shutdown();
+    ImGui::GetIO().Fonts->SetTexID(ImTextureID{});
+    draw.Free();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
     gui.regular.clear();
@@ -248,7 +233,6 @@ void GuiLayer::Close() {
 
 void GuiLayer::BeginFrame(int w, int h) {
     if (!opened || gui.frameOpen) return;
-    ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGuiIO& io = ImGui::GetIO();
     // The UI works in drawable pixels whatever the window's scale.
@@ -273,10 +257,7 @@ ImDrawData* GuiLayer::EndFrame() {
 
 void GuiLayer::Render(ImDrawData* data, float factor) {
     if (!data) return;
-    ImVec2 scale = data->FramebufferScale;
-    data->FramebufferScale = ImVec2(factor, factor);
-    ImGui_ImplOpenGL3_RenderDrawData(data);
-    data->FramebufferScale = scale;
+    draw.Draw(*data, factor);
 }
 
 }  // namespace zv

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "engine/render/gui_draw.h"
+
 struct SDL_Window;
 struct ImDrawData;
 
@@ -28,6 +30,7 @@ public:
     bool isOpen() const { return opened; }
 
 private:
+    GuiDraw draw;
     bool opened = false;
     bool frameOpen = false;
 };

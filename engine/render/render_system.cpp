@@ -35,6 +35,11 @@ int Samples() {
     return samples;
 }
 
+// GL keeps an error until it is asked for, so asking now and then still
+// reports every fault, only later; asking every frame would stall a
+// browser's frame (the question waits for the GPU process).
+constexpr int kGlErrorCheckEvery = 600;  // frames: about ten seconds
+
 bool WritePng(const std::string& path, const std::vector<uint8_t>& rgba, int w, int h, std::string& error) {
     std::error_code ec;
     std::filesystem::path p(path);
@@ -71,6 +76,7 @@ struct RenderSystem::Impl {
     // that way needs (its resolve and copy steps).
     bool warmed = false;
     bool glErrorReported = false;
+    int framesToErrorCheck = 0;
     int width = 0, height = 0;
 
     ~Impl() {
@@ -169,6 +175,8 @@ void RenderSystem::Draw() {
 void RenderSystem::FrameEnd() {
     if (impl->display && impl->drewThisFrame) {
         impl->drawData = impl->gui.EndFrame();
+        // A frame that reads its picture back waits for the GPU anyway.
+        const bool readsBack = !impl->captures.empty();
         const bool inWindow = impl->direct;  // a screenshot may draw it again into `frame`
         const GLuint target = inWindow ? 0 : impl->frame.resolvedFramebuffer();
         glBindFramebuffer(GL_FRAMEBUFFER, target);
@@ -179,10 +187,11 @@ void RenderSystem::FrameEnd() {
         impl->drawn = true;
         impl->TakeCaptures();
         if (!impl->display->offscreen() && !inWindow) impl->frame.BlitToScreen(impl->width, impl->height);
-        if (!impl->glErrorReported) {
+        if (!impl->glErrorReported && (readsBack || impl->framesToErrorCheck-- <= 0)) {
+            impl->framesToErrorCheck = kGlErrorCheckEvery - 1;
             if (GLenum e = glGetError(); e != GL_NO_ERROR) {
                 impl->glErrorReported = true;
-                Debug::LogWarning("Renderer: GL error " + std::to_string(e) + " during the frame");
+                Debug::LogWarning("Renderer: GL error " + std::to_string(e) + " while drawing");
             }
         }
         impl->display->Swap();
@@ -216,7 +225,7 @@ bool RenderSystem::Impl::DrawScene(int w, int h, std::string& error) {
     }
     if (!frame.Ensure(w, h, Samples(), error)) return false;
     frame.BindScene();
-    scene->DrawCameras(w, h, stats);
+    scene->DrawCameras(w, h, frame.sceneFramebuffer(), stats);
     frame.Resolve();
     warmed = true;
     return true;
@@ -237,7 +246,7 @@ bool RenderSystem::Impl::DrawAt(int factor, std::vector<uint8_t>& rgba, int& w, 
     if (!target.Ensure(width * factor, height * factor, factor >= 3 ? 0 : Samples(), error)) return false;
     RenderStats ignored;
     target.BindScene();
-    scene->DrawCameras(target.width(), target.height(), ignored);
+    scene->DrawCameras(target.width(), target.height(), target.sceneFramebuffer(), ignored);
     target.Resolve();
     glViewport(0, 0, target.width(), target.height());
     gui.Render(drawData, float(factor));

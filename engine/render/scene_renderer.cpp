@@ -571,11 +571,9 @@ void SceneRenderer::TextQuads(const TextMesh& t, std::vector<SpriteVertex>& out)
 // meshes, see-through meshes farthest first, camera-facing sprites
 // (trails, particles, 3D text), then debug lines over them. One shadow
 // map, from the main camera's view, serves them all.
-void SceneRenderer::DrawCameras(int width, int height, RenderStats& stats) {
+void SceneRenderer::DrawCameras(int width, int height, GLuint target, RenderStats& stats) {
     std::vector<Camera*> cams = Camera::allCameras();
     stats.cameras = int(cams.size());
-    GLint target = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
     if (cams.empty()) {
         // Nothing looks at the scene: a plain background, as phones show.
         glViewport(0, 0, width, height);
@@ -586,7 +584,7 @@ void SceneRenderer::DrawCameras(int width, int height, RenderStats& stats) {
     const float aspect = height > 0 ? float(width) / float(height) : 1;
     Camera* shadowCam = Camera::main() ? Camera::main() : cams.front();
     DrawShadowMap(*shadowCam, aspect, stats);
-    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     LoadTextFonts();
     FrameUniforms f = SunUniforms();
     glActiveTexture(GL_TEXTURE1);

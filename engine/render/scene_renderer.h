@@ -53,8 +53,10 @@ public:
 
     // Gathers what to draw this frame (after the frame's updates).
     void Collect(Engine& engine, const DebugLines& debug);
-    // Every camera's view at this size, into the bound framebuffer.
-    void DrawCameras(int width, int height, RenderStats& stats);
+    // Every camera's view at this size, into `target`, which is bound (the
+    // shadow pass binds its own in between; the caller says which to go
+    // back to, as asking GL would stall a browser's frame).
+    void DrawCameras(int width, int height, GLuint target, RenderStats& stats);
     // True when the collected frame is nothing but the cameras' clears
     // (no sky, nothing in the world to draw): `colour` is what they leave.
     bool OnlyBackground(Color& colour) const;

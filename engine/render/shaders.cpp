@@ -251,4 +251,31 @@ out vec4 oColor;
 void main() { oColor = vec4(texture(uTex, vUv).rgb, 1.0); }
 )";
 
+// The interface: flat triangles in pixels, tinted by their vertex colour;
+// the font atlas is white with coverage in alpha, so text and shapes (drawn
+// from its white texel) are read the same way.
+const char* const kGuiVertex = R"(#version 300 es
+precision highp float;
+layout(location = 0) in vec2 aPos;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uProjection * vec4(aPos, 0.0, 1.0);
+}
+)";
+
+const char* const kGuiFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uAtlas;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 oColor;
+void main() { oColor = vColor * texture(uAtlas, vUv); }
+)";
+
 }  // namespace zv::shaders

@@ -14,5 +14,7 @@ extern const char* const kSpriteVertex;
 extern const char* const kSpriteFragment;
 extern const char* const kBlitVertex;
 extern const char* const kBlitFragment;
+extern const char* const kGuiVertex;
+extern const char* const kGuiFragment;
 
 }  // namespace zv::shaders

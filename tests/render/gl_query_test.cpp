@@ -1,0 +1,47 @@
+// A steady frame asks the driver nothing: no state query, error check or
+// read-back, each of which stalls a browser's frame until the GPU process
+// has drawn everything before it. The test program counts those calls
+// (tests/support/gl_query_count.h).
+
+#include "tests/render/drawing_fixture.h"
+#include "tests/support/gl_query_count.h"
+
+namespace zv::test {
+namespace {
+
+// The interface over the scene: a clipped panel and a line of text.
+struct Panel : EngineSystem {
+    int Priority() const override { return RenderSystem::kPriority + 50; }
+    void Draw() override {
+        if (!GuiFrame::IsOpen()) return;
+        ImDrawList* list = ImGui::GetForegroundDrawList();
+        list->AddText(GuiFrame::Font(40, true), 40, ImVec2(40, 880), IM_COL32(255, 255, 0, 255), "120");
+        // Last, so that its clip rectangle is the draw's last scissor box.
+        list->PushClipRect(ImVec2(400, 880), ImVec2(440, 920));
+        list->AddRectFilled(ImVec2(380, 860), ImVec2(460, 940), IM_COL32(255, 0, 255, 255));
+        list->PopClipRect();
+    }
+};
+
+TEST_F(Drawing, SteadyFramesAskTheDriverNothing) {
+    ASSERT_TRUE(xvfb.ok()) << xvfb.problem();
+    engine.AddSystem(std::make_unique<Panel>());
+    ASSERT_TRUE(Open(false));
+    testing::ResetGlQueries();
+    engine.RunFrames(30);
+    EXPECT_EQ(testing::GlQueryCount(), 0) << testing::GlQueryReport();
+
+    // What the interface's draw leaves (its clip rectangle, blending) does
+    // not reach the next frame's scene: a change anywhere shows.
+    engine.Find("Marker")->GetComponent<MeshRenderer>()->material()->SetColor({0, 1, 0, 1});
+    engine.Frame(1 / 60.0f);
+    Picture p = Grab();
+    Vec3 marker = Camera::main()->WorldToScreenPoint(engine.Find("Marker")->transform().position());
+    ExpectNear(p.AtScreen(marker), {0, 255, 0}, 2, "recoloured marker");
+    ExpectNear(p.At(420, 900), {255, 0, 255}, 1, "panel inside its clip rectangle");
+    EXPECT_NE(p.At(395, 900).g, 0) << "panel clipped";
+    EXPECT_GT(p.CountNear(40, 880, 140, 930, {255, 255, 0}, 40), 150) << "interface text";
+}
+
+}  // namespace
+}  // namespace zv::test
