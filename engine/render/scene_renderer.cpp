@@ -751,7 +751,7 @@ void SceneRenderer::DrawSpritePass(const FrameUniforms& f, RenderStats& stats) {
             verts.clear();
             TextQuads(*t, verts);
             const TextFont& tf = t->bold && boldFont.loaded() ? boldFont : font;
-            DrawSprites(verts, nullptr, SpriteStyle::Text, gpu.Texture(tf.texture()), f, stats);
+            DrawSprites(verts, nullptr, SpriteStyle::Text, tf.texture(), f, stats);
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "engine/render/text_font.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -9,8 +10,7 @@ namespace zv {
 
 namespace {
 
-constexpr int kAtlas = 1024;
-constexpr float kBakePx = 64;
+constexpr int kAtlas = 1024;  // the width, and the most rows packed into
 constexpr int kFirst = 32, kCount = 224;
 
 // Decodes one UTF-8 character; malformed bytes count as one '?'.
@@ -27,7 +27,39 @@ uint32_t NextChar(const std::string& s, size_t& i) {
     return cp;
 }
 
+// The rows the packed glyphs reach (and the empty row below them), up to a
+// power of two, so that each mipmap level halves whole rows as in a square.
+int UsedRows(const std::vector<stbtt_packedchar>& packed) {
+    int reach = 0;
+    for (const stbtt_packedchar& c : packed) reach = std::max(reach, int(c.y1) + 1);
+    int rows = 1;
+    while (rows < reach && rows < kAtlas) rows *= 2;
+    return rows;
+}
+
+// Coverage in one channel, which the sprite shader reads as red; the
+// atlas's first row is at v = 0.
+GLuint Upload(const std::vector<unsigned char>& coverage, int w, int h) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, coverage.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return id;
+}
+
 }  // namespace
+
+TextFont::~TextFont() {
+    if (atlas) glDeleteTextures(1, &atlas);
+}
 
 bool TextFont::Load(const std::string& path, std::string& error) {
     std::ifstream f(path, std::ios::binary);
@@ -44,40 +76,35 @@ bool TextFont::Load(const std::string& path, std::string& error) {
         return error = "cannot start packing the font", false;
     }
     stbtt_PackSetOversampling(&ctx, 1, 1);
-    int ok = stbtt_PackFontRange(&ctx, data.data(), 0, kBakePx, kFirst, kCount, packed.data());
+    int ok = stbtt_PackFontRange(&ctx, data.data(), 0, kBakePixels, kFirst, kCount, packed.data());
     stbtt_PackEnd(&ctx);
     if (!ok) return error = "the font does not fit its atlas", false;
 
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
-    float scale = stbtt_ScaleForPixelHeight(&info, kBakePx);
+    float scale = stbtt_ScaleForPixelHeight(&info, kBakePixels);
     float line = float(ascent - descent) * scale;
     asc = float(ascent) * scale / line;
     desc = float(-descent) * scale / line;
 
+    const int rows = UsedRows(packed);
     glyphs.assign(kCount, Glyph{});
     for (int i = 0; i < kCount; ++i) {
         float x = 0, y = 0;
         stbtt_aligned_quad q;
-        stbtt_GetPackedQuad(packed.data(), kAtlas, kAtlas, i, &x, &y, &q, 0);
+        stbtt_GetPackedQuad(packed.data(), kAtlas, rows, i, &x, &y, &q, 0);
         Glyph& g = glyphs[size_t(i)];
         // stb's y runs down from the baseline; ours runs up.
         g.min = Vec2(q.x0, -q.y1) / line;
         g.max = Vec2(q.x1, -q.y0) / line;
-        g.uvMin = {q.s0, 1 - q.t1};
-        g.uvMax = {q.s1, 1 - q.t0};
+        g.uvMin = {q.s0, q.t1};
+        g.uvMax = {q.s1, q.t0};
         g.advance = packed[size_t(i)].xadvance / line;
     }
-    atlas = std::make_shared<Texture>(kAtlas, kAtlas, "text atlas");
-    auto& px = atlas->pixels();
-    for (size_t i = 0; i < coverage.size(); ++i) {
-        px[i * 4 + 0] = coverage[i];
-        px[i * 4 + 1] = coverage[i];
-        px[i * 4 + 2] = coverage[i];
-        px[i * 4 + 3] = coverage[i];
-    }
-    atlas->wrap = Texture::Wrap::Clamp;
-    atlas->Touch();
+    if (atlas) glDeleteTextures(1, &atlas);
+    atlas = Upload(coverage, kAtlas, rows);
+    width = kAtlas;
+    height = rows;
     return true;
 }
 
