@@ -40,9 +40,14 @@ void BroadphaseVolume(const btBroadphaseProxy& proxy, bool tree, btVector3& min,
     }
 }
 
-bool MaySweep(const btCollisionObject& o) {
-    return o.getCcdMotionThreshold() > 0 && o.isActive() && !o.isStaticOrKinematicObject();
+// Whether Bullet would sweep the body's unhindered step.
+bool SweptUnhindered(const btRigidBody& body, float dt) {
+    const float threshold = body.getCcdMotionThreshold();
+    return threshold > 0 && body.isActive() && !body.isStaticOrKinematicObject() &&
+           body.getLinearVelocity().length2() * dt * dt > threshold * threshold;
 }
+
+enum Mark : uint8_t { kNone, kFast, kFastAndNear };
 
 }  // namespace
 
@@ -51,29 +56,42 @@ SweepGate::SweepGate() {
     parked.reserve(kGateRoom);
 }
 
-void SweepGate::Close(btDiscreteDynamicsWorld& world) {
+void SweepGate::Close(btDiscreteDynamicsWorld& world, float dt) {
     parked.clear();
     treeBroadphase = dynamic_cast<btDbvtBroadphase*>(world.getBroadphase()) != nullptr;
     const btCollisionObjectArray& objects = world.getCollisionObjectArray();
-    near.assign(size_t(objects.size()), 0);
+    // Only bodies whose step is long are swept before the solve; the others
+    // are left to Bullet, which sweeps them if the solve makes them fast.
+    near.assign(size_t(objects.size()), kNone);
+    bool anyFast = false;
+    for (int i = 0; i < objects.size(); ++i) {
+        const btRigidBody* body = btRigidBody::upcast(objects[i]);
+        if (body && SweptUnhindered(*body, dt)) {
+            near[size_t(i)] = kFast;
+            anyFast = true;
+        }
+    }
+    if (!anyFast) return;
     // The tests a sweep makes of what it finds: what may touch and answer.
     btDispatcher& dispatcher = *world.getDispatcher();
     btBroadphasePairArray& pairs = world.getBroadphase()->getOverlappingPairCache()->getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i) {
         auto* a = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
         auto* b = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
-        if (!a || !b || !(MaySweep(*a) || MaySweep(*b))) continue;
+        if (!a || !b) continue;
+        uint8_t& markA = near[size_t(a->getWorldArrayIndex())];
+        uint8_t& markB = near[size_t(b->getWorldArrayIndex())];
+        if (markA == kNone && markB == kNone) continue;
         if (!dispatcher.needsCollision(a, b) || !dispatcher.needsResponse(a, b)) continue;
-        near[size_t(a->getWorldArrayIndex())] = 1;
-        near[size_t(b->getWorldArrayIndex())] = 1;
+        if (markA != kNone) markA = kFastAndNear;
+        if (markB != kNone) markB = kFastAndNear;
     }
     for (int i = 0; i < objects.size(); ++i) {
+        if (near[size_t(i)] != kFast) continue;
         btRigidBody* body = btRigidBody::upcast(objects[i]);
-        if (!body || near[size_t(i)] || !MaySweep(*body)) continue;
         parked.push_back({body, body->getCcdMotionThreshold()});
         body->setCcdMotionThreshold(0);
     }
-    lastLeftOut = int(parked.size());
 }
 
 void SweepGate::Recheck(float dt) {
@@ -90,10 +108,7 @@ void SweepGate::Recheck(float dt) {
         const btVector3 lo = end - btVector3(r, r, r), hi = end + btVector3(r, r, r);
         const bool inside = lo.x() >= min.x() && lo.y() >= min.y() && lo.z() >= min.z() && hi.x() <= max.x() &&
                             hi.y() <= max.y() && hi.z() <= max.z();
-        if (!inside) {
-            body.setCcdMotionThreshold(p.threshold);
-            --lastLeftOut;
-        }
+        if (!inside) body.setCcdMotionThreshold(p.threshold);
     }
 }
 

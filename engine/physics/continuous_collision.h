@@ -38,24 +38,20 @@ class SweepGate {
 public:
     SweepGate();
     // After the broadphase, before the step's first sweep.
-    void Close(btDiscreteDynamicsWorld& world);
+    void Close(btDiscreteDynamicsWorld& world, float dt);
     // After the solve, before the bodies move.
     void Recheck(float dt);
     // After the bodies moved: every sweep as it was set.
     void Open();
-
-    // Bodies whose sweep was left out in the last step (for tests).
-    int leftOut() const { return lastLeftOut; }
 
 private:
     struct Parked {
         btRigidBody* body;
         float threshold;
     };
-    std::vector<uint8_t> near;  // by collision object index
+    std::vector<uint8_t> near;  // marks by collision object index
     std::vector<Parked> parked;
     bool treeBroadphase = false;
-    int lastLeftOut = 0;
 };
 
 }  // namespace zv

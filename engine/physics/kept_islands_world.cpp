@@ -67,7 +67,7 @@ void KeptIslandsWorld::createPredictiveContacts(btScalar dt) {
     updateAabbs();
     computeOverlappingPairs();
     boxesFresh = true;
-    gate.Close(*this);
+    gate.Close(*this, float(dt));
     btDiscreteDynamicsWorld::createPredictiveContacts(dt);
 }
 

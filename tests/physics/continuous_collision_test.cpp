@@ -125,9 +125,10 @@ TEST(ContinuousCollisionGateTest, LinkedBodiesDoNotMakeEachOtherSwept) {
     EXPECT_GT(a->transform().position().y, 5) << "the pair did not fly";
 }
 
-// A plank at rest near a thin wall is yanked at it by a heavy body it is
-// fixed to: its step, fast only after the solve, is still swept.
-TEST(ContinuousCollisionGateTest, ABodyTheSolveSetsMovingIsStillSwept) {
+// A plank flying away from a thin wall is yanked back at it by a heavy body
+// it is fixed to: its step, which the solve turns towards the wall, is
+// still swept.
+TEST(ContinuousCollisionGateTest, ABodyTheSolveTurnsIsStillSwept) {
     Engine engine;
     PhysicsSystem::Get().SetGravity(Vec3(0));
     MakeBox("Wall", {0.5f, 0, 0}, {0.05f, 20, 20});
@@ -135,8 +136,10 @@ TEST(ContinuousCollisionGateTest, ABodyTheSolveSetsMovingIsStillSwept) {
     GameObject* heavy = MakeSphere("Heavy", {-3, 0, 0}, 0.5f, 100);
     heavy->AddComponent<FixedJoint>()->SetConnectedBody(plank->GetComponent<Rigidbody>());
     heavy->GetComponent<Rigidbody>()->SetVelocity({60, 0, 0});
+    plank->GetComponent<Rigidbody>()->SetVelocity({-30, 0, 0});
     for (GameObject* o : {plank, heavy}) o->GetComponent<Rigidbody>()->SetSleepThreshold(0);
     Steps(engine, 1);
+    EXPECT_GT(plank->GetComponent<Rigidbody>()->velocity().x, 0) << "the solve did not turn the plank";
     EXPECT_LT(plank->transform().position().x, 0.5f) << "the plank passed through the wall";
 }
 
