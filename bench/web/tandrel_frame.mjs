@@ -2,8 +2,13 @@
 // to set beside bench_render's BM_TandrelScene (540x960, whole engine frame
 // with glFinish): the page at 270x480 CSS pixels and pixel ratio 2 (a
 // 540x960 canvas) in headless Chromium; each animation frame that draws is
-// timed from the start of the program's frame to the end of gl.finish(),
-// so the software rasteriser's work is counted as the desktop's is.
+// timed from the start of the program's frame until one of its pixels is
+// read back (Chromium's gl.finish() does not wait for the GPU process), so
+// the software rasteriser's work is counted as the desktop's is. With
+// NO_FINISH=1 the frame ends with the program's own work, which is what the
+// main thread spends. It also counts the calls that make the page wait for
+// the GPU process (state queries, error checks, read-backs) in each drawn
+// frame.
 //
 //   node bench/web/tandrel_frame.mjs BUILD_DIR [FRAMES]
 // Environment: PUPPETEER_MODULES, CHROMIUM as for tests/web/browser_test.mjs.
@@ -33,6 +38,9 @@ try {
   await page.evaluateOnNewDocument(() => {
     window.drawCalls = 0;
     window.frameMs = [];
+    window.waits = {};  // call name: how many, in the timed frames
+    window.waitsByFrame = [];
+    let waiting = 0;
     window.intervals = [];
     let last = 0;
     const proto = WebGL2RenderingContext.prototype;
@@ -44,16 +52,38 @@ try {
         return original.apply(this, a);
       };
     }
+    const readPixels = proto.readPixels;
+    const pixel = new Uint8Array(4);
+    // Calls answered synchronously by the GPU process.
+    for (const name of ['getParameter', 'isEnabled', 'getError', 'readPixels', 'getShaderParameter',
+                        'getProgramParameter', 'getUniformLocation', 'getAttribLocation', 'checkFramebufferStatus',
+                        'getBufferSubData', 'clientWaitSync']) {
+      const original = proto[name];
+      if (!original) continue;
+      proto[name] = function (...a) {
+        waiting++;
+        window.pendingWaits = window.pendingWaits || {};
+        window.pendingWaits[name] = (window.pendingWaits[name] || 0) + 1;
+        return original.apply(this, a);
+      };
+    }
     const raf = window.requestAnimationFrame.bind(window);
     window.requestAnimationFrame = (callback) => raf((t) => {
       if (last) window.intervals.push(t - last);
       last = t;
       const draws = window.drawCalls;
+      waiting = 0;
+      window.pendingWaits = {};
       const start = performance.now();
       callback(t);
       if (window.drawCalls > draws && window.gl) {
-        if (!window.noFinish) window.gl.finish();
+        window.waitsByFrame.push(waiting);
+        const gl = window.gl;
+        if (!window.noFinish) readPixels.call(gl, 0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
         window.frameMs.push(performance.now() - start);
+        if (window.frameMs.length > 60) {
+          for (const [k, v] of Object.entries(window.pendingWaits)) window.waits[k] = (window.waits[k] || 0) + v;
+        }
       }
     });
   });
@@ -64,12 +94,17 @@ try {
     const c = document.getElementById('canvas');
     const ms = window.frameMs.slice(60, 60 + n).sort((a, b) => a - b);
     const gaps = window.intervals.slice(60, 60 + n).sort((a, b) => a - b);
+    const waits = window.waitsByFrame.slice(60, 60 + n).sort((a, b) => a - b);
+    const kinds = Object.entries(window.waits).map(([k, v]) => `${k} ${(v / n).toFixed(2)}`).join(', ');
     return { canvas: [c.width, c.height], median: ms[Math.floor(ms.length / 2)], interval: gaps[Math.floor(gaps.length / 2)],
-             mean: ms.reduce((a, b) => a + b, 0) / ms.length, p90: ms[Math.floor(ms.length * 0.9)] };
+             mean: ms.reduce((a, b) => a + b, 0) / ms.length, p90: ms[Math.floor(ms.length * 0.9)],
+             waitsMedian: waits[Math.floor(waits.length / 2)], waitsMax: waits[waits.length - 1], kinds };
   }, frames);
   console.log(`Tandrel in the page: canvas ${result.canvas.join('x')}, ${frames} frames: median ` +
               `${result.median.toFixed(2)} ms, mean ${result.mean.toFixed(2)} ms, 90th percentile ${result.p90.toFixed(2)} ms; ` +
               `median time between animation frames ${result.interval.toFixed(2)} ms` + (process.env.NO_FINISH ? ' (no finish)' : ''));
+  console.log(`Calls that wait for the GPU process, per drawn frame: median ${result.waitsMedian}, most ` +
+              `${result.waitsMax}` + (result.kinds ? ` (${result.kinds} a frame)` : ''));
 } finally {
   await browser.close();
   server.kill();
