@@ -186,6 +186,45 @@ TEST_F(Drawing, ScreenshotsAtScreenSizeAndLarger) {
     }
 }
 
+// A larger screenshot draws the interface again at its scale: positions,
+// clip rectangles and text grow with it.
+TEST_F(Drawing, ScreenshotsDrawTheInterfaceAtTheirScale) {
+    ASSERT_TRUE(xvfb.ok()) << xvfb.problem();
+    struct Panel : EngineSystem {
+        int Priority() const override { return RenderSystem::kPriority + 50; }
+        void Draw() override {
+            if (!GuiFrame::IsOpen()) return;
+            ImDrawList* list = ImGui::GetForegroundDrawList();
+            list->AddText(GuiFrame::Font(40, true), 40, ImVec2(40, 880), IM_COL32(255, 255, 0, 255), "120");
+            list->PushClipRect(ImVec2(400, 880), ImVec2(440, 920));
+            list->AddRectFilled(ImVec2(380, 860), ImVec2(460, 940), IM_COL32(255, 0, 255, 255));
+            list->PopClipRect();
+        }
+    };
+    engine.AddSystem(std::make_unique<Panel>());
+    ASSERT_TRUE(Open(false));
+    ScreenCapture::CaptureScreenshot("gui-1.png", 1);
+    ScreenCapture::CaptureScreenshot("gui-2.png", 2);
+    engine.Frame(1 / 60.0f);
+    for (int scale : {1, 2}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        Picture p;
+        int n = 0;
+        const std::string path = ScreenCapture::ResolvePath("gui-" + std::to_string(scale) + ".png");
+        unsigned char* pixels = stbi_load(path.c_str(), &p.w, &p.h, &n, 4);
+        ASSERT_TRUE(pixels) << path;
+        p.px.assign(pixels, pixels + size_t(p.w) * size_t(p.h) * 4);
+        stbi_image_free(pixels);
+        ASSERT_EQ(p.w, 540 * scale);
+        ExpectNear(p.At(402 * scale, 882 * scale), {255, 0, 255}, 1, "inside the clip rectangle");
+        ExpectNear(p.At(438 * scale, 918 * scale), {255, 0, 255}, 1, "inside the clip rectangle");
+        EXPECT_NE(p.At(397 * scale, 900 * scale).g, 0) << "left of the clip rectangle";
+        EXPECT_NE(p.At(420 * scale, 923 * scale).g, 0) << "below the clip rectangle";
+        const int text = p.CountNear(40 * scale, 880 * scale, 140 * scale, 930 * scale, {255, 255, 0}, 40);
+        EXPECT_GT(text, 150 * scale * scale) << "interface text";
+    }
+}
+
 TEST_F(Drawing, ResizedWindowDrawsAtItsNewSize) {
     ASSERT_TRUE(xvfb.ok()) << xvfb.problem();
     ASSERT_TRUE(Open(false));
