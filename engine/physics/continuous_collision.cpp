@@ -40,14 +40,17 @@ void BroadphaseVolume(const btBroadphaseProxy& proxy, bool tree, btVector3& min,
     }
 }
 
-// Whether Bullet would sweep the body's unhindered step.
-bool SweptUnhindered(const btRigidBody& body, float dt) {
-    const float threshold = body.getCcdMotionThreshold();
-    return threshold > 0 && body.isActive() && !body.isStaticOrKinematicObject() &&
-           body.getLinearVelocity().length2() * dt * dt > threshold * threshold;
+// Whether Bullet would sweep the body if its step were long enough.
+bool MaySweep(const btRigidBody& body) {
+    return body.getCcdMotionThreshold() > 0 && body.isActive() && !body.isStaticOrKinematicObject();
 }
 
-enum Mark : uint8_t { kNone, kFast, kFastAndNear };
+bool LongStep(const btRigidBody& body, float dt) {
+    const float threshold = body.getCcdMotionThreshold();
+    return body.getLinearVelocity().length2() * dt * dt > threshold * threshold;
+}
+
+enum Mark : uint8_t { kNone, kMay, kNear };
 
 }  // namespace
 
@@ -60,18 +63,17 @@ void SweepGate::Close(btDiscreteDynamicsWorld& world, float dt) {
     parked.clear();
     treeBroadphase = dynamic_cast<btDbvtBroadphase*>(world.getBroadphase()) != nullptr;
     const btCollisionObjectArray& objects = world.getCollisionObjectArray();
-    // Only bodies whose step is long are swept before the solve; the others
-    // are left to Bullet, which sweeps them if the solve makes them fast.
+    // With no long step before the solve there is nothing to save: Bullet
+    // sweeps the bodies the solve makes fast, as it would anyway.
     near.assign(size_t(objects.size()), kNone);
-    bool anyFast = false;
+    bool anyLong = false;
     for (int i = 0; i < objects.size(); ++i) {
         const btRigidBody* body = btRigidBody::upcast(objects[i]);
-        if (body && SweptUnhindered(*body, dt)) {
-            near[size_t(i)] = kFast;
-            anyFast = true;
-        }
+        if (!body || !MaySweep(*body)) continue;
+        near[size_t(i)] = kMay;
+        anyLong = anyLong || LongStep(*body, dt);
     }
-    if (!anyFast) return;
+    if (!anyLong) return;
     // The tests a sweep makes of what it finds: what may touch and answer.
     btDispatcher& dispatcher = *world.getDispatcher();
     btBroadphasePairArray& pairs = world.getBroadphase()->getOverlappingPairCache()->getOverlappingPairArray();
@@ -83,11 +85,11 @@ void SweepGate::Close(btDiscreteDynamicsWorld& world, float dt) {
         uint8_t& markB = near[size_t(b->getWorldArrayIndex())];
         if (markA == kNone && markB == kNone) continue;
         if (!dispatcher.needsCollision(a, b) || !dispatcher.needsResponse(a, b)) continue;
-        if (markA != kNone) markA = kFastAndNear;
-        if (markB != kNone) markB = kFastAndNear;
+        if (markA != kNone) markA = kNear;
+        if (markB != kNone) markB = kNear;
     }
     for (int i = 0; i < objects.size(); ++i) {
-        if (near[size_t(i)] != kFast) continue;
+        if (near[size_t(i)] != kMay) continue;
         btRigidBody* body = btRigidBody::upcast(objects[i]);
         parked.push_back({body, body->getCcdMotionThreshold()});
         body->setCcdMotionThreshold(0);
