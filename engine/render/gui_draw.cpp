@@ -30,10 +30,14 @@ void Orthographic(const ImDrawData& data, float m[16]) {
 
 bool GuiDraw::Init(std::string& error) {
     Free();
-    if (!program.Build("interface", shaders::kGuiVertex, shaders::kGuiFragment, error)) return false;
-    projection = program.Loc("uProjection");
-    program.Use();
-    program.Set("uAtlas", 0);
+    program = std::make_unique<GlProgram>();
+    if (!program->Build("interface", shaders::kGuiVertex, shaders::kGuiFragment, error)) {
+        program.reset();
+        return false;
+    }
+    projection = program->Loc("uProjection");
+    program->Use();
+    program->Set("uAtlas", 0);
     glUseProgram(0);
     glGenVertexArrays(1, &vao);
     glGenBuffers(1, &vertexBuffer);
@@ -59,6 +63,7 @@ void GuiDraw::Free() {
     if (vertexBuffer) glDeleteBuffers(1, &vertexBuffer);
     if (indexBuffer) glDeleteBuffers(1, &indexBuffer);
     atlas = vao = vertexBuffer = indexBuffer = 0;
+    program.reset();
     vertexBytes = indexBytes = 0;
 }
 
@@ -89,7 +94,7 @@ void GuiDraw::Draw(const ImDrawData& data, float scale) {
     glViewport(0, 0, width, height);
     float m[16];
     Orthographic(data, m);
-    program.Use();
+    program->Use();
     glUniformMatrix4fv(projection, 1, GL_FALSE, m);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao);

@@ -5,6 +5,7 @@
 // each such question waits for the GPU process. Internal to the drawing
 // system.
 
+#include <memory>
 #include <string>
 
 #include "engine/render/gl.h"
@@ -37,7 +38,7 @@ public:
     void Draw(const ImDrawData& data, float scale);
 
 private:
-    GlProgram program;
+    std::unique_ptr<GlProgram> program;  // made again by each Init
     GLint projection = -1;
     GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0, atlas = 0;
     // What the buffers hold room for, so that they grow rather than being

@@ -225,6 +225,37 @@ TEST_F(Drawing, ScreenshotsDrawTheInterfaceAtTheirScale) {
     }
 }
 
+// A display attached in place of the first gets the interface again: its
+// draw and its font atlas are made anew in the new context.
+TEST_F(Drawing, ASecondDisplayDrawsTheInterfaceToo) {
+    ASSERT_TRUE(xvfb.ok()) << xvfb.problem();
+    struct Label : EngineSystem {
+        int Priority() const override { return RenderSystem::kPriority + 50; }
+        void Draw() override {
+            if (!GuiFrame::IsOpen()) return;
+            ImDrawList* list = ImGui::GetForegroundDrawList();
+            list->AddRectFilled(ImVec2(400, 880), ImVec2(440, 920), IM_COL32(255, 0, 255, 255));
+            list->AddText(GuiFrame::Font(40, true), 40, ImVec2(40, 880), IM_COL32(255, 255, 0, 255), "120");
+        }
+    };
+    engine.AddSystem(std::make_unique<Label>());
+    ASSERT_TRUE(Open(false));
+    for (int display = 0; display < 2; ++display) {
+        SCOPED_TRACE("display " + std::to_string(display + 1));
+        if (display == 1) {
+            std::string error;
+            DisplayOptions o;
+            auto second = Display::Open(o, error);
+            ASSERT_TRUE(second) << error;
+            ASSERT_TRUE(engine.GetSystem<RenderSystem>()->AttachDisplay(std::move(second), error)) << error;
+        }
+        engine.RunFrames(2);
+        Picture p = Grab();
+        ExpectNear(p.At(420, 900), {255, 0, 255}, 1, "panel");
+        EXPECT_GT(p.CountNear(40, 880, 140, 930, {255, 255, 0}, 40), 150) << "interface text";
+    }
+}
+
 TEST_F(Drawing, ResizedWindowDrawsAtItsNewSize) {
     ASSERT_TRUE(xvfb.ok()) << xvfb.problem();
     ASSERT_TRUE(Open(false));
