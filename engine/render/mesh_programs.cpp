@@ -17,6 +17,7 @@ std::string WithFeatures(const char* source, unsigned features) {
     if (features & MeshPrograms::kTexture) defines += "#define TEXTURE\n";
     if (features & MeshPrograms::kShadows) defines += "#define SHADOWS\n";
     if (features & MeshPrograms::kHighlight) defines += "#define HIGHLIGHT\n";
+    if (!(features & MeshPrograms::kFog)) defines += "#define NO_FOG\n";
     s.insert(s.find('\n') + 1, defines);
     return s;
 }
@@ -25,8 +26,8 @@ std::string WithFeatures(const char* source, unsigned features) {
 
 bool MeshPrograms::Init(std::string& error) { return Build(kFullLit, error) && Build(kFullUnlit, error); }
 
-unsigned MeshPrograms::FeaturesFor(const Material& m, bool receive) {
-    unsigned f = m.mainTexture() ? kTexture : 0;
+unsigned MeshPrograms::FeaturesFor(const Material& m, bool receive, bool fogged) {
+    unsigned f = (m.mainTexture() ? kTexture : 0) | (fogged ? kFog : 0);
     if (m.shader() != "Standard") return f;
     f |= kLit;
     if (receive) f |= kShadows;
@@ -54,7 +55,7 @@ bool MeshPrograms::Build(unsigned features, std::string& error) {
 void MeshPrograms::UseFullVariantsOnly(bool on) { fullOnly = on; }
 
 MeshProgram& MeshPrograms::Get(unsigned features) {
-    features &= 15;
+    features &= kAll;
     if (fullOnly) features = features & kLit ? kFullLit : kFullUnlit;
     if (!variants[features] && !failed[features]) {
         std::string error;

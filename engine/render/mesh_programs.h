@@ -1,6 +1,6 @@
 #pragma once
 // The mesh shaders in variants, each built with only what its surfaces
-// use (a texture, received shadows, a highlight), so that no pixel pays
+// use (a texture, received shadows, a highlight, fog), so that no pixel pays
 // for a feature its material lacks. The full variant of each kind (every
 // feature, switched off by uniforms where unused) is built at start; the
 // others on first use, falling back to the full one if that fails.
@@ -28,15 +28,16 @@ struct MeshProgram {
 
 class MeshPrograms {
 public:
-    enum Feature : unsigned { kLit = 1, kTexture = 2, kShadows = 4, kHighlight = 8 };
-    static constexpr unsigned kFullLit = kLit | kTexture | kShadows | kHighlight;
-    static constexpr unsigned kFullUnlit = kTexture;
+    enum Feature : unsigned { kLit = 1, kTexture = 2, kShadows = 4, kHighlight = 8, kFog = 16 };
+    static constexpr unsigned kAll = 31;
+    static constexpr unsigned kFullLit = kLit | kTexture | kShadows | kHighlight | kFog;
+    static constexpr unsigned kFullUnlit = kTexture | kFog;
 
     // Builds the two full variants; false with the compiler's message.
     bool Init(std::string& error);
     // What a surface of this material needs; receive = it is in shadow
-    // where the sun's shadow map says so.
-    static unsigned FeaturesFor(const Material& m, bool receive);
+    // where the sun's shadow map says so, fogged = the fog may change it.
+    static unsigned FeaturesFor(const Material& m, bool receive, bool fogged = true);
     MeshProgram& Get(unsigned features);
     // The material's highlight, 0.2 when it sets none.
     static float Glossiness(const Material& m);
@@ -46,8 +47,8 @@ public:
 
 private:
     bool Build(unsigned features, std::string& error);
-    std::array<std::unique_ptr<MeshProgram>, 16> variants;
-    std::array<bool, 16> failed{};
+    std::array<std::unique_ptr<MeshProgram>, kAll + 1> variants;
+    std::array<bool, kAll + 1> failed{};
 };
 
 }  // namespace zv

@@ -233,6 +233,24 @@ SceneRenderer::TexelRect SceneRenderer::ShadowMapChange() const {
     return change;
 }
 
+// Fog starts at its start distance (or at its end, if set nearer): a mesh
+// wholly nearer than that shows the same without it.
+bool SceneRenderer::MayBeFogged(const MeshRenderer& r, const Vec3& eye) const {
+    if (!RenderSettings::fog()) return false;
+    Vec3 centre;
+    float radius;
+    Bounds(r, centre, radius);
+    const float clear = std::min(RenderSettings::fogStartDistance(), RenderSettings::fogEndDistance() - 0.001f);
+    return Distance(centre, eye) + radius >= clear;
+}
+
+// An unlit, untextured surface in the fog's own colour: fog leaves it as it is.
+bool SceneRenderer::InFogColour(const Material& m) {
+    if (m.shader() == "Standard" || m.mainTexture()) return false;
+    const Color c = m.color(), fog = RenderSettings::fogColor();
+    return c.r == fog.r && c.g == fog.g && c.b == fog.b;
+}
+
 void SceneRenderer::Bounds(const MeshRenderer& r, Vec3& centre, float& radius) const {
     const Mesh& m = *r.mesh;
     Vec3 s = r.transform().lossyScale();
@@ -451,6 +469,7 @@ void SceneRenderer::DrawMesh(MeshRenderer& r, const FrameUniforms& f, RenderStat
     // A mirrored transform turns the winding round.
     glFrontFace(glm::determinant(glm::mat3(model)) < 0 ? GL_CCW : GL_CW);
     glBindVertexArray(g->vao);
+    const bool fogged = MayBeFogged(r, f.eye);
     for (size_t slot = 0; slot < slots; ++slot) {
         const MaterialPtr& given = r.sharedMaterialAt(slot);
         const Material& m = given ? *given : DefaultMaterial();
@@ -458,7 +477,7 @@ void SceneRenderer::DrawMesh(MeshRenderer& r, const FrameUniforms& f, RenderStat
         Mesh::SubMesh sub = r.mesh->GetSubMesh(int(slot));
         if (sub.count == 0) continue;
         const bool receive = r.receiveShadows && f.shadows;
-        MeshProgram& p = meshPrograms.Get(MeshPrograms::FeaturesFor(m, receive));
+        MeshProgram& p = meshPrograms.Get(MeshPrograms::FeaturesFor(m, receive, fogged && !InFogColour(m)));
         UseMaterial(p, m, receive, f);
         glUniformMatrix4fv(p.model, 1, GL_FALSE, &model[0][0]);
         glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);

@@ -95,6 +95,9 @@ private:
                        std::vector<SpriteVertex>& out);
     void TextQuads(const TextMesh& t, std::vector<SpriteVertex>& out);
     bool Visible(const MeshRenderer& r, const Mat4& viewProj) const;
+    // Whether the scene's fog may change how the mesh looks from the eye.
+    bool MayBeFogged(const MeshRenderer& r, const Vec3& eye) const;
+    static bool InFogColour(const Material& m);
     // A world bounding sphere of the renderer's mesh.
     void Bounds(const MeshRenderer& r, Vec3& centre, float& radius) const;
 

@@ -2,18 +2,24 @@
 
 namespace zv::shaders {
 
-// Linear fog by distance from the eye; uFog = (start, end, on).
+// Linear fog by distance from the eye; uFog = (start, end, on). A mesh
+// variant with NO_FOG defined is for surfaces the fog cannot change.
 #define ZV_FOG                                                                       \
     "uniform vec3 uFog;\n"                                                           \
     "uniform vec3 uFogColor;\n"                                                      \
     "vec3 applyFog(vec3 c, float dist) {\n"                                          \
+    "#ifdef NO_FOG\n"                                                                \
+    "    return c;\n"                                                                \
+    "#else\n"                                                                        \
     "    if (uFog.z < 0.5) return c;\n"                                              \
     "    float f = clamp((uFog.y - dist) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);\n" \
     "    return mix(uFogColor, c, f);\n"                                             \
+    "#endif\n"                                                                       \
     "}\n"
 
 // The mesh shaders are built in variants (mesh_programs.h): TEXTURE,
-// SHADOWS and HIGHLIGHT are defined for the features a variant draws.
+// SHADOWS and HIGHLIGHT are defined for the features a variant draws,
+// NO_FOG for one that draws no fog.
 const char* const kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;

@@ -286,6 +286,55 @@ TEST_F(Drawing, ShaderVariantsDrawWhatTheFullShadersDraw) {
     EXPECT_LT(light, 30 * 30 - 30);
 }
 
+// Surfaces the fog cannot change (wholly nearer than its start, or unlit in
+// its own colour) are drawn without it: the picture is the one fog on every
+// surface gives, and the fog still shows on far ones.
+TEST_F(Drawing, FogIsLeftOutOnlyWhereItChangesNothing) {
+    ASSERT_TRUE(xvfb.ok()) << xvfb.problem();
+    ASSERT_TRUE(Open(false));
+    engine.Find("Sparks")->SetActive(false);  // the same picture twice
+    const Color haze(0xc0 / 255.0f, 0xd0 / 255.0f, 0xe0 / 255.0f, 1);
+    RenderSettings::SetFog(true);
+    RenderSettings::SetFogColor(haze);
+    RenderSettings::SetFogStartDistance(9);
+    RenderSettings::SetFogEndDistance(40);
+    auto add = [&](const char* mesh, const char* json, Vec3 at, float size) {
+        GameObject* go = engine.CreateObject("Added");
+        go->transform().SetPosition(at);
+        go->transform().SetLocalScale(Vec3(size));
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->mesh = MeshLibrary::Get(mesh);
+        std::string error;
+        r->SetSharedMaterial(MaterialLibrary::FromJson(nlohmann::json::parse(json), &error));
+        EXPECT_TRUE(r->sharedMaterial()) << error;
+    };
+    add("box", R"({"color": "#ff8800"})", {1.5f, 1.5f, -4}, 1);                // nearer than the start
+    add("box", R"({"shader": "Unlit", "color": "#ff0000"})", {-4, 3, 22}, 3);  // far, unlit
+    add("quad", R"({"shader": "Unlit", "color": "#c0d0e080", "transparent": true})", {4, 3, 20}, 4);  // haze-coloured
+    engine.Frame(1 / 60.0f);
+    Picture small = Grab();
+    MeshPrograms::UseFullVariantsOnly(true);
+    engine.Frame(1 / 60.0f);
+    MeshPrograms::UseFullVariantsOnly(false);
+    Picture full = Grab();
+    RenderSettings::SetFog(false);
+    ASSERT_EQ(small.px.size(), full.px.size());
+    int differ = 0, worst = 0;
+    for (size_t i = 0; i < small.px.size(); ++i) {
+        int d = std::abs(int(small.px[i]) - int(full.px[i]));
+        worst = std::max(worst, d);
+        differ += d > 2;
+    }
+    EXPECT_EQ(differ, 0) << "channels more than 2 apart, the worst by " << worst;
+    // The far red box is mostly haze; the near orange one is untouched by it.
+    Camera* cam = Camera::main();
+    Rgb far = small.AtScreen(cam->WorldToScreenPoint({-4, 3, 22}));
+    EXPECT_GT(far.b, 150) << "no fog on the far box";
+    Rgb near = small.AtScreen(cam->WorldToScreenPoint({1.5f, 1.5f, -4.5f}));
+    EXPECT_GT(near.r, 150);
+    EXPECT_LT(near.b, 60) << "fog on the near box";
+}
+
 TEST_F(Drawing, TrailFollowsAMovingObject) {
     ASSERT_TRUE(xvfb.ok()) << xvfb.problem();
     ASSERT_TRUE(Open(false));
