@@ -49,6 +49,7 @@ bool MeshPrograms::Build(unsigned features, std::string& error) {
     p->model = p->program.Loc("uModel");
     p->normalMatrix = p->program.Loc("uNormalMatrix");
     variants[features] = std::move(p);
+    ++built;
     return true;
 }
 

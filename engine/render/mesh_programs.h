@@ -39,6 +39,9 @@ public:
     // where the sun's shadow map says so, fogged = the fog may change it.
     static unsigned FeaturesFor(const Material& m, bool receive, bool fogged = true);
     MeshProgram& Get(unsigned features);
+    // Variants built so far (a build in a frame is a stall: a browser
+    // waits for the compile).
+    int Built() const { return built; }
     // The material's highlight, 0.2 when it sets none.
     static float Glossiness(const Material& m);
     // Every surface drawn with the full variants, to compare the picture
@@ -49,6 +52,7 @@ private:
     bool Build(unsigned features, std::string& error);
     std::array<std::unique_ptr<MeshProgram>, kAll + 1> variants;
     std::array<bool, kAll + 1> failed{};
+    int built = 0;
 };
 
 }  // namespace zv

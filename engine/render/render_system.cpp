@@ -108,6 +108,10 @@ RenderSystem::~RenderSystem() {
 
 const DebugLines& RenderSystem::debugLines() const { return impl->debugLines; }
 
+void RenderSystem::SceneLoaded() {
+    if (impl->scene) impl->scene->PrepareShaders(Engine::Get());
+}
+
 bool RenderSystem::ApplySceneSettings(const nlohmann::json& settings, std::string& error) {
     return RenderSettings::Apply(settings, error);
 }
@@ -225,7 +229,9 @@ bool RenderSystem::Impl::DrawScene(int w, int h, std::string& error) {
     }
     if (!frame.Ensure(w, h, Samples(), error)) return false;
     frame.BindScene();
+    const int built = scene->ShadersBuilt();
     scene->DrawCameras(w, h, frame.sceneFramebuffer(), stats);
+    stats.shadersBuilt = scene->ShadersBuilt() - built;
     frame.Resolve();
     warmed = true;
     return true;

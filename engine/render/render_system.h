@@ -28,6 +28,9 @@ struct RenderStats {
     // Texels of the sun's shadow map drawn this frame (none when the map
     // drawn before still holds).
     int shadowTexels = 0;
+    // Shader variants built while drawing this frame (none once a scene
+    // has loaded: they are built with it).
+    int shadersBuilt = 0;
     // Nothing but a clear colour and the interface: drawn in the window
     // itself, with no multisampled picture to resolve and copy.
     bool straightToWindow = false;
@@ -43,6 +46,7 @@ public:
     void Draw() override;
     void FrameEnd() override;
     bool ApplySceneSettings(const nlohmann::json& settings, std::string& error) override;
+    void SceneLoaded() override;
 
     // Takes the window and its GL context: frames are drawn from now on.
     // False with the reason when the GL resources cannot be made.

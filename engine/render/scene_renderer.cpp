@@ -1,6 +1,7 @@
 #include "engine/render/scene_renderer.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 
 #include <glm/gtc/matrix_inverse.hpp>
@@ -590,6 +591,25 @@ void SceneRenderer::TextQuads(const TextMesh& t, std::vector<SpriteVertex>& out)
 // meshes, see-through meshes farthest first, camera-facing sprites
 // (trails, particles, 3D text), then debug lines over them. One shadow
 // map, from the main camera's view, serves them all.
+void SceneRenderer::PrepareShaders(const Engine& engine) {
+    std::bitset<MeshPrograms::kAll + 1> wanted;
+    for (const auto& go : engine.Objects()) {
+        go->ForEachComponent<MeshRenderer>([&](MeshRenderer* r) {
+            const size_t slots = std::max<size_t>(1, r->sharedMaterialCount());
+            for (size_t slot = 0; slot < slots; ++slot) {
+                const MaterialPtr& given = r->sharedMaterialAt(slot);
+                const Material& m = given ? *given : DefaultMaterial();
+                for (bool receive : {false, r->receiveShadows}) {
+                    for (bool fogged : {false, true}) wanted.set(MeshPrograms::FeaturesFor(m, receive, fogged));
+                }
+            }
+        });
+    }
+    for (unsigned f = 0; f < wanted.size(); ++f) {
+        if (wanted[f]) meshPrograms.Get(f);
+    }
+}
+
 void SceneRenderer::DrawCameras(int width, int height, GLuint target, RenderStats& stats) {
     std::vector<Camera*> cams = Camera::allCameras();
     stats.cameras = int(cams.size());

@@ -51,6 +51,9 @@ public:
     ~SceneRenderer();
     bool Init(std::string& error);
 
+    // Builds every shader variant the meshes of a loaded scene may need,
+    // in the fog or out of it, so that no frame of play waits for one.
+    void PrepareShaders(const Engine& engine);
     // Gathers what to draw this frame (after the frame's updates).
     void Collect(Engine& engine, const DebugLines& debug);
     // Every camera's view at this size, into `target`, which is bound (the
@@ -63,6 +66,7 @@ public:
     // Screen-space particles over everything, scale = pixels per screen pixel.
     void DrawScreenSpace(int width, int height, float scale);
     GpuCache& cache() { return gpu; }
+    int ShadersBuilt() const { return meshPrograms.Built(); }
 
 private:
     struct Lines {

@@ -335,6 +335,25 @@ TEST_F(Drawing, FogIsLeftOutOnlyWhereItChangesNothing) {
     EXPECT_LT(near.b, 60) << "fog on the near box";
 }
 
+// A surface that comes into the fog, or out of it, in play is drawn with a
+// shader built when its scene loaded: building one mid-play is a stall
+// (a browser waits for the compile).
+TEST_F(Drawing, NoShaderIsBuiltInPlayAfterTheSceneLoads) {
+    ASSERT_TRUE(xvfb.ok()) << xvfb.problem();
+    ASSERT_TRUE(Open(false));  // drawn without fog so far
+    RenderSettings::SetFog(true);
+    RenderSettings::SetFogStartDistance(6);
+    RenderSettings::SetFogEndDistance(40);
+    Transform& eye = Camera::main()->transform();
+    const Vec3 home = eye.position();
+    for (float back : {0.0f, 30.0f, 80.0f, 0.0f}) {
+        eye.SetPosition(home - eye.forward() * back);
+        engine.Frame(1 / 60.0f);
+        EXPECT_EQ(engine.GetSystem<RenderSystem>()->stats().shadersBuilt, 0) << "camera " << back << " back";
+    }
+    RenderSettings::SetFog(false);
+}
+
 TEST_F(Drawing, TrailFollowsAMovingObject) {
     ASSERT_TRUE(xvfb.ok()) << xvfb.problem();
     ASSERT_TRUE(Open(false));
