@@ -10,7 +10,9 @@
 #include <stb_image.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
 
 #include "engine/base/application.h"
 #include "engine/base/debug_draw.h"
@@ -72,6 +74,43 @@ public:
         }
         return n;
     }
+    // Colour channels more than `tolerance` apart from the same-sized
+    // picture's; the largest difference in `worst`.
+    int ChannelsApart(const Picture& other, int tolerance, int* worst = nullptr) const {
+        int n = 0, most = 0;
+        for (size_t i = 0; i < px.size() && i < other.px.size(); ++i) {
+            const int d = std::abs(int(px[i]) - int(other.px[i]));
+            most = std::max(most, d);
+            n += d > tolerance;
+        }
+        if (worst) *worst = most;
+        return n;
+    }
+    // A PNG file as RGBA; empty (w = 0) when it cannot be read.
+    static Picture Load(const std::string& path) {
+        Picture p;
+        int n = 0;
+        unsigned char* pixels = stbi_load(path.c_str(), &p.w, &p.h, &n, 4);
+        if (!pixels) return {};
+        p.px.assign(pixels, pixels + size_t(p.w) * size_t(p.h) * 4);
+        stbi_image_free(pixels);
+        return p;
+    }
+};
+
+// The interface over the scene: a line of text and a panel clipped to
+// (400, 880)-(440, 920), drawn last so that its clip rectangle is the
+// draw's last scissor box.
+struct InterfacePanel : EngineSystem {
+    int Priority() const override { return RenderSystem::kPriority + 50; }
+    void Draw() override {
+        if (!GuiFrame::IsOpen()) return;
+        ImDrawList* list = ImGui::GetForegroundDrawList();
+        list->AddText(GuiFrame::Font(40, true), 40, ImVec2(40, 880), IM_COL32(255, 255, 0, 255), "120");
+        list->PushClipRect(ImVec2(400, 880), ImVec2(440, 920));
+        list->AddRectFilled(ImVec2(380, 860), ImVec2(460, 940), IM_COL32(255, 0, 255, 255));
+        list->PopClipRect();
+    }
 };
 
 inline void ExpectNear(Rgb got, Rgb want, int tolerance, const char* what) {
@@ -127,6 +166,25 @@ protected:
         return p;
     }
     int grabs = 0;
+    // An object drawn with a material made from its definition.
+    MeshRenderer* AddMesh(const char* name, const char* mesh, const char* json, Vec3 at) {
+        GameObject* go = engine.CreateObject(name);
+        go->transform().SetPosition(at);
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->mesh = MeshLibrary::Get(mesh);
+        std::string error;
+        r->SetSharedMaterial(MaterialLibrary::FromJson(nlohmann::json::parse(json), &error));
+        EXPECT_TRUE(r->sharedMaterial()) << error;
+        return r;
+    }
+    // The next frame drawn with the full shader variants only, to compare
+    // with the picture the smaller ones gave.
+    Picture GrabWithFullVariants() {
+        MeshPrograms::UseFullVariantsOnly(true);
+        engine.Frame(1 / 60.0f);
+        MeshPrograms::UseFullVariantsOnly(false);
+        return Grab();
+    }
     void CheckScene(const Picture& p) {
         ASSERT_EQ(p.w, 540);
         ASSERT_EQ(p.h, 960);

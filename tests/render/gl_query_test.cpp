@@ -9,23 +9,9 @@
 namespace zv::test {
 namespace {
 
-// The interface over the scene: a clipped panel and a line of text.
-struct Panel : EngineSystem {
-    int Priority() const override { return RenderSystem::kPriority + 50; }
-    void Draw() override {
-        if (!GuiFrame::IsOpen()) return;
-        ImDrawList* list = ImGui::GetForegroundDrawList();
-        list->AddText(GuiFrame::Font(40, true), 40, ImVec2(40, 880), IM_COL32(255, 255, 0, 255), "120");
-        // Last, so that its clip rectangle is the draw's last scissor box.
-        list->PushClipRect(ImVec2(400, 880), ImVec2(440, 920));
-        list->AddRectFilled(ImVec2(380, 860), ImVec2(460, 940), IM_COL32(255, 0, 255, 255));
-        list->PopClipRect();
-    }
-};
-
 TEST_F(Drawing, SteadyFramesAskTheDriverNothing) {
     ASSERT_TRUE(xvfb.ok()) << xvfb.problem();
-    engine.AddSystem(std::make_unique<Panel>());
+    engine.AddSystem(std::make_unique<InterfacePanel>());
     ASSERT_TRUE(Open(false));
     testing::ResetGlQueries();
     engine.RunFrames(30);

@@ -84,12 +84,8 @@ TEST_F(Drawing, PlainFramesGoStraightToTheWindowAndLookTheSame) {
     panel.shot = data.str() + "/plain.png";
     engine.Frame(1 / 60.0f);
     EXPECT_TRUE(rs.stats().straightToWindow);
-    Picture saved;
-    int n = 0;
-    unsigned char* pixels = stbi_load((data.str() + "/plain.png").c_str(), &saved.w, &saved.h, &n, 4);
-    ASSERT_TRUE(pixels);
-    saved.px.assign(pixels, pixels + size_t(saved.w) * size_t(saved.h) * 4);
-    stbi_image_free(pixels);
+    Picture saved = Picture::Load(data.str() + "/plain.png");
+    ASSERT_GT(saved.w, 0);
     EXPECT_EQ(PixelsApart(saved, window), 0) << "screenshot asked for during the frame";
     EXPECT_EQ(PixelsApart(WindowPicture(540, 960), window), 0) << "window after that screenshot";
 
@@ -170,19 +166,13 @@ TEST_F(Drawing, ScreenshotsAtScreenSizeAndLarger) {
         std::string path = ScreenCapture::ResolvePath(name);
         ASSERT_TRUE(std::filesystem::exists(path)) << path;
         EXPECT_TRUE(log->ContainsSubstring("Screenshot saved: " + path));
-        int pw = 0, ph = 0, n = 0;
-        unsigned char* pixels = stbi_load(path.c_str(), &pw, &ph, &n, 4);
-        ASSERT_TRUE(pixels) << path;
-        EXPECT_EQ(pw, w);
-        EXPECT_EQ(ph, h);
-        Picture p;
-        p.w = pw;
-        p.h = ph;
-        p.px.assign(pixels, pixels + size_t(pw) * size_t(ph) * 4);
-        stbi_image_free(pixels);
-        ExpectNear(p.At(pw / 2, 4), {0x4a, 0x90, 0xe2}, 2, name);
+        Picture p = Picture::Load(path);
+        ASSERT_GT(p.w, 0) << path;
+        EXPECT_EQ(p.w, w);
+        EXPECT_EQ(p.h, h);
+        ExpectNear(p.At(p.w / 2, 4), {0x4a, 0x90, 0xe2}, 2, name);
         Vec3 m = Camera::main()->WorldToViewportPoint(engine.Find("Marker")->transform().position());
-        ExpectNear(p.At(int(m.x * float(pw)), ph - 1 - int(m.y * float(ph))), {0xe0, 0x30, 0x2a}, 2, name);
+        ExpectNear(p.At(int(m.x * float(p.w)), p.h - 1 - int(m.y * float(p.h))), {0xe0, 0x30, 0x2a}, 2, name);
     }
 }
 
@@ -190,31 +180,16 @@ TEST_F(Drawing, ScreenshotsAtScreenSizeAndLarger) {
 // clip rectangles and text grow with it.
 TEST_F(Drawing, ScreenshotsDrawTheInterfaceAtTheirScale) {
     ASSERT_TRUE(xvfb.ok()) << xvfb.problem();
-    struct Panel : EngineSystem {
-        int Priority() const override { return RenderSystem::kPriority + 50; }
-        void Draw() override {
-            if (!GuiFrame::IsOpen()) return;
-            ImDrawList* list = ImGui::GetForegroundDrawList();
-            list->AddText(GuiFrame::Font(40, true), 40, ImVec2(40, 880), IM_COL32(255, 255, 0, 255), "120");
-            list->PushClipRect(ImVec2(400, 880), ImVec2(440, 920));
-            list->AddRectFilled(ImVec2(380, 860), ImVec2(460, 940), IM_COL32(255, 0, 255, 255));
-            list->PopClipRect();
-        }
-    };
-    engine.AddSystem(std::make_unique<Panel>());
+    engine.AddSystem(std::make_unique<InterfacePanel>());
     ASSERT_TRUE(Open(false));
     ScreenCapture::CaptureScreenshot("gui-1.png", 1);
     ScreenCapture::CaptureScreenshot("gui-2.png", 2);
     engine.Frame(1 / 60.0f);
     for (int scale : {1, 2}) {
         SCOPED_TRACE("scale " + std::to_string(scale));
-        Picture p;
-        int n = 0;
         const std::string path = ScreenCapture::ResolvePath("gui-" + std::to_string(scale) + ".png");
-        unsigned char* pixels = stbi_load(path.c_str(), &p.w, &p.h, &n, 4);
-        ASSERT_TRUE(pixels) << path;
-        p.px.assign(pixels, pixels + size_t(p.w) * size_t(p.h) * 4);
-        stbi_image_free(pixels);
+        Picture p = Picture::Load(path);
+        ASSERT_GT(p.w, 0) << path;
         ASSERT_EQ(p.w, 540 * scale);
         ExpectNear(p.At(402 * scale, 882 * scale), {255, 0, 255}, 1, "inside the clip rectangle");
         ExpectNear(p.At(438 * scale, 918 * scale), {255, 0, 255}, 1, "inside the clip rectangle");
@@ -229,16 +204,7 @@ TEST_F(Drawing, ScreenshotsDrawTheInterfaceAtTheirScale) {
 // draw and its font atlas are made anew in the new context.
 TEST_F(Drawing, ASecondDisplayDrawsTheInterfaceToo) {
     ASSERT_TRUE(xvfb.ok()) << xvfb.problem();
-    struct Label : EngineSystem {
-        int Priority() const override { return RenderSystem::kPriority + 50; }
-        void Draw() override {
-            if (!GuiFrame::IsOpen()) return;
-            ImDrawList* list = ImGui::GetForegroundDrawList();
-            list->AddRectFilled(ImVec2(400, 880), ImVec2(440, 920), IM_COL32(255, 0, 255, 255));
-            list->AddText(GuiFrame::Font(40, true), 40, ImVec2(40, 880), IM_COL32(255, 255, 0, 255), "120");
-        }
-    };
-    engine.AddSystem(std::make_unique<Label>());
+    engine.AddSystem(std::make_unique<InterfacePanel>());
     ASSERT_TRUE(Open(false));
     for (int display = 0; display < 2; ++display) {
         SCOPED_TRACE("display " + std::to_string(display + 1));

@@ -228,9 +228,7 @@ TEST_F(Drawing, AMovingCasterRedrawsOnlyItsPartOfTheShadowMap) {
     EXPECT_EQ(stats.shadowTexels, whole);
     Picture fresh = Grab();
     ASSERT_EQ(moved.px.size(), fresh.px.size());
-    int differ = 0;
-    for (size_t i = 0; i < moved.px.size(); ++i) differ += std::abs(int(moved.px[i]) - int(fresh.px[i])) > 2;
-    EXPECT_EQ(differ, 0) << "channels more than 2 apart from the picture a whole new map gives";
+    EXPECT_EQ(moved.ChannelsApart(fresh, 2), 0) << "channels more than 2 apart from the picture a whole new map gives";
     // The slab's shadow is under it now, darker than the ground beside it.
     const Vec3 sun = engine.Find("Sun")->transform().forward();
     auto ground = [&](const Vec3& above) {
@@ -249,14 +247,7 @@ TEST_F(Drawing, ShaderVariantsDrawWhatTheFullShadersDraw) {
     ASSERT_TRUE(Open(false));
     engine.Find("Sparks")->SetActive(false);  // the same picture twice
     auto add = [&](const char* name, const char* mesh, const char* json, Vec3 at, bool receive) {
-        GameObject* go = engine.CreateObject(name);
-        go->transform().SetPosition(at);
-        auto* r = go->AddComponent<MeshRenderer>();
-        r->mesh = MeshLibrary::Get(mesh);
-        std::string error;
-        r->SetSharedMaterial(MaterialLibrary::FromJson(nlohmann::json::parse(json), &error));
-        ASSERT_TRUE(r->sharedMaterial()) << error;
-        r->receiveShadows = receive;
+        AddMesh(name, mesh, json, at)->receiveShadows = receive;
     };
     add("Checked", "box", R"({"color": "#ffffff", "texture": "checker", "floats": {"_Glossiness": 0}})", {-1, 0.5f, 3},
         true);
@@ -265,18 +256,10 @@ TEST_F(Drawing, ShaderVariantsDrawWhatTheFullShadersDraw) {
     engine.Frame(1 / 60.0f);
     Picture small = Grab();
     CheckScene(small);
-    MeshPrograms::UseFullVariantsOnly(true);
-    engine.Frame(1 / 60.0f);
-    MeshPrograms::UseFullVariantsOnly(false);
-    Picture full = Grab();
+    Picture full = GrabWithFullVariants();
     ASSERT_EQ(small.px.size(), full.px.size());
-    int differ = 0, worst = 0;
-    for (size_t i = 0; i < small.px.size(); ++i) {
-        int d = std::abs(int(small.px[i]) - int(full.px[i]));
-        worst = std::max(worst, d);
-        differ += d > 2;
-    }
-    EXPECT_EQ(differ, 0) << "channels more than 2 apart, the worst by " << worst;
+    int worst = 0;
+    EXPECT_EQ(small.ChannelsApart(full, 2, &worst), 0) << "channels more than 2 apart, the worst by " << worst;
     // The checks show on the textured box: both dark and light squares.
     Camera* cam = Camera::main();
     Vec3 at = cam->WorldToScreenPoint({-1, 0.5f, 2.5f});
@@ -299,33 +282,18 @@ TEST_F(Drawing, FogIsLeftOutOnlyWhereItChangesNothing) {
     RenderSettings::SetFogStartDistance(9);
     RenderSettings::SetFogEndDistance(40);
     auto add = [&](const char* mesh, const char* json, Vec3 at, float size) {
-        GameObject* go = engine.CreateObject("Added");
-        go->transform().SetPosition(at);
-        go->transform().SetLocalScale(Vec3(size));
-        auto* r = go->AddComponent<MeshRenderer>();
-        r->mesh = MeshLibrary::Get(mesh);
-        std::string error;
-        r->SetSharedMaterial(MaterialLibrary::FromJson(nlohmann::json::parse(json), &error));
-        EXPECT_TRUE(r->sharedMaterial()) << error;
+        AddMesh("Added", mesh, json, at)->transform().SetLocalScale(Vec3(size));
     };
     add("box", R"({"color": "#ff8800"})", {1.5f, 1.5f, -4}, 1);                // nearer than the start
     add("box", R"({"shader": "Unlit", "color": "#ff0000"})", {-4, 3, 22}, 3);  // far, unlit
     add("quad", R"({"shader": "Unlit", "color": "#c0d0e080", "transparent": true})", {4, 3, 20}, 4);  // haze-coloured
     engine.Frame(1 / 60.0f);
     Picture small = Grab();
-    MeshPrograms::UseFullVariantsOnly(true);
-    engine.Frame(1 / 60.0f);
-    MeshPrograms::UseFullVariantsOnly(false);
-    Picture full = Grab();
+    Picture full = GrabWithFullVariants();
     RenderSettings::SetFog(false);
     ASSERT_EQ(small.px.size(), full.px.size());
-    int differ = 0, worst = 0;
-    for (size_t i = 0; i < small.px.size(); ++i) {
-        int d = std::abs(int(small.px[i]) - int(full.px[i]));
-        worst = std::max(worst, d);
-        differ += d > 2;
-    }
-    EXPECT_EQ(differ, 0) << "channels more than 2 apart, the worst by " << worst;
+    int worst = 0;
+    EXPECT_EQ(small.ChannelsApart(full, 2, &worst), 0) << "channels more than 2 apart, the worst by " << worst;
     // The far red box is mostly haze; the near orange one is untouched by it.
     Camera* cam = Camera::main();
     Rgb far = small.AtScreen(cam->WorldToScreenPoint({-4, 3, 22}));
