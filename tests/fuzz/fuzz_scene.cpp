@@ -8,11 +8,9 @@
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    zv::fuzz::QuietOnce();
-    zv::fuzz::RegisterTypesOnce();
     nlohmann::json doc;
     std::string error;
-    if (!zv::SceneLoader::ParseJsonText(zv::fuzz::Text(data, size), "fuzz.json", doc, error)) return 0;
+    if (!zv::fuzz::ParseSceneInput(data, size, doc, error)) return 0;
     zv::SceneLoader::Staged staged;
     zv::SceneLoader::BuildScene(doc, "fuzz.json", staged, error);
     staged.clear();

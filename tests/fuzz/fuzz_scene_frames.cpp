@@ -14,11 +14,9 @@
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    zv::fuzz::QuietOnce();
-    zv::fuzz::RegisterTypesOnce();
     nlohmann::json doc;
     std::string error;
-    if (!zv::SceneLoader::ParseJsonText(zv::fuzz::Text(data, size), "fuzz.json", doc, error)) return 0;
+    if (!zv::fuzz::ParseSceneInput(data, size, doc, error)) return 0;
     zv::Paths::SetDataDir(zv::fuzz::ScratchFolder().string());
     zv::Engine engine;
     if (!engine.Scenes().LoadNowFromJson(engine, "Fuzz", doc, error)) {
