@@ -13,13 +13,13 @@
 // OUT_DIR gets the screenshots, the page logs and figures.json (time to the
 // first drawn frame and the like). Exits non-zero when a check fails.
 
-import { spawn, execFileSync } from 'node:child_process';
-import { createRequire } from 'node:module';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
 import { startServer } from './check_server.mjs';
+import { launchBrowser, phone, runChecks, serve, slow } from './page_harness.mjs';
 import { changedShare, colourCount, decodePng } from './png.mjs';
 
 const args = process.argv.slice(2);
@@ -29,36 +29,9 @@ const buildDir = path.resolve(args[0] || 'build-web');
 const outDir = path.resolve(args[1] || path.join(buildDir, 'web-test-out'));
 fs.mkdirSync(outDir, { recursive: true });
 
-const requireFrom = createRequire(path.join(path.resolve(process.env.PUPPETEER_MODULES || '.'), 'noop.js'));
-const puppeteer = requireFrom('puppeteer-core');
-const chromium = process.env.CHROMIUM || '/usr/bin/chromium-headless-shell';
-const slow = Number(process.env.WEB_TEST_SLOWNESS || 1);  // scales every wait
-const phone = {
-  viewport: { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
-  userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
-             'Chrome/156.0 Mobile Safari/537.36',
-};
 const figures = {};
-const failures = [];
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-// A static server of its own on a free loopback port.
-function serve(dir) {
-  return new Promise((resolve, reject) => {
-    const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', dir],
-                         { stdio: ['ignore', 'pipe', 'pipe'] });
-    let said = '';
-    const onData = (chunk) => {
-      said += chunk;
-      const m = /port (\d+)/.exec(said);
-      if (m) resolve({ url: `http://127.0.0.1:${m[1]}`, stop: () => server.kill() });
-    };
-    server.stdout.on('data', onData);
-    server.stderr.on('data', () => {});
-    server.on('exit', (code) => reject(new Error(`the static server ended (${code}): ${said}`)));
-  });
-}
 
 // A page that keeps its console lines, page errors and the time of its
 // first WebGL draw call (performance.now(), from navigation).
@@ -397,25 +370,11 @@ async function main() {
     process.exit(2);
   }
   const server = await serve(buildDir);
-  const flags = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'];
-  if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');  // root cannot use the sandbox
-  const browser = await puppeteer.launch({ executablePath: chromium, headless: 'shell', args: flags });
+  const browser = await launchBrowser(['--autoplay-policy=no-user-gesture-required']);
   let status = 0;
+  let failures;
   try {
-    for (const [name, check] of Object.entries(checks)) {
-      if (only && !only.includes(name)) continue;
-      const t0 = Date.now();
-      let problems;
-      try {
-        problems = await check(browser, server.url);
-      } catch (e) {
-        problems = [`threw: ${e.stack || e}`];
-      }
-      const seconds = ((Date.now() - t0) / 1000).toFixed(1);
-      console.log(`${problems.length ? 'FAIL' : 'ok  '} ${name} (${seconds} s)`);
-      for (const p of problems) console.log(`     ${p}`);
-      if (problems.length) failures.push(name);
-    }
+    failures = await runChecks(checks, browser, server.url, { only });
   } finally {
     await browser.close();
     server.stop();

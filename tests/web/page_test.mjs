@@ -11,37 +11,13 @@
 // puppeteer-core; CHROMIUM, the browser (default chromium-headless-shell).
 // Exits non-zero when a check fails.
 
-import { spawn } from 'node:child_process';
-import { createRequire } from 'node:module';
 import fs from 'node:fs';
 import path from 'node:path';
 
-const buildDir = path.resolve(process.argv[2] || 'build-web');
-const requireFrom = createRequire(path.join(path.resolve(process.env.PUPPETEER_MODULES || '.'), 'noop.js'));
-const puppeteer = requireFrom('puppeteer-core');
-const chromium = process.env.CHROMIUM || '/usr/bin/chromium-headless-shell';
-const slow = Number(process.env.WEB_TEST_SLOWNESS || 1);
-const phone = {
-  viewport: { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
-  userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
-             'Chrome/156.0 Mobile Safari/537.36',
-};
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms * slow));
+import { launchBrowser, phone, runChecks, serve, slow } from './page_harness.mjs';
 
-function serve(dir) {
-  return new Promise((resolve, reject) => {
-    const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', dir],
-                         { stdio: ['ignore', 'pipe', 'pipe'] });
-    let said = '';
-    server.stdout.on('data', (chunk) => {
-      said += chunk;
-      const m = /port (\d+)/.exec(said);
-      if (m) resolve({ url: `http://127.0.0.1:${m[1]}`, stop: () => server.kill() });
-    });
-    server.stderr.on('data', () => {});
-    server.on('exit', (code) => reject(new Error(`the static server ended (${code}): ${said}`)));
-  });
-}
+const buildDir = path.resolve(process.argv[2] || 'build-web');
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms * slow));
 
 async function phonePage(browser, flags = {}) {
   const context = await browser.createBrowserContext();
@@ -199,23 +175,10 @@ async function main() {
     process.exit(2);
   }
   const server = await serve(buildDir);
-  const flags = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
-  if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
-  const browser = await puppeteer.launch({ executablePath: chromium, headless: 'shell', args: flags });
-  const failures = [];
+  const browser = await launchBrowser();
+  let failures;
   try {
-    for (const [name, check] of Object.entries(checks)) {
-      const t0 = Date.now();
-      let problems;
-      try {
-        problems = await check(browser, server.url);
-      } catch (e) {
-        problems = [`threw: ${e.stack || e}`];
-      }
-      console.log(`${problems.length ? 'FAIL' : 'ok  '} page ${name} (${((Date.now() - t0) / 1000).toFixed(1)} s)`);
-      for (const p of problems) console.log(`     ${p}`);
-      if (problems.length) failures.push(name);
-    }
+    failures = await runChecks(checks, browser, server.url, { label: 'page ' });
   } finally {
     await browser.close();
     server.stop();
